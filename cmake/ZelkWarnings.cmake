@@ -1,0 +1,14 @@
+# Every zelk target links zelk_warnings: the warning set, strict floating point
+# (no contraction into fused multiply-adds, so g++ and clang give the same numbers)
+# and, when asked for, the sanitizers.
+add_library(zelk_warnings INTERFACE)
+target_compile_options(zelk_warnings INTERFACE -Wall -Wextra -Wpedantic -ffp-contract=off)
+if(ZELK_WARNINGS_AS_ERRORS)
+  target_compile_options(zelk_warnings INTERFACE -Werror)
+endif()
+if(ZELK_SANITIZE)
+  target_compile_options(zelk_warnings INTERFACE -fsanitize=address,undefined
+                                                 -fno-sanitize-recover=undefined
+                                                 -fno-omit-frame-pointer)
+  target_link_options(zelk_warnings INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/codes.h"
+#include "model/project_record.h"
+
+namespace zelk::files {
+
+// The ".zlk" project file: comma-separated lines in English units (cfs, ft), single-byte
+// text (Latin-1) with CR LF line ends; six fixed lines and, when TWOption is 3, the
+// irregular channel block of lines 7 to 23.
+
+// Builds the bytes of a project file from a record whose values are in `units`: metric
+// values with a factor are multiplied by it in double precision and written with 15
+// digits; everything else is written as held. A double quote inside a text is written as
+// an apostrophe and a line break (CR or LF) as a space, so that every file reads back.
+std::string projectFileText(const model::ProjectRecord& record, model::UnitSystem units);
+
+struct ReadProject {
+  model::ProjectRecord record;    // `current` with every item of the file read into it,
+                                  // converted to `units`
+  model::ProjectRecord asStored;  // the same before the metric conversion (English units)
+};
+
+// Reads the bytes of a project file into a copy of `current`: line ends count as item
+// separators like commas, texts may be quoted or not, an empty item reads as 0 or "",
+// anything after the last expected item is ignored. Fields the file does not hold keep
+// their values from `current` (the irregular block is read only when TWOption is 3).
+// In metric units every value read that has a factor is divided by it (double precision).
+// Throws text::RunTimeError: "Input past end of file" when the items run out, "Type
+// mismatch" for an item that is not a number (also "inf" and "nan"), "Overflow" for a
+// number beyond the range of its field.
+ReadProject readProjectText(std::string_view bytes, const model::ProjectRecord& current,
+                            model::UnitSystem units);
+
+// Reads a project file from disk (see readProjectText). Throws "File not found" when there
+// is no such file, "Path/File access error" when it cannot be read (a folder, say).
+ReadProject readProjectFile(const std::string& path, const model::ProjectRecord& current,
+                            model::UnitSystem units);
+
+// Writes a project file atomically: the whole text goes to a temporary file beside the
+// target, which replaces the target only when every byte is written and flushed; a
+// failure leaves any existing file untouched. Throws text::RunTimeError: "Path not found",
+// "Permission denied", "Disk full" (also for a file-size limit), "Bad file name or number"
+// for an empty path.
+void writeProjectFile(const std::string& path, const model::ProjectRecord& record,
+                      model::UnitSystem units);
+
+// Writes bytes to a file atomically, as writeProjectFile does.
+void writeFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace zelk::files
