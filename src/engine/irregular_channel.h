@@ -13,11 +13,11 @@ struct IrregularSection {
   std::int16_t count = 0;
   std::array<float, model::kMaxIrregularPoints + 1> station{};
   std::array<float, model::kMaxIrregularPoints + 1> elevation{};
-  std::int16_t leftBank = 0;     // coordinate number of the left bank (LLP)
-  std::int16_t rightBank = 0;    // coordinate number of the right bank (RP)
-  std::array<float, 4> n{};      // Manning n: [1] left overbank, [2] main, [3] right overbank
-  float slope = 0;               // ft/ft
-  std::int16_t option = 0;       // subchannel option 1..4
+  std::int16_t leftBank = 0;   // coordinate number of the left bank (LLP)
+  std::int16_t rightBank = 0;  // coordinate number of the right bank (RP)
+  std::array<float, 4> n{};    // Manning n: [1] left overbank, [2] main, [3] right overbank
+  float slope = 0;             // ft/ft
+  std::int16_t option = 0;     // subchannel option 1..4
 };
 
 struct IrregularTailwater {

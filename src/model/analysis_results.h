@@ -16,14 +16,14 @@ struct AnalysisResults {
   AnalysisResults();
 
   // Results shown to the user
-  float DHW = 0;     // ft, headwater depth above the inlet invert
-  float ELEVIC = 0;  // ft, headwater elevation required by inlet control
-  float ELEVBC = 0;  // ft, headwater elevation required by break control; 0: none
-  float HWElev = 0;  // ft, governing headwater elevation
-  float DCRIT = 0;   // ft, critical depth in one barrel, at most CulvertRise
-  float DTW = 0;     // ft, tailwater depth above the outlet invert
-  float VTW = 0;     // ft/s, tailwater velocity; 0 for a constant tailwater
-  std::string JUMP;  // "YES" when a hydraulic jump forms in the barrel, else "NO"
+  float DHW = 0;           // ft, headwater depth above the inlet invert
+  float ELEVIC = 0;        // ft, headwater elevation required by inlet control
+  float ELEVBC = 0;        // ft, headwater elevation required by break control; 0: none
+  float HWElev = 0;        // ft, governing headwater elevation
+  float DCRIT = 0;         // ft, critical depth in one barrel, at most CulvertRise
+  float DTW = 0;           // ft, tailwater depth above the outlet invert
+  float VTW = 0;           // ft/s, tailwater velocity; 0 for a constant tailwater
+  std::string JUMP;        // "YES" when a hydraulic jump forms in the barrel, else "NO"
   float STAJUMP = 0;       // ft, station from the inlet where the jump begins
   float LENJUMP = 0;       // ft, length of the jump
   float LENJUMPTrial = 0;  // ft, trial length of the jump test in progress
@@ -46,24 +46,24 @@ struct AnalysisResults {
   float ILOWER = 0;           // point number of the lower break
 
   // Working quantities of one analysis
-  float QBarrel = 0;        // cfs, discharge per barrel
-  float InletYn = 0;        // ft, normal depth of the inlet section
-  float SteepYn = 0;        // ft, normal depth of the steep section
-  float OutletYn = 0;       // ft, normal depth of the outlet section
-  float YW = 0;             // ft, running depth of the profile computation
-  float XW = 0;             // ft, running station; 10000 stops the stepping of a section
-  float DYSTEP = 0;         // ft, signed depth step of the section being stepped
-  float YSEQ = 0;           // ft, sequent depth from the jump test
-  double XJEND = 0;         // ft, station where the jump ends
+  float QBarrel = 0;         // cfs, discharge per barrel
+  float InletYn = 0;         // ft, normal depth of the inlet section
+  float SteepYn = 0;         // ft, normal depth of the steep section
+  float OutletYn = 0;        // ft, normal depth of the outlet section
+  float YW = 0;              // ft, running depth of the profile computation
+  float XW = 0;              // ft, running station; 10000 stops the stepping of a section
+  float DYSTEP = 0;          // ft, signed depth step of the section being stepped
+  float YSEQ = 0;            // ft, sequent depth from the jump test
+  double XJEND = 0;          // ft, station where the jump ends
   std::int16_t JMPFLAG = 0;  // 3 after a free jump, 2 downstream of a forced jump
-  float InletLen = 0;       // ft, length of the inlet section
-  float SteepLen = 0;       // ft, length of the steep section
-  float OutletLen = 0;      // ft, length of the outlet section
-  float InletSlope = 0;     // ft/ft, bed slope of the inlet section
-  float SteepSlope = 0;     // ft/ft, bed slope of the steep section
-  float OutletSlope = 0;    // ft/ft, bed slope of the outlet section
-  std::int32_t NSTART = 1;  // profile points recorded by the barrel analysis
-  int ProfileCase = 0;      // 1 inlet control, 2 from the upper break, 3 tailwater governs
+  float InletLen = 0;        // ft, length of the inlet section
+  float SteepLen = 0;        // ft, length of the steep section
+  float OutletLen = 0;       // ft, length of the outlet section
+  float InletSlope = 0;      // ft/ft, bed slope of the inlet section
+  float SteepSlope = 0;      // ft/ft, bed slope of the steep section
+  float OutletSlope = 0;     // ft/ft, bed slope of the outlet section
+  std::int32_t NSTART = 1;   // profile points recorded by the barrel analysis
+  int ProfileCase = 0;       // 1 inlet control, 2 from the upper break, 3 tailwater governs
 
   // Section slopes for display, rounded to four decimals (set from the form's texts)
   double ShownSlopeInlet = 0;

@@ -70,8 +70,8 @@ struct ProjectRecord {
   float TWRough = 0.035f;                  // Manning n of the downstream channel
 
   // Irregular downstream channel; coordinates are numbered 1..15 (element 0 unused)
-  std::int16_t IrrCount = 0;                            // coordinates in use
-  std::array<float, kMaxIrregularPoints + 1> IrrSta{};  // station of each coordinate
+  std::int16_t IrrCount = 0;                             // coordinates in use
+  std::array<float, kMaxIrregularPoints + 1> IrrSta{};   // station of each coordinate
   std::array<float, kMaxIrregularPoints + 1> IrrElev{};  // ground elevation of each coordinate
   std::int16_t IrrLeftBank = 0;                          // coordinate number of the left bank
   std::int16_t IrrRightBank = 0;                         // coordinate number of the right bank

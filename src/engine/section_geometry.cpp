@@ -1,0 +1,145 @@
+#include "engine/section_geometry.h"
+
+#include <cmath>
+
+#include "engine/checked_math.h"
+#include "model/codes.h"
+
+namespace zelk::engine {
+
+using detail::divide;
+using detail::power;
+using detail::single;
+using detail::squareRoot;
+
+namespace {
+constexpr double kGravity = 32.2;
+constexpr double kTwiceGravity = 64.4;
+constexpr double kManning = 1.49;
+constexpr double kPi = 3.14159;
+}  // namespace
+
+float belowCrown(float depth, float diameter) {
+  return depth >= diameter ? static_cast<float>(diameter - 0.001) : depth;
+}
+
+SegmentGeometry circularSegment(double b, float diameter) {
+  const double angle = 2.0 * std::atan(divide(b, squareRoot(1.0 - b * b))) + kPi;
+  const double sinAngle = std::sin(angle);
+  SegmentGeometry segment;
+  segment.area = double(diameter) * diameter * (angle - sinAngle) * 0.125;
+  segment.hydraulicRadius = diameter * (1.0 - divide(sinAngle, angle)) * 0.25;
+  return segment;
+}
+
+double BarrelSection::area(float depth) const {
+  if (isPipe()) {
+    const float y = belowCrown(depth, rise);
+    return circularSegment(divide(2.0 * y, rise) - 1.0, rise).area;
+  }
+  return double(depth) * span;
+}
+
+double BarrelSection::hydraulicRadius(float depth) const {
+  if (isPipe()) {
+    const float y = belowCrown(depth, rise);
+    return circularSegment(divide(2.0 * y, rise) - 1.0, rise).hydraulicRadius;
+  }
+  return divide(double(depth) * span, 2.0 * depth + span);
+}
+
+BarrelSection barrelSectionOf(const model::ProjectRecord& record) {
+  if (record.CulvertShape == model::code::kCircularPipe) {
+    return {BarrelShape::Pipe, record.Diameter, record.Diameter};
+  }
+  return {BarrelShape::Box, record.Span, record.Rise};
+}
+
+double froudeSquared(double velocity, double depth) {
+  const double froude = divide(velocity, squareRoot(kGravity * depth));
+  return froude * froude;
+}
+
+double frictionSlope(double n, double velocity, double hydraulicRadius) {
+  const double ratio = divide(n * velocity, power(hydraulicRadius, 0.667) * kManning);
+  return ratio * ratio;
+}
+
+double stepLength(double froudeSquaredStart, double froudeSquaredEnd, double frictionSlopeStart,
+                  double frictionSlopeEnd, double bedSlope, double depthStep) {
+  const double meanFroudeSquared = (froudeSquaredStart + froudeSquaredEnd) / 2.0;
+  const double meanFrictionSlope = (frictionSlopeStart + frictionSlopeEnd) / 2.0;
+  return std::fabs(divide((1.0 - meanFroudeSquared) * depthStep, bedSlope - meanFrictionSlope));
+}
+
+double frictionLoss(double n, double velocity, double hydraulicRadius, double length) {
+  return divide(29.0 * n * n * length, power(hydraulicRadius, 1.333)) * velocity * velocity /
+         kTwiceGravity;
+}
+
+double minorLoss(double coefficient, double velocity) {
+  return coefficient * velocity * velocity / kTwiceGravity;
+}
+
+float criticalDepth(const BarrelSection& section, float q) {
+  double depth;
+  if (section.isPipe()) {
+    depth = squareRoot(divide(q, squareRoot(double(section.rise) * kGravity)));
+  } else {
+    const double unitDischarge = divide(q, section.span);
+    depth = power(unitDischarge * unitDischarge / kGravity, 0.3333);
+  }
+  const float critical = single(depth);
+  return critical > section.rise ? section.rise : critical;
+}
+
+namespace {
+
+// Manning discharge of one barrel at depth y; a pipe's segment is given by b.
+double manningDischarge(const BarrelSection& section, double segmentB, float depth, float n,
+                        double slopeRoot) {
+  if (section.isPipe()) {
+    const SegmentGeometry segment = circularSegment(segmentB, section.rise);
+    return divide(kManning, n) * segment.area * power(segment.hydraulicRadius, 0.667) * slopeRoot;
+  }
+  return divide(kManning, n) * power(double(depth) * section.span, 1.667) *
+         power(2.0 * depth + section.span, -0.667) * slopeRoot;
+}
+
+}  // namespace
+
+float normalDepth(const BarrelSection& section, float q, float n, float slope, int stepLimit) {
+  const float height = section.rise;
+  const double slopeRoot = power(slope, 0.5);
+  float depth = static_cast<float>(height / 2.0);
+  double segmentB = section.isPipe() ? divide(2.0 * depth, height) - 1.0 : 0.0;
+  double discharge = manningDischarge(section, segmentB, depth, n, slopeRoot);
+  int counter = 1;
+  while (std::fabs(q - discharge) > 0.01) {
+    if (static_cast<float>(discharge) >= q) {
+      depth = static_cast<float>(depth - 0.01);
+    } else {
+      depth = static_cast<float>(depth + 0.01);
+    }
+    bool keepSegment = false;
+    if (section.isPipe()) {
+      if (depth > height) {
+        // Above the crown the walk keeps the area and radius of its previous step.
+        depth = height;
+        keepSegment = true;
+      } else {
+        segmentB = divide(2.0 * depth, height) - 1.0;
+        if (segmentB >= 1.0) {
+          segmentB = 0.9999;
+          counter = 350;
+        }
+      }
+    }
+    ++counter;
+    if (!keepSegment) discharge = manningDischarge(section, segmentB, depth, n, slopeRoot);
+    if (counter > stepLimit) break;
+  }
+  return depth > height ? height : depth;
+}
+
+}  // namespace zelk::engine
