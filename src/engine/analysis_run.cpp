@@ -56,6 +56,8 @@ void checkSlopes(const model::AnalysisResults& results, bool allSections) {
   }
 }
 
+}  // namespace
+
 void prepareRun(Analysis& analysis, bool designChecks) {
   shiftStations(analysis.record);
   checkDischargesAndStations(analysis.record);
@@ -64,9 +66,7 @@ void prepareRun(Analysis& analysis, bool designChecks) {
   if (analysis.record.TWType == model::code::kConstantTailwater) analysis.results.VTW = 0;
 }
 
-}  // namespace
-
-void analyseDischarge(Analysis& analysis, double discharge) {
+bool prepareDischarge(Analysis& analysis, double discharge) {
   model::ProjectRecord& record = analysis.record;
   model::AnalysisResults& results = analysis.results;
   results.JMPFLAG = 0;
@@ -80,7 +80,7 @@ void analyseDischarge(Analysis& analysis, double discharge) {
 
   computeTailwater(analysis);
 
-  if (record.CulvertShape != kConcreteBox && record.CulvertShape != kCircularPipe) return;
+  if (record.CulvertShape != kConcreteBox && record.CulvertShape != kCircularPipe) return false;
   const bool isPipe = record.CulvertShape == kCircularPipe;
   const BarrelSection section = barrelSectionOf(record);
   results.QBarrel = single(divide(record.Q, record.Barrels));
@@ -99,7 +99,13 @@ void analyseDischarge(Analysis& analysis, double discharge) {
                          ? normalDepth(section, results.QBarrel, record.OutletN,
                                        results.OutletSlope, otherStepLimit)
                          : record.CulvertRise;
+  return true;
+}
 
+void analyseDischarge(Analysis& analysis, double discharge) {
+  if (!prepareDischarge(analysis, discharge)) return;
+  model::ProjectRecord& record = analysis.record;
+  model::AnalysisResults& results = analysis.results;
   analyseBarrel(record, results);
 
   if (results.ELEVIC > results.ELEVBC) {

@@ -22,6 +22,17 @@ struct Analysis {
 // an irregular channel that cannot be used.
 void analyseDischarge(Analysis& analysis, double discharge);
 
+// The driver's steps before the barrel analysis: resets the jump results, computes the
+// tailwater, QBarrel, the critical depth and the normal depths of the three sections.
+// Returns false (having computed only the tailwater) when the shape code is neither box
+// nor pipe.
+bool prepareDischarge(Analysis& analysis, double discharge);
+
+// What both runs do before any discharge is analysed: shifts the stations, checks the
+// discharge and station order, computes the section lengths and slopes and tests the slope
+// limit (the steep section only, or with `designChecks` also the inlet and outlet sections).
+void prepareRun(Analysis& analysis, bool designChecks);
+
 // Makes the stations relative to the inlet: InletStaEntered keeps the inlet station,
 // InletSta becomes 0 and the other stations are reduced by it.
 void shiftStations(model::ProjectRecord& record);

@@ -191,35 +191,33 @@ void BarrelAnalysis::run() {
   res.ELEVIC = single(r.InletElev + inletControlDepth(r, m_section, m_q, res.DCRIT, m_slope));
   res.NYW = 1;
 
-  const float height = m_height;
-  if (single(double(r.UpperElev) + res.DCRIT) > r.TWElev) {
-    if (res.InletLen == 0.0f) {
-      // Low tailwater without an inlet section: no break control.
+  switch (barrelCaseOf(r, res)) {
+    case BarrelCase::L0:
       res.ELEVBC = 0;
       res.IUPPER = 1;
       res.NSTART = 1;
       return;
-    }
-    if (single(double(r.UpperElev) + double(res.InletLen) * m_slope + height) <= r.TWElev) {
+    case BarrelCase::H0:
+      res.ELEVBC = 0;
+      res.NSTART = 1;
+      return;
+    case BarrelCase::L1:
       caseInletDrowned();
-    } else {
+      lowTailwaterTail();
+      return;
+    case BarrelCase::L2:
       caseCriticalAtUpperBreak();
-    }
-    lowTailwaterTail();
-    return;
-  }
-  if (single(double(r.InletElev) + res.DCRIT) >= r.TWElev) {
-    // Tailwater between the critical levels of the upper break and the inlet.
-    res.ELEVBC = 0;
-    res.NSTART = 1;
-    return;
-  }
-  if (r.TWElev > single(double(r.InletElev) + height)) {
-    caseFullBarrel();
-  } else if (r.TWElev > single(double(r.OutletElev) + height)) {
-    caseFullFromOutlet();
-  } else {
-    caseFreeSurfaceFromOutlet();
+      lowTailwaterTail();
+      return;
+    case BarrelCase::H1:
+      caseFullBarrel();
+      break;
+    case BarrelCase::H2:
+      caseFullFromOutlet();
+      break;
+    case BarrelCase::H3:
+      caseFreeSurfaceFromOutlet();
+      break;
   }
   highTailwaterTail();
 }
@@ -421,6 +419,23 @@ void BarrelAnalysis::highTailwaterTail() {
 }
 
 }  // namespace
+
+BarrelCase barrelCaseOf(const model::ProjectRecord& record, const model::AnalysisResults& results) {
+  const float height = barrelSectionOf(record).rise;
+  const float slope = results.InletLen == 0.0f ? results.SteepSlope : results.InletSlope;
+  if (single(double(record.UpperElev) + results.DCRIT) > record.TWElev) {
+    if (results.InletLen == 0.0f) return BarrelCase::L0;
+    if (single(double(record.UpperElev) + double(results.InletLen) * slope + height) <=
+        record.TWElev) {
+      return BarrelCase::L1;
+    }
+    return BarrelCase::L2;
+  }
+  if (single(double(record.InletElev) + results.DCRIT) >= record.TWElev) return BarrelCase::H0;
+  if (record.TWElev > single(double(record.InletElev) + height)) return BarrelCase::H1;
+  if (record.TWElev > single(double(record.OutletElev) + height)) return BarrelCase::H2;
+  return BarrelCase::H3;
+}
 
 void analyseBarrel(const model::ProjectRecord& record, model::AnalysisResults& results) {
   thread_local std::vector<ScratchPoint> scratch;
