@@ -64,7 +64,7 @@ class BarrelAnalysis {
   void useDepthBelowCrown();
   void addLoss(double loss);
   void append(float distance, float depth);
-  void upstreamRun(float runEnd, double depthStep, bool boundedByCrown);
+  void upstreamRun(float runEnd, double depthStep);
   double directionStep(float normalDepth, float invertElevation) const;
   double bendLossInlet() const;
   double bendLossOutlet() const;
@@ -131,12 +131,16 @@ void BarrelAnalysis::append(float distance, float depth) {
   m_scratch.push_back({distance, depth});
 }
 
-void BarrelAnalysis::upstreamRun(float runEnd, double depthStep, bool boundedByCrown) {
+// Direct steps upstream from the working depth until the run's end station. The depth is
+// held at the crown once a step would carry it higher: a closed barrel holds no deeper free
+// surface, so runs that walk into a full barrel (towards an adverse outlet, say) go on at
+// full depth instead of reporting water above the top of the box.
+void BarrelAnalysis::upstreamRun(float runEnd, double depthStep) {
   useDepthBelowCrown();
   while (m_distance < runEnd) {
     const DepthState start = stateAt(m_results.YW);
     float depth = static_cast<float>(start.depth + depthStep);
-    if (boundedByCrown && depth > m_height) depth = m_height;
+    if (depth > m_height) depth = m_height;
     if (isPipe()) depth = belowCrown(depth, m_height);
     m_results.YW = depth;
     const DepthState end = stateAt(depth);
@@ -248,7 +252,7 @@ void BarrelAnalysis::caseCriticalAtUpperBreak() {
   useDepthBelowCrown();
   addLoss(
       minorLoss(1.0, divide(m_q, isPipe() ? m_section.area(res.YW) : double(res.YW) * m_width)));
-  upstreamRun(res.InletLen, 0.01, true);
+  upstreamRun(res.InletLen, 0.01);
   addLoss(minorLoss(m_record.Ke, m_lastVelocity));
   res.DUPPER = res.DCRIT;
 }
@@ -331,7 +335,7 @@ void BarrelAnalysis::caseFullFromOutlet() {
 
   if (meetsCrown < res.OutletLen) {
     append(meetsCrown, height);
-    upstreamRun(res.OutletLen, directionStep(res.OutletYn, r.OutletElev), false);
+    upstreamRun(res.OutletLen, directionStep(res.OutletYn, r.OutletElev));
     res.DLOWER = lastDepth();
     res.ILOWER = lastNumber();
   } else {
@@ -342,7 +346,7 @@ void BarrelAnalysis::caseFullFromOutlet() {
 
   if (meetsCrown < m_outletAndSteep) {
     if (meetsCrown >= res.OutletLen) append(meetsCrown, height);
-    upstreamRun(m_outletAndSteep, directionStep(res.SteepYn, r.LowerElev), false);
+    upstreamRun(m_outletAndSteep, directionStep(res.SteepYn, r.LowerElev));
     res.DUPPER = lastDepth();
     res.IUPPER = lastNumber();
   } else {
@@ -352,7 +356,7 @@ void BarrelAnalysis::caseFullFromOutlet() {
     append(meetsCrown, height);
   }
 
-  upstreamRun(m_totalLength, directionStep(res.InletYn, r.UpperElev), false);
+  upstreamRun(m_totalLength, directionStep(res.InletYn, r.UpperElev));
   addLoss(minorLoss(r.Ke, m_lastVelocity));
   res.DUPPER = height;
 
@@ -386,13 +390,13 @@ void BarrelAnalysis::caseFreeSurfaceFromOutlet() {
   addLoss(
       minorLoss(1.0, divide(m_q, isPipe() ? m_section.area(res.YW) : double(res.YW) * m_width)));
 
-  upstreamRun(res.OutletLen, directionStep(res.OutletYn, r.OutletElev), false);
+  upstreamRun(res.OutletLen, directionStep(res.OutletYn, r.OutletElev));
   res.DLOWER = lastDepth();
   res.ILOWER = lastNumber();
-  upstreamRun(m_outletAndSteep, directionStep(res.SteepYn, r.LowerElev), false);
+  upstreamRun(m_outletAndSteep, directionStep(res.SteepYn, r.LowerElev));
   res.DUPPER = lastDepth();
   res.IUPPER = lastNumber();
-  upstreamRun(m_totalLength, directionStep(res.InletYn, r.UpperElev), false);
+  upstreamRun(m_totalLength, directionStep(res.InletYn, r.UpperElev));
   addLoss(minorLoss(r.Ke, m_lastVelocity));
 }
 
