@@ -1,0 +1,287 @@
+#include "files/project_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+#include "model/units.h"
+#include "text/general_number.h"
+#include "text/number_parse.h"
+#include "text/run_time_error.h"
+
+namespace zelk::files {
+namespace {
+
+using model::ProjectRecord;
+using model::UnitSystem;
+
+constexpr double kNoFactor = 0.0;
+
+// One item of a line: the record field it holds and, for a length or a discharge, the
+// factor that turns its metric value into the English value the file holds.
+struct Item {
+  std::variant<std::string*, float*, std::int16_t*> field;
+  double factor = kNoFactor;
+};
+using Line = std::vector<Item>;
+
+std::vector<Line> mainLines(ProjectRecord& r) {
+  constexpr double cfs = model::kCfsPerCms;
+  constexpr double ft = model::kFeetPerMetre;
+  return {
+      {{&r.ProjectName}, {&r.StationText}, {&r.DateText}},
+      {{&r.MinDischarge, cfs}, {&r.DesDischarge, cfs}, {&r.MaxDischarge, cfs}, {&r.Barrels}},
+      {{&r.TWElev, ft},
+       {&r.TWShape},
+       {&r.TWLeftSide},
+       {&r.TWRightSide},
+       {&r.TWBottom, ft},
+       {&r.TWDiameter, ft},
+       {&r.TWSlope},
+       {&r.TWRough}},
+      {{&r.Diameter, ft},
+       {&r.MaterialCode},
+       {&r.Span, ft},
+       {&r.Rise, ft},
+       {&r.InletName},
+       {&r.BarrelN},
+       {&r.OutletN}},
+      {{&r.InletSta, ft},
+       {&r.InletElev, ft},
+       {&r.UpperSta, ft},
+       {&r.UpperElev, ft},
+       {&r.LowerSta, ft},
+       {&r.LowerElev, ft},
+       {&r.OutletSta, ft},
+       {&r.OutletElev, ft}},
+      {{&r.TWOption}, {&r.ShapeOption}, {&r.ProfileType}},
+  };
+}
+
+// Lines 7 to 23: every coordinate pair (used or not), the three roughness values, then
+// slope, subchannel option, coordinate count and the two bank numbers in that order.
+std::vector<Line> irregularLines(ProjectRecord& r) {
+  constexpr double ft = model::kFeetPerMetre;
+  std::vector<Line> lines;
+  for (std::size_t i = 1; i <= model::kMaxIrregularPoints; ++i) {
+    lines.push_back({{&r.IrrSta[i], ft}, {&r.IrrElev[i], ft}});
+  }
+  lines.push_back({{&r.IrrN[1]}, {&r.IrrN[2]}, {&r.IrrN[3]}});
+  lines.push_back(
+      {{&r.IrrSlope}, {&r.IrrOption}, {&r.IrrCount}, {&r.IrrLeftBank}, {&r.IrrRightBank}});
+  return lines;
+}
+
+bool hasIrregularBlock(const ProjectRecord& record) {
+  return record.TWOption == model::code::kIrregularChannel;
+}
+
+std::vector<Line> allLines(ProjectRecord& record) {
+  std::vector<Line> lines = mainLines(record);
+  if (hasIrregularBlock(record)) {
+    std::vector<Line> block = irregularLines(record);
+    lines.insert(lines.end(), block.begin(), block.end());
+  }
+  return lines;
+}
+
+// The format has no escape inside quotes, so a quote or a line break could not be read
+// back: they are written as an apostrophe and a space.
+std::string quotedText(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') {
+      quoted += '\'';
+    } else if (c == '\r' || c == '\n') {
+      quoted += ' ';
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+std::string itemText(const Item& item, UnitSystem units) {
+  if (const auto* text = std::get_if<std::string*>(&item.field)) return quotedText(**text);
+  if (const auto* integer = std::get_if<std::int16_t*>(&item.field)) {
+    return std::to_string(**integer);
+  }
+  const float value = *std::get<float*>(item.field);
+  if (units == UnitSystem::Metric && item.factor != kNoFactor) {
+    return text::fileTextOfDouble(static_cast<double>(value) * item.factor);
+  }
+  return text::fileTextOfSingle(value);
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Hands out the items of a file one after another, as a sequential input statement
+// reads them: leading blanks are skipped; a quoted item runs to the next quote and
+// anything after it up to the separator is skipped; an unquoted item runs to the next
+// comma or line end, without trailing blanks. Line ends (CR LF, LF or CR) count as item
+// separators like commas.
+class ItemReader {
+ public:
+  explicit ItemReader(std::string_view bytes) : m_bytes(bytes) {}
+
+  std::string next() {
+    while (!atEnd() && isBlank(m_bytes[m_pos])) ++m_pos;
+    if (atEnd()) {
+      // A comma just before the end still announces one (empty) item.
+      if (!m_isAfterComma) throw text::inputPastEndOfFile();
+      m_isAfterComma = false;
+      return {};
+    }
+    std::string item;
+    if (m_bytes[m_pos] == '"') {
+      const auto close = m_bytes.find('"', m_pos + 1);
+      const auto end = close == std::string_view::npos ? m_bytes.size() : close;
+      item = m_bytes.substr(m_pos + 1, end - m_pos - 1);
+      m_pos = close == std::string_view::npos ? m_bytes.size() : close + 1;
+      while (!atEnd() && !isSeparator(m_bytes[m_pos])) ++m_pos;
+    } else {
+      const auto start = m_pos;
+      while (!atEnd() && !isSeparator(m_bytes[m_pos])) ++m_pos;
+      auto end = m_pos;
+      while (end > start && isBlank(m_bytes[end - 1])) --end;
+      item = m_bytes.substr(start, end - start);
+    }
+    skipSeparator();
+    return item;
+  }
+
+ private:
+  bool atEnd() const { return m_pos >= m_bytes.size(); }
+  static bool isSeparator(char c) { return c == ',' || isLineEnd(c); }
+
+  void skipSeparator() {
+    m_isAfterComma = false;
+    if (atEnd()) return;
+    const char c = m_bytes[m_pos++];
+    if (c == ',') {
+      m_isAfterComma = true;
+    } else if (c == '\r' && !atEnd() && m_bytes[m_pos] == '\n') {
+      ++m_pos;
+    }
+  }
+
+  std::string_view m_bytes;
+  std::size_t m_pos = 0;
+  bool m_isAfterComma = false;
+};
+
+bool isEmptyItem(const std::string& item) {
+  return item.find_first_not_of(" \t") == std::string::npos;
+}
+
+void readItem(ItemReader& reader, const Item& item) {
+  const std::string itemText = reader.next();
+  if (auto* const* text = std::get_if<std::string*>(&item.field)) {
+    **text = itemText;
+  } else if (auto* const* integer = std::get_if<std::int16_t*>(&item.field)) {
+    **integer = isEmptyItem(itemText) ? std::int16_t{0} : text::toInteger(itemText);
+  } else {
+    const double value = isEmptyItem(itemText) ? 0.0 : text::toDouble(itemText);
+    *std::get<float*>(item.field) = text::roundToSingle(value);
+  }
+}
+
+void readLines(ItemReader& reader, const std::vector<Line>& lines) {
+  for (const Line& line : lines) {
+    for (const Item& item : line) readItem(reader, item);
+  }
+}
+
+void convertToMetric(ProjectRecord& record) {
+  for (const Line& line : allLines(record)) {
+    for (const Item& item : line) {
+      if (item.factor == kNoFactor) continue;
+      float& value = *std::get<float*>(item.field);
+      value = static_cast<float>(static_cast<double>(value) / item.factor);
+    }
+  }
+}
+
+text::RunTimeError readError(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return text::fileNotFound();
+    default:
+      return text::pathFileAccessError();
+  }
+}
+
+std::string fileBytes(const std::string& path) {
+  if (path.empty()) throw text::badFileNameOrNumber();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw readError(errno);
+  std::string bytes;
+  struct stat status {};
+  int error = 0;
+  if (::fstat(fd, &status) != 0) {
+    error = errno;
+  } else if (S_ISDIR(status.st_mode)) {
+    error = EISDIR;
+  } else {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t count = ::read(fd, buffer, sizeof buffer);
+      if (count > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(count));
+      } else if (count == 0) {
+        break;
+      } else if (errno != EINTR) {
+        error = errno;
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  if (error != 0) throw readError(error);
+  return bytes;
+}
+
+}  // namespace
+
+std::string projectFileText(const ProjectRecord& record, UnitSystem units) {
+  ProjectRecord copy = record;
+  std::string bytes;
+  for (const Line& line : allLines(copy)) {
+    for (std::size_t index = 0; index < line.size(); ++index) {
+      if (index > 0) bytes += ',';
+      bytes += itemText(line[index], units);
+    }
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+ReadProject readProjectText(std::string_view bytes, const ProjectRecord& current,
+                            UnitSystem units) {
+  ReadProject read{current, current};
+  ItemReader reader(bytes);
+  readLines(reader, mainLines(read.asStored));
+  if (hasIrregularBlock(read.asStored)) readLines(reader, irregularLines(read.asStored));
+
+  read.record = read.asStored;
+  if (units == UnitSystem::Metric) convertToMetric(read.record);
+  return read;
+}
+
+ReadProject readProjectFile(const std::string& path, const ProjectRecord& current,
+                            UnitSystem units) {
+  return readProjectText(fileBytes(path), current, units);
+}
+
+void writeProjectFile(const std::string& path, const ProjectRecord& record, UnitSystem units) {
+  writeFileAtomically(path, projectFileText(record, units));
+}
+
+}  // namespace zelk::files
