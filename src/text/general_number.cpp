@@ -25,19 +25,27 @@ std::string generalText(double value, int significantDigits, bool hasLeadingZero
   std::string text = value < 0 ? "-" : "";
   if (exponent <= -5 || exponent >= significantDigits) {
     text += digits.front();
-    if (digitCount > 1) text += "." + digits.substr(1);
+    if (digitCount > 1) {
+      text += '.';
+      text.append(digits, 1);
+    }
     const int power = std::abs(exponent);
     text += exponent < 0 ? "E-" : "E+";
     if (power < 10) text += '0';
     text += std::to_string(power);
   } else if (exponent < 0) {
     if (hasLeadingZero) text += '0';
-    text += "." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    text += '.';
+    text.append(static_cast<std::size_t>(-exponent - 1), '0');
+    text += digits;
   } else if (digitCount <= exponent + 1) {
-    text += digits + std::string(static_cast<std::size_t>(exponent + 1 - digitCount), '0');
+    text += digits;
+    text.append(static_cast<std::size_t>(exponent + 1 - digitCount), '0');
   } else {
     const auto integerDigits = static_cast<std::size_t>(exponent + 1);
-    text += digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+    text.append(digits, 0, integerDigits);
+    text += '.';
+    text.append(digits, integerDigits);
   }
   return text;
 }

@@ -217,7 +217,9 @@ TEST_P(FullFromTheOutlet, TailwaterMeetsTheCrownInEachSection) {
       EXPECT_EQ(res.YDEPTH[i], 4.0f);
     }
     // Every point downstream of the meeting point is full.
-    if (res.XDIST[i] > GetParam().crownStation + 0.001f) EXPECT_EQ(res.YDEPTH[i], 4.0f) << i;
+    if (res.XDIST[i] > GetParam().crownStation + 0.001f) {
+      EXPECT_EQ(res.YDEPTH[i], 4.0f) << i;
+    }
   }
   EXPECT_TRUE(foundMeeting);
   EXPECT_EQ(res.XDIST[1], 0.0f);

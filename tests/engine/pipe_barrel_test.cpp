@@ -118,7 +118,9 @@ TEST(PipeBarrel, TailwaterMeetsTheCrownInEachSection) {
     bool foundMeeting = false;
     for (int i = 1; i <= res.NYW; ++i) {
       if (std::fabs(res.XDIST[i] - c.crownStation) < 0.001f) foundMeeting = true;
-      if (res.XDIST[i] > c.crownStation + 0.001f) EXPECT_EQ(res.YDEPTH[i], 4.0f);
+      if (res.XDIST[i] > c.crownStation + 0.001f) {
+        EXPECT_EQ(res.YDEPTH[i], 4.0f);
+      }
       // Stepped points upstream of the meeting point stay below the crown margin.
       if (res.XDIST[i] < c.crownStation - 0.001f) {
         EXPECT_LE(res.YDEPTH[i], static_cast<float>(4.0 - 0.001));

@@ -15,7 +15,6 @@ namespace {
 // Realistic random culverts from a seeded generator: every design run either finishes with
 // a sound profile or stops with the analysis error, never with a crash, a hang or a NaN.
 
-
 struct Generator {
   std::mt19937 random;
   explicit Generator(unsigned seed) : random(seed) {}
@@ -47,8 +46,8 @@ model::ProjectRecord randomCulvert(Generator& gen, bool pipe) {
 
   const float span = gen.uniform(2, 12);
   const float rise = gen.uniform(2, 12);
-  model::ProjectRecord record = pipe ? test::pipeCulvert(rise, invert, 0)
-                                     : test::boxCulvert(span, rise, invert, 0);
+  model::ProjectRecord record =
+      pipe ? test::pipeCulvert(rise, invert, 0) : test::boxCulvert(span, rise, invert, 0);
   if (!doubleBrokenBack) record = test::singleBrokenBack(record);
   record.Barrels = static_cast<float>(1 + gen.pick(3));
   record.DesDischarge = gen.uniform(1, 3000);
@@ -77,11 +76,11 @@ model::ProjectRecord randomCulvert(Generator& gen, bool pipe) {
 
 std::string describe(const model::ProjectRecord& r) {
   std::ostringstream text;
-  text << "shape " << r.CulvertShape << " span " << r.Span << " rise " << r.CulvertRise
-       << " Q " << r.DesDischarge << " barrels " << r.Barrels << " stations " << r.InletSta
-       << "/" << r.InletElev << " " << r.UpperSta << "/" << r.UpperElev << " " << r.LowerSta
-       << "/" << r.LowerElev << " " << r.OutletSta << "/" << r.OutletElev << " TW type "
-       << r.TWType << " TW " << r.TWElev;
+  text << "shape " << r.CulvertShape << " span " << r.Span << " rise " << r.CulvertRise << " Q "
+       << r.DesDischarge << " barrels " << r.Barrels << " stations " << r.InletSta << "/"
+       << r.InletElev << " " << r.UpperSta << "/" << r.UpperElev << " " << r.LowerSta << "/"
+       << r.LowerElev << " " << r.OutletSta << "/" << r.OutletElev << " TW type " << r.TWType
+       << " TW " << r.TWElev;
   return text.str();
 }
 
@@ -113,8 +112,7 @@ void checkRandomCulverts(bool pipe, unsigned seed) {
     }
     for (float value : {res.DHW, res.ELEVIC, res.ELEVBC, res.HWElev, res.DCRIT, res.DTW, res.VTW,
                         res.STAJUMP, res.LENJUMP, res.DOUT, res.VOUT, res.OUTFROUDE, res.DINLET,
-                        res.DUPPER, res.DLOWER, res.VINLET, res.VUPPER, res.VLOWER,
-                        res.VOUTLET}) {
+                        res.DUPPER, res.DLOWER, res.VINLET, res.VUPPER, res.VLOWER, res.VOUTLET}) {
       EXPECT_TRUE(std::isfinite(value)) << where;
     }
     EXPECT_TRUE(res.JUMP == "YES" || res.JUMP == "NO");
