@@ -36,12 +36,14 @@ IrregularSection irregularSectionOf(const model::ProjectRecord& record,
 // Gives a section whose last elevation is below its first a right end at the first
 // coordinate's elevation: with fewer than 15 coordinates a point is appended at the last
 // station, with 15 the last elevation is raised. Applied to the stored record (in its own
-// units) and to the working copy alike; a prepared section is left unchanged.
+// units) and to the working copy alike; a prepared section is left unchanged. Throws
+// AnalysisInputError for a number of coordinates outside 3..15.
 void prepareIrregularChannel(model::ProjectRecord& record, IrregularSection& section);
 
 // Normal-depth water-surface elevation of discharge q (cfs) in the section, and the
 // main-channel velocity. Throws text::RunTimeError "Invalid procedure call or argument"
-// for a channel slope of 0 or less.
+// for a channel slope of 0 or less, and AnalysisInputError as irregularSectionOf does for a
+// section that could not be read within its coordinates.
 IrregularTailwater irregularTailwater(const IrregularSection& section, float q);
 
 }  // namespace zelk::engine
