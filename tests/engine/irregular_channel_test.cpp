@@ -311,13 +311,13 @@ TEST(IrregularPreparation, RightEndAtOrAboveTheLeftEndIsLeftAlone) {
 // ---------------------------------------------------------------------------------------
 // A compound section worked by hand
 //
-//   8 |*                                               *   coordinates (station, elevation):
-//     |                                                    1 (0,8)  2 (0,4)  3 (20,4)
-//   5 |                      3*----------------------*8    4 (20,0) 5 (40,0) 6 (40,5)
-//   4 |*-----------*                                       7 (70,5) 8 (70,8)
-//     |            |          |                            left bank (LLP) 3, right bank
-//   0 |            *----------*                            (RP) 6; n 0.06 / 0.03 / 0.08,
-//     0           20         40                     70     slope 0.004
+//   8  1                                  8     coordinates (station, elevation):
+//      |                                  |     1 (0,8)   2 (0,4)   3 (20,4)  4 (20,0)
+//   5  |                 6----------------7     5 (40,0)  6 (40,5)  7 (70,5)  8 (70,8)
+//   4  2--------3        |                      left bank (LLP) 3, right bank (RP) 6
+//               |        |                      n 0.06 (left), 0.03 (main), 0.08 (right)
+//   0           4--------5                      slope 0.004
+//      0       20       40               70
 //
 // Every wall is vertical, so the edges sit on the walls and the pieces are rectangles. Up
 // to 4 ft the water is in the main channel: A = 20 z, P = 20 + 2 z. With d4 = z - 4 and
