@@ -45,7 +45,7 @@ struct ProjectRecord {
   float Rise = 0;                           // ft, inside height of the box
   float CulvertSpan = 0;                    // ft, Diameter for a pipe, Span for a box
   float CulvertRise = 0;                    // ft, Diameter for a pipe, Rise for a box
-  float MaterialCode = code::kConcrete;     // 1 concrete, 2 corr. metal, 3 corr. aluminium
+  float MaterialCode = 0;                   // 1 concrete, 2 corr. metal, 3 corr. aluminium
   float BarrelN = 0.012f;                   // Manning n of the inlet and steep sections
   float OutletN = 0.012f;                   // Manning n of the outlet section
   std::string InletName;                    // list text of the chosen inlet type

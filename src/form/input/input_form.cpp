@@ -1,0 +1,764 @@
+#include "form/input/input_form.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/inlet_table.h"
+#include "form/input/form_lists.h"
+#include "model/units.h"
+#include "text/general_number.h"
+#include "text/number_parse.h"
+#include "text/picture_format.h"
+#include "text/run_time_error.h"
+
+namespace zelk::form {
+
+namespace {
+
+const std::vector<std::string> kFieldNames{
+    "txtProject",      "txtStation",   "txtDate",     "txtMinDischarge", "txtDesDischarge",
+    "txtMaxDischarge", "txtBarrels",   "txtTWelev",   "txtTWleftside",   "txtTWrightside",
+    "txtTWbottom",     "txtTWslope",   "txtTWrough",  "txtDiameter",     "txtSpan",
+    "txtRise",         "txtBoxrough",  "txtNOut",     "txtInletsta",     "txtInletelev",
+    "txtUppersta",     "txtUpperelev", "txtLowersta", "txtLowerelev",    "txtOutletsta",
+    "txtOutletelev"};
+
+const std::vector<std::string> kListNames{"cboTWshape", "cboPipematerial", "cboBoxinlet",
+                                          "cboTWMaterial"};
+
+const std::vector<std::string_view> kDischargeFields{"txtMinDischarge", "txtDesDischarge",
+                                                     "txtMaxDischarge"};
+
+// The length fields in the order the unit switch converts them (the upper break last, and
+// only for a double broken-back culvert).
+const std::vector<std::string_view> kLengthFields{
+    "txtTWelev",    "txtTWbottom", "txtSpan",      "txtRise",      "txtDiameter",  "txtInletsta",
+    "txtInletelev", "txtLowersta", "txtLowerelev", "txtOutletsta", "txtOutletelev"};
+
+const std::vector<std::string_view> kChannelFields{"txtTWleftside", "txtTWrightside", "txtTWbottom",
+                                                   "txtTWslope", "txtTWrough"};
+
+const std::string kRoughnessText = "0.012";
+
+bool turnsBlueWithFocus(std::string_view field) { return field != "txtDate" && field != "txtNOut"; }
+
+std::string materialTextOfCode(float code) {
+  if (code == model::code::kConcrete) return "Concrete";
+  if (code == model::code::kCorrugatedMetal) return "Corr. Metal Pipe";
+  return "Corr. Alum. Pipe";
+}
+
+int indexOfEntry(const std::vector<std::string>& entries, std::string_view entry) {
+  const auto found = std::find(entries.begin(), entries.end(), entry);
+  return found == entries.end() ? -1 : static_cast<int>(found - entries.begin());
+}
+
+}  // namespace
+
+const std::vector<std::string>& InputForm::fieldNames() { return kFieldNames; }
+const std::vector<std::string>& InputForm::listNames() { return kListNames; }
+
+bool InputForm::isNumberField(std::string_view field) {
+  return field != "txtProject" && field != "txtStation" && field != "txtDate";
+}
+
+InputForm::InputForm(model::ProjectRecord& record, std::string todayText) : m_record(record) {
+  loadDefaults(std::move(todayText));
+}
+
+void InputForm::loadDefaults(std::string todayText) {
+  m_fields.assign(kFieldNames.size(), FieldState{});
+  m_lists.assign(kListNames.size(), ListState{});
+  m_units = model::UnitSystem::English;
+  m_unitMenuUsed = false;
+  m_record.Gravity = 32.2;
+  m_record.ManningC = 1.49;
+
+  fieldRef("txtBarrels").text = "1";
+  fieldRef("txtBoxrough").text = kRoughnessText;
+  fieldRef("txtNOut").text = kRoughnessText;
+  fieldRef("txtDate").text = todayText;
+  m_record.DateText = std::move(todayText);
+
+  for (std::string_view shape : channelShapeEntries()) {
+    listRef("cboTWshape").entries.emplace_back(shape);
+  }
+  for (std::string_view material : pipeMaterialEntries()) {
+    listRef("cboPipematerial").entries.emplace_back(material);
+  }
+  listRef("cboBoxinlet").entries = boxInletEntries();
+  for (const ChannelMaterial& material : channelMaterialEntries()) {
+    listRef("cboTWMaterial").entries.emplace_back(material.entry);
+  }
+  m_barrel = BarrelChoice::ConcreteBox;
+  chooseInletType(kDefaultBoxInlet);
+  chooseChannelMaterial(kDefaultChannelMaterial);
+  fieldRef("txtTWrough").text = "0.035";
+
+  applyDownstreamChannelRule();
+  applyConcreteBoxRule();
+  applyDoubleBrokenBackRule();
+  m_irregular.reset();
+  m_fileChanged = false;
+}
+
+// --- fields ---------------------------------------------------------------------------
+
+FieldState& InputForm::fieldRef(std::string_view name) {
+  const auto found = std::find(kFieldNames.begin(), kFieldNames.end(), name);
+  if (found == kFieldNames.end()) throw std::out_of_range("no input field " + std::string(name));
+  return m_fields[static_cast<std::size_t>(found - kFieldNames.begin())];
+}
+
+const FieldState& InputForm::field(std::string_view name) const {
+  return const_cast<InputForm*>(this)->fieldRef(name);
+}
+
+ListState& InputForm::listRef(std::string_view name) {
+  const auto found = std::find(kListNames.begin(), kListNames.end(), name);
+  if (found == kListNames.end()) throw std::out_of_range("no input list " + std::string(name));
+  return m_lists[static_cast<std::size_t>(found - kListNames.begin())];
+}
+
+const ListState& InputForm::list(std::string_view name) const {
+  return const_cast<InputForm*>(this)->listRef(name);
+}
+
+std::string InputForm::caption(std::string_view field) {
+  static const std::vector<std::pair<std::string_view, std::string_view>> captions{
+      {"txtProject", "Project"},
+      {"txtStation", "Station or Location"},
+      {"txtDate", "Date"},
+      {"txtMinDischarge", "Minimum Discharge"},
+      {"txtDesDischarge", "Design Discharge"},
+      {"txtMaxDischarge", "Maximum Discharge"},
+      {"txtBarrels", "Number of Barrels"},
+      {"txtTWelev", "Constant Elevation"},
+      {"txtTWleftside", "Left Side Slope"},
+      {"txtTWrightside", "Right Side Slope"},
+      {"txtTWbottom", "Bottom Width"},
+      {"txtTWslope", "Bottom Slope"},
+      {"txtTWrough", "Roughness Coefficient"},
+      {"txtDiameter", "Pipe Diameter"},
+      {"txtSpan", "Span (per barrel)"},
+      {"txtRise", "Rise"},
+      {"txtBoxrough", "Roughness Coefficient"},
+      {"txtNOut", "Outlet Section Roughness Coefficient"},
+      {"txtInletsta", "Inlet Station"},
+      {"txtInletelev", "Inlet Elevation"},
+      {"txtUppersta", "Upper Break Station"},
+      {"txtUpperelev", "Upper Break Elevation"},
+      {"txtLowersta", "Lower Break Station"},
+      {"txtLowerelev", "Lower Break Elevation"},
+      {"txtOutletsta", "Outlet Station"},
+      {"txtOutletelev", "Outlet Elevation"},
+      {"cboTWshape", "Channel Shape"},
+      {"cboPipematerial", "Culvert Material"},
+      {"cboBoxinlet", "Inlet Type"},
+      {"cboTWMaterial", "Roughness Coefficient"},
+  };
+  for (const auto& [name, text] : captions) {
+    if (name == field) return std::string(text);
+  }
+  return {};
+}
+
+std::string InputForm::unitLabel(std::string_view field) const {
+  const bool metric = m_units == model::UnitSystem::Metric;
+  if (std::find(kDischargeFields.begin(), kDischargeFields.end(), field) !=
+      kDischargeFields.end()) {
+    return metric ? "cms" : "cfs";
+  }
+  if (field == "txtTWslope") return metric ? "m/m" : "ft/ft";
+  if (field == "txtTWleftside" || field == "txtTWrightside") {
+    return m_unitMenuUsed ? "__H:1V" : "H:1V";
+  }
+  if (std::find(kLengthFields.begin(), kLengthFields.end(), field) != kLengthFields.end() ||
+      field == "txtUppersta" || field == "txtUpperelev") {
+    return metric ? "m" : "ft";
+  }
+  return {};
+}
+
+void InputForm::setText(std::string_view name, std::string text) {
+  FieldState& state = fieldRef(name);
+  if (state.text == text) return;
+  state.text = std::move(text);
+  if (name != "txtDate") m_fileChanged = true;
+}
+
+void InputForm::setTextByRule(std::string_view name, std::string text) {
+  setText(name, std::move(text));
+}
+
+void InputForm::focusIn(std::string_view name) {
+  if (turnsBlueWithFocus(name)) fieldRef(name).colour = FieldColour::LightBlue;
+}
+
+void InputForm::focusOut(std::string_view name) {
+  if (turnsBlueWithFocus(name)) fieldRef(name).colour = FieldColour::White;
+  // The outlet section roughness follows the barrel roughness unless edited after it.
+  if (name == "txtBoxrough") setTextByRule("txtNOut", field("txtBoxrough").text);
+}
+
+void InputForm::enableField(std::string_view name) {
+  FieldState& state = fieldRef(name);
+  state.enabled = true;
+  state.captionEnabled = true;
+  state.colour = FieldColour::White;
+}
+
+void InputForm::disableField(std::string_view name, bool empty, FieldColour colour) {
+  FieldState& state = fieldRef(name);
+  state.enabled = false;
+  state.captionEnabled = false;
+  state.colour = colour;
+  if (empty) setTextByRule(name, "");
+}
+
+// --- lists ----------------------------------------------------------------------------
+
+void InputForm::selectEntry(ListState& list, int index) {
+  if (list.selected == index) return;
+  list.selected = index;
+  m_fileChanged = true;
+}
+
+bool InputForm::chooseChannelShape(std::string_view entry) {
+  ListState& shapes = listRef("cboTWshape");
+  const int index = indexOfEntry(shapes.entries, entry);
+  if (index < 0) return false;
+  selectEntry(shapes, index);
+  applyChannelShapeRule();
+  return true;
+}
+
+bool InputForm::choosePipeMaterial(std::string_view entry) {
+  ListState& materials = listRef("cboPipematerial");
+  const int index = indexOfEntry(materials.entries, entry);
+  if (index < 0) return false;
+  selectEntry(materials, index);
+  applyPipeMaterialRule();
+  return true;
+}
+
+bool InputForm::chooseInletType(std::string_view entry) {
+  ListState& inlets = listRef("cboBoxinlet");
+  const int index = indexOfEntry(inlets.entries, entry);
+  if (index < 0) return false;
+  selectEntry(inlets, index);
+  applyInletTypeRule();
+  return true;
+}
+
+bool InputForm::chooseChannelMaterial(std::string_view entry) {
+  ListState& materials = listRef("cboTWMaterial");
+  const int index = indexOfEntry(materials.entries, entry);
+  if (index < 0) return false;
+  selectEntry(materials, index);
+  applyChannelMaterialRule();
+  return true;
+}
+
+void InputForm::applyPipeMaterialRule() {
+  const std::string material = list("cboPipematerial").selectedText();
+  std::string roughness;
+  if (equalsIgnoringCase(material, "Concrete")) {
+    m_record.MaterialCode = model::code::kConcrete;
+    roughness = "0.012";
+  } else if (equalsIgnoringCase(material, "Corr. Metal Pipe")) {
+    m_record.MaterialCode = model::code::kCorrugatedMetal;
+    roughness = "0.024";
+  } else {
+    m_record.MaterialCode = model::code::kCorrugatedAluminium;
+    roughness = "0.031";
+  }
+  setTextByRule("txtBoxrough", roughness);
+  setTextByRule("txtNOut", roughness);
+  ListState& inlets = listRef("cboBoxinlet");
+  const std::vector<std::string> entries =
+      pipeInletEntries(equalsIgnoringCase(material, "Concrete") ? "Concrete" : material);
+  if (inlets.entries != entries) {
+    inlets.entries = entries;
+    inlets.selected = -1;
+    m_fileChanged = true;
+  }
+  chooseInletType(kDefaultPipeInlet);
+}
+
+void InputForm::applyInletTypeRule() {
+  const std::string inlet = list("cboBoxinlet").selectedText();
+  if (m_barrel == BarrelChoice::ConcreteBox) {
+    engine::selectInlet(m_record, model::code::kConcreteBox, "", inlet);
+  } else {
+    engine::selectInlet(m_record, model::code::kCircularPipe,
+                        list("cboPipematerial").selectedText(), inlet);
+  }
+}
+
+void InputForm::applyChannelMaterialRule() {
+  const std::string entry = list("cboTWMaterial").selectedText();
+  for (const ChannelMaterial& material : channelMaterialEntries()) {
+    if (material.entry == entry) {
+      setTextByRule("txtTWrough", std::string(material.roughnessText));
+      return;
+    }
+  }
+}
+
+void InputForm::applyChannelShapeRule() {
+  const std::string entry = list("cboTWshape").selectedText();
+  const float shape = channelShapeCode(entry);
+  if (shape == model::code::kRectangle) {
+    enableField("txtTWbottom");
+    disableField("txtTWleftside", false, FieldColour::ButtonFace);
+    disableField("txtTWrightside", false, FieldColour::ButtonFace);
+  } else if (shape == model::code::kTriangle) {
+    disableField("txtTWbottom", false, FieldColour::ButtonFace);
+    enableField("txtTWleftside");
+    enableField("txtTWrightside");
+  } else {
+    enableField("txtTWbottom");
+    enableField("txtTWleftside");
+    enableField("txtTWrightside");
+  }
+  m_record.TWShape = shape;
+}
+
+// --- options --------------------------------------------------------------------------
+
+void InputForm::chooseConstantTailwater(OptionClick how) {
+  if (how == OptionClick::Button && m_tailwater == TailwaterChoice::Constant) return;
+  applyConstantTailwaterRule();
+}
+
+void InputForm::chooseDownstreamChannel(OptionClick how) {
+  if (how == OptionClick::Button && m_tailwater == TailwaterChoice::DownstreamChannel) return;
+  applyDownstreamChannelRule();
+}
+
+void InputForm::chooseIrregularChannel(OptionClick how) {
+  if (how == OptionClick::Button && m_tailwater == TailwaterChoice::IrregularChannel) return;
+  applyIrregularChannelRule();
+}
+
+void InputForm::chooseCircularPipe(OptionClick how) {
+  if (how == OptionClick::Button && m_barrel == BarrelChoice::CircularPipe) return;
+  applyCircularPipeRule();
+  // The label also chooses the concrete material, which fills the inlet list.
+  if (how == OptionClick::Label) choosePipeMaterial("Concrete");
+}
+
+void InputForm::chooseConcreteBox(OptionClick how) {
+  if (how == OptionClick::Button && m_barrel == BarrelChoice::ConcreteBox) return;
+  applyConcreteBoxRule();
+}
+
+void InputForm::chooseSingleBrokenBack(OptionClick how) {
+  if (how == OptionClick::Button && m_profile == ProfileChoice::SingleBrokenBack) return;
+  applySingleBrokenBackRule();
+}
+
+void InputForm::chooseDoubleBrokenBack(OptionClick how) {
+  if (how == OptionClick::Button && m_profile == ProfileChoice::DoubleBrokenBack) return;
+  applyDoubleBrokenBackRule();
+}
+
+void InputForm::applyConstantTailwaterRule() {
+  m_tailwater = TailwaterChoice::Constant;
+  for (std::string_view name : kChannelFields) disableField(name, true);
+  for (std::string_view name : {"cboTWshape", "cboTWMaterial"}) {
+    listRef(name).enabled = false;
+    listRef(name).captionEnabled = false;
+  }
+  enableField("txtTWelev");
+  m_record.TWOption = model::code::kConstantTailwater;
+}
+
+void InputForm::applyDownstreamChannelRule() {
+  m_tailwater = TailwaterChoice::DownstreamChannel;
+  disableField("txtTWelev", true);
+  for (std::string_view name : kChannelFields) enableField(name);
+  for (std::string_view name : {"cboTWshape", "cboTWMaterial"}) {
+    listRef(name).enabled = true;
+    listRef(name).captionEnabled = true;
+  }
+  m_record.TWOption = model::code::kPrismaticChannel;
+  applyChannelShapeRule();
+}
+
+void InputForm::applyIrregularChannelRule() {
+  m_tailwater = TailwaterChoice::IrregularChannel;
+  for (std::string_view name : kChannelFields) disableField(name, true);
+  for (std::string_view name : {"cboTWshape", "cboTWMaterial"}) {
+    listRef(name).enabled = false;
+    listRef(name).captionEnabled = false;
+  }
+  disableField("txtTWelev", true);
+  m_record.TWOption = model::code::kIrregularChannel;
+}
+
+void InputForm::applyCircularPipeRule() {
+  m_barrel = BarrelChoice::CircularPipe;
+  disableField("txtSpan", true);
+  disableField("txtRise", true);
+  enableField("txtDiameter");
+  ListState& materials = listRef("cboPipematerial");
+  materials.enabled = true;
+  materials.captionEnabled = true;
+  ListState& inlets = listRef("cboBoxinlet");
+  inlets.enabled = true;
+  inlets.captionEnabled = true;
+  if (!inlets.entries.empty() || inlets.selected >= 0) {
+    inlets.entries.clear();
+    inlets.selected = -1;
+    m_fileChanged = true;
+  }
+  m_record.ShapeOption = model::code::kCircularPipe;
+}
+
+void InputForm::applyConcreteBoxRule() {
+  m_barrel = BarrelChoice::ConcreteBox;
+  disableField("txtDiameter", true);
+  ListState& materials = listRef("cboPipematerial");
+  materials.enabled = false;
+  materials.captionEnabled = false;
+  enableField("txtSpan");
+  enableField("txtRise");
+  ListState& inlets = listRef("cboBoxinlet");
+  inlets.enabled = true;
+  inlets.captionEnabled = true;
+  setTextByRule("txtBoxrough", kRoughnessText);
+  setTextByRule("txtNOut", kRoughnessText);
+  const std::vector<std::string> boxInlets = boxInletEntries();
+  if (inlets.entries != boxInlets) {
+    inlets.entries = boxInlets;
+    inlets.selected = -1;
+    m_fileChanged = true;
+  }
+  chooseInletType(kDefaultBoxInlet);
+  m_record.ShapeOption = model::code::kConcreteBox;
+}
+
+void InputForm::applySingleBrokenBackRule() {
+  m_profile = ProfileChoice::SingleBrokenBack;
+  disableField("txtUppersta", true);
+  disableField("txtUpperelev", true);
+  m_record.ProfileType = model::code::kSingleBrokenBack;
+}
+
+void InputForm::applyDoubleBrokenBackRule() {
+  m_profile = ProfileChoice::DoubleBrokenBack;
+  enableField("txtUppersta");
+  enableField("txtUpperelev");
+  m_record.ProfileType = model::code::kDoubleBrokenBack;
+}
+
+// --- units ----------------------------------------------------------------------------
+
+void InputForm::chooseMetric() {
+  m_unitMenuUsed = true;
+  if (m_units == model::UnitSystem::Metric) return;
+  m_units = model::UnitSystem::Metric;
+  convertFields(model::kFormCfsPerCms, model::kFormFeetPerMetre, "0.000", "0.000", true);
+}
+
+void InputForm::chooseEnglish() {
+  m_unitMenuUsed = true;
+  m_record.Gravity = 32.2;
+  m_record.ManningC = 1.49;
+  if (m_units == model::UnitSystem::English) return;
+  m_units = model::UnitSystem::English;
+  convertFields(model::kFormCfsPerCms, model::kFormFeetPerMetre, "0.0", "0.00", false);
+}
+
+void InputForm::convertFields(double factorDischarge, double factorLength,
+                              const char* dischargeFormat, const char* lengthFormat,
+                              bool toMetric) {
+  // The irregular channel's coordinates are converted in the record and shown in its
+  // window, which is created hidden for this when it is not open.
+  IrregularChannelForm& irregular = irregularChannelForm();
+  irregular.setUnits(m_units);
+  for (int row = 1; row <= IrregularChannelForm::kRows; ++row) {
+    for (auto* values : {&m_record.IrrSta, &m_record.IrrElev}) {
+      float& value = (*values)[row];
+      value = static_cast<float>(toMetric ? value / factorLength : value * factorLength);
+    }
+    irregular.setText("txtSTA" + std::to_string(row),
+                      text::formatPicture(m_record.IrrSta[row], "0.00"));
+    irregular.setText("txtELEV" + std::to_string(row),
+                      text::formatPicture(m_record.IrrElev[row], "0.00"));
+  }
+
+  // A field that is empty or not a number is left as it is.
+  const auto convert = [&](std::string_view name, double factor, const char* format) {
+    double value;
+    try {
+      value = text::toDouble(field(name).text);
+    } catch (const text::RunTimeError&) {
+      return;
+    }
+    value = toMetric ? value / factor : value * factor;
+    setTextByRule(name, text::formatPicture(value, format));
+  };
+  for (std::string_view name : kDischargeFields) convert(name, factorDischarge, dischargeFormat);
+  for (std::string_view name : kLengthFields) convert(name, factorLength, lengthFormat);
+  if (m_profile == ProfileChoice::DoubleBrokenBack) {
+    convert("txtUppersta", factorLength, lengthFormat);
+    convert("txtUpperelev", factorLength, lengthFormat);
+  }
+}
+
+// --- the irregular channel window -----------------------------------------------------
+
+IrregularChannelForm& InputForm::irregularChannelForm() {
+  if (!m_irregular) m_irregular = std::make_unique<IrregularChannelForm>(m_record, m_units);
+  return *m_irregular;
+}
+
+IrregularChannelForm& InputForm::openIrregularChannelForm() {
+  chooseIrregularChannel(OptionClick::Label);
+  return irregularChannelForm();
+}
+
+std::optional<std::string> InputForm::saveAndCloseIrregularChannelForm() {
+  std::optional<std::string> problem = irregularChannelForm().saveInto(m_record);
+  if (!problem) m_irregular.reset();
+  return problem;
+}
+
+// --- form <-> record ------------------------------------------------------------------
+
+std::optional<std::string> InputForm::assignVariables() {
+  model::ProjectRecord& r = m_record;
+  const auto single = [&](std::string_view name) { return text::toSingle(field(name).text); };
+  try {
+    r.DesDischarge = single("txtDesDischarge");
+    r.MaxDischarge = single("txtMaxDischarge");
+    r.MinDischarge = single("txtMinDischarge");
+    r.Barrels = single("txtBarrels");
+    r.ProjectName = field("txtProject").text;
+    r.StationText = field("txtStation").text;
+    r.DateText = field("txtDate").text;
+    const bool isSingle = m_profile == ProfileChoice::SingleBrokenBack;
+    r.UpperSta = single(isSingle ? "txtInletsta" : "txtUppersta");
+    r.UpperElev = single(isSingle ? "txtInletelev" : "txtUpperelev");
+    r.InletSta = single("txtInletsta");
+    r.LowerSta = single("txtLowersta");
+    r.OutletSta = single("txtOutletsta");
+    r.InletElev = single("txtInletelev");
+    r.LowerElev = single("txtLowerelev");
+    r.OutletElev = single("txtOutletelev");
+    if (m_barrel == BarrelChoice::CircularPipe) {
+      r.CulvertShape = model::code::kCircularPipe;
+      r.Diameter = single("txtDiameter");
+      r.CulvertRise = r.CulvertSpan = r.Diameter;
+    } else {
+      r.CulvertShape = model::code::kConcreteBox;
+      r.Span = single("txtSpan");
+      r.Rise = single("txtRise");
+      r.CulvertRise = r.Rise;
+      r.CulvertSpan = r.Span;
+    }
+    r.BarrelN = single("txtBoxrough");
+    r.OutletN = single("txtNOut");
+    if (m_tailwater == TailwaterChoice::Constant) {
+      r.TWType = model::code::kConstantTailwater;
+      r.TWElev = single("txtTWelev");
+    } else if (m_tailwater == TailwaterChoice::DownstreamChannel) {
+      r.TWType = model::code::kPrismaticChannel;
+      if (r.TWShape == model::code::kTrapezoid) {
+        r.TWBottom = single("txtTWbottom");
+        r.TWLeftSide = single("txtTWleftside");
+        r.TWRightSide = single("txtTWrightside");
+      } else if (r.TWShape == model::code::kRectangle) {
+        r.TWBottom = single("txtTWbottom");
+      } else if (r.TWShape == model::code::kTriangle) {
+        r.TWLeftSide = single("txtTWleftside");
+        r.TWRightSide = single("txtTWrightside");
+      }
+      r.TWSlope = single("txtTWslope");
+      r.TWRough = single("txtTWrough");
+    } else {
+      r.TWType = model::code::kIrregularChannel;
+      const IrregularChannelForm& irregular = irregularChannelForm();
+      r.IrrN[1] = text::toSingle(irregular.text("txtNleft"));
+      r.IrrN[2] = text::toSingle(irregular.text("txtNmain"));
+      r.IrrN[3] = text::toSingle(irregular.text("txtNright"));
+      r.IrrSlope = text::toSingle(irregular.text("txtSlope"));
+      r.IrrCount = text::toInteger(irregular.text("txtNIRC"));
+      r.IrrOption = text::toInteger(irregular.text("txtCOPT"));
+      r.IrrLeftBank = text::toInteger(irregular.text("txtLLP"));
+      r.IrrRightBank = text::toInteger(irregular.text("txtRP"));
+    }
+  } catch (const text::RunTimeError& error) {
+    if (error.number() == text::typeMismatch().number()) return "Input data is insufficient !";
+    return "Error:" + error.description() + " occurred in AssignVariables";
+  }
+  return std::nullopt;
+}
+
+void InputForm::readForRun(model::AnalysisResults& results) {
+  model::ProjectRecord& r = m_record;
+  const bool metric = m_units != model::UnitSystem::English;
+  const auto number = [&](std::string_view name) { return text::toSingle(field(name).text); };
+  const auto discharge = [&](std::string_view name) {
+    const float value = number(name);
+    return metric ? text::roundToSingle(value * model::kCfsPerCms) : value;
+  };
+  const auto length = [&](std::string_view name) {
+    const float value = number(name);
+    return metric ? text::roundToSingle(value * model::kFeetPerMetre) : value;
+  };
+
+  r.DesDischarge = discharge("txtDesDischarge");
+  r.MaxDischarge = discharge("txtMaxDischarge");
+  r.MinDischarge = discharge("txtMinDischarge");
+  r.Barrels = number("txtBarrels");
+  r.ProjectName = field("txtProject").text;
+  r.StationText = field("txtStation").text;
+  r.DateText = field("txtDate").text;
+  // A single broken-back culvert has its upper break at the inlet.
+  const bool isSingle = m_profile == ProfileChoice::SingleBrokenBack;
+  r.UpperSta = length(isSingle ? "txtInletsta" : "txtUppersta");
+  r.UpperElev = length(isSingle ? "txtInletelev" : "txtUpperelev");
+  r.InletSta = length("txtInletsta");
+  r.LowerSta = length("txtLowersta");
+  r.OutletSta = length("txtOutletsta");
+  r.InletElev = length("txtInletelev");
+  r.LowerElev = length("txtLowerelev");
+  r.OutletElev = length("txtOutletelev");
+  if (m_barrel == BarrelChoice::CircularPipe) {
+    r.CulvertShape = model::code::kCircularPipe;
+    r.Diameter = length("txtDiameter");
+    r.CulvertRise = r.CulvertSpan = r.Diameter;
+  } else {
+    r.CulvertShape = model::code::kConcreteBox;
+    r.Span = length("txtSpan");
+    r.Rise = length("txtRise");
+    r.CulvertRise = r.Rise;
+    r.CulvertSpan = r.Span;
+  }
+  r.BarrelN = number("txtBoxrough");
+  r.OutletN = number("txtNOut");
+  if (m_tailwater == TailwaterChoice::Constant) {
+    r.TWType = model::code::kConstantTailwater;
+    r.TWElev = length("txtTWelev");
+    results.VTW = 0;
+  } else if (m_tailwater == TailwaterChoice::DownstreamChannel) {
+    r.TWType = model::code::kPrismaticChannel;
+    if (r.TWShape == model::code::kTrapezoid) {
+      r.TWBottom = length("txtTWbottom");
+      r.TWLeftSide = number("txtTWleftside");
+      r.TWRightSide = number("txtTWrightside");
+    } else if (r.TWShape == model::code::kRectangle) {
+      r.TWBottom = length("txtTWbottom");
+    } else if (r.TWShape == model::code::kTriangle) {
+      r.TWLeftSide = number("txtTWleftside");
+      r.TWRightSide = number("txtTWrightside");
+    }
+    r.TWSlope = number("txtTWslope");
+    r.TWRough = number("txtTWrough");
+  } else {
+    r.TWType = model::code::kIrregularChannel;
+  }
+}
+
+void InputForm::showRecord(const files::ReadProject& read, std::string todayText) {
+  const model::ProjectRecord& stored = read.asStored;
+  const bool isPipe = read.record.ShapeOption == model::code::kCircularPipe;
+  const std::string material = materialTextOfCode(read.record.MaterialCode);
+  const std::vector<std::string> offered = isPipe ? pipeInletEntries(material) : boxInletEntries();
+  if (indexOfEntry(offered, read.record.InletName) < 0) {
+    throw text::RunTimeError(380, "Invalid inlet type");
+  }
+
+  m_record = read.record;
+  setText("txtProject", m_record.ProjectName);
+  setText("txtStation", m_record.StationText);
+  setText("txtDate", std::move(todayText));
+
+  // The channel material whose text holds the stored roughness as the field shows it.
+  const std::string roughness = text::fieldTextOfSingle(m_record.TWRough);
+  for (const ChannelMaterial& entry : channelMaterialEntries()) {
+    if (containsIgnoringCase(entry.entry, roughness)) {
+      chooseChannelMaterial(entry.entry);
+      break;
+    }
+  }
+  if (m_record.TWShape == model::code::kRectangle) chooseChannelShape("Rectangle");
+  if (m_record.TWShape == model::code::kTrapezoid) chooseChannelShape("Trapezoid");
+  if (m_record.TWShape == model::code::kTriangle) chooseChannelShape("Triangle");
+
+  const float tailwaterOption = m_record.TWOption;
+  if (tailwaterOption == model::code::kConstantTailwater) {
+    applyConstantTailwaterRule();
+  } else if (tailwaterOption == model::code::kPrismaticChannel) {
+    applyDownstreamChannelRule();
+  } else {
+    applyIrregularChannelRule();
+  }
+  if (isPipe) {
+    applyCircularPipeRule();
+    choosePipeMaterial(material);
+  } else {
+    applyConcreteBoxRule();
+  }
+  const bool isSingle = m_record.ProfileType == model::code::kSingleBrokenBack;
+  if (isSingle) {
+    applySingleBrokenBackRule();
+  } else {
+    applyDoubleBrokenBackRule();
+  }
+
+  // The stored values replace the option defaults. Metric values are shown as the
+  // double-precision quotient of the stored English value, unit-free ones as singles.
+  const bool metric = m_units == model::UnitSystem::Metric;
+  const auto show = [&](std::string_view name, float english, double factor) {
+    setText(name,
+            metric ? text::fieldTextOfDouble(english / factor) : text::fieldTextOfSingle(english));
+  };
+  const auto showLength = [&](std::string_view name, float english) {
+    show(name, english, model::kFeetPerMetre);
+  };
+  const auto showPlain = [&](std::string_view name, float value) {
+    setText(name, text::fieldTextOfSingle(value));
+  };
+  show("txtMinDischarge", stored.MinDischarge, model::kCfsPerCms);
+  show("txtDesDischarge", stored.DesDischarge, model::kCfsPerCms);
+  show("txtMaxDischarge", stored.MaxDischarge, model::kCfsPerCms);
+  showPlain("txtBarrels", stored.Barrels);
+  if (tailwaterOption == model::code::kConstantTailwater) {
+    showLength("txtTWelev", stored.TWElev);
+  } else if (tailwaterOption == model::code::kPrismaticChannel) {
+    showPlain("txtTWleftside", stored.TWLeftSide);
+    showPlain("txtTWrightside", stored.TWRightSide);
+    showLength("txtTWbottom", stored.TWBottom);
+    showPlain("txtTWslope", stored.TWSlope);
+    showPlain("txtTWrough", stored.TWRough);
+  }
+  if (isPipe) {
+    showLength("txtDiameter", stored.Diameter);
+  } else {
+    showLength("txtSpan", stored.Span);
+    showLength("txtRise", stored.Rise);
+  }
+  showPlain("txtBoxrough", stored.BarrelN);
+  showPlain("txtNOut", stored.OutletN);
+  showLength("txtInletsta", stored.InletSta);
+  showLength("txtInletelev", stored.InletElev);
+  showLength("txtLowersta", stored.LowerSta);
+  showLength("txtLowerelev", stored.LowerElev);
+  showLength("txtOutletsta", stored.OutletSta);
+  showLength("txtOutletelev", stored.OutletElev);
+  if (!isSingle) {
+    showLength("txtUppersta", stored.UpperSta);
+    showLength("txtUpperelev", stored.UpperElev);
+  }
+  chooseInletType(read.record.InletName);
+
+  // An open irregular channel window shows the project read.
+  if (m_irregular) m_irregular = std::make_unique<IrregularChannelForm>(m_record, m_units);
+}
+
+}  // namespace zelk::form

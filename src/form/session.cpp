@@ -1,0 +1,90 @@
+#include "form/session.h"
+
+#include "engine/analysis_error.h"
+#include "engine/analysis_run.h"
+#include "engine/section_slopes.h"
+#include "files/project_file.h"
+#include "text/number_parse.h"
+#include "text/run_time_error.h"
+
+namespace zelk::form {
+
+Session::Session(std::string todayText)
+    : results(std::make_unique<model::AnalysisResults>()),
+      input(record, todayText),
+      m_today(std::move(todayText)) {}
+
+void Session::failed(RunOutcome& outcome) const {
+  outcome.messages.push_back(
+      {engine::kAnalysisFailedMessage, "ZELK Monitor", Message::Icon::Warning});
+}
+
+RunOutcome Session::run(bool design) {
+  RunOutcome outcome;
+  // The fields are always read in the unit system they are shown in.
+  unitSystem = input.unitSystem();
+
+  engine::ProfileBoxes boxes;
+  const auto box = [&](const char* field) { return text::leadingNumber(input.text(field)); };
+  try {
+    boxes = {box("txtInletsta"), box("txtInletelev"), box("txtUppersta"),  box("txtUpperelev"),
+             box("txtLowersta"), box("txtLowerelev"), box("txtOutletsta"), box("txtOutletelev")};
+    engine::calSlope(boxes, *results);
+  } catch (const text::RunTimeError& error) {
+    outcome.messages.push_back({"Error:" + error.description() + " occurred in CalSlope"});
+  }
+  runKind = design ? model::RunKind::Design : model::RunKind::Range;
+
+  try {
+    input.readForRun(*results);
+    engine::Analysis analysis{record, *results, unitSystem};
+    if (design) {
+      engine::designRun(analysis);
+    } else {
+      engine::rangeRun(analysis, table);
+    }
+  } catch (const engine::AnalysisInputError& error) {
+    Message message{error.what()};
+    if (error.kind() != engine::AnalysisInputError::Kind::Check) {
+      message.icon = Message::Icon::Warning;
+    }
+    outcome.messages.push_back(message);
+    outcome.focusField = error.focusField();
+    return outcome;
+  } catch (const text::RunTimeError&) {
+    failed(outcome);
+    return outcome;
+  }
+  outcome.completed = true;
+  return outcome;
+}
+
+RunOutcome Session::runDesign() { return run(true); }
+
+RunOutcome Session::runRange() { return run(false); }
+
+RunOutcome Session::analyseTableRow(int row) {
+  RunOutcome outcome;
+  try {
+    engine::Analysis analysis{record, *results, input.unitSystem()};
+    engine::analyseTableRow(analysis, table, row);
+  } catch (const engine::AnalysisInputError& error) {
+    outcome.messages.push_back({error.what(), "ZELK", Message::Icon::Warning});
+    return outcome;
+  } catch (const text::RunTimeError&) {
+    failed(outcome);
+    return outcome;
+  }
+  outcome.completed = true;
+  return outcome;
+}
+
+void Session::openProject(const std::string& path) {
+  unitSystem = input.unitSystem();
+  const files::ReadProject read = files::readProjectFile(path, record, unitSystem);
+  input.showRecord(read, m_today);
+  fileName = path;
+  input.setFileChanged(false);
+}
+
+}  // namespace zelk::form

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "form/input/input_form.h"
+#include "model/analysis_results.h"
+#include "model/codes.h"
+#include "model/project_record.h"
+
+namespace zelk::form {
+
+// A message box the program shows: its text, title and icon.
+struct Message {
+  enum class Icon { None, Warning, Question, Information };
+  std::string text;
+  std::string title = "ZELK";
+  Icon icon = Icon::None;
+};
+
+// What an analysis run started from a window came to.
+struct RunOutcome {
+  bool completed = false;         // the results are ready to be shown
+  std::vector<Message> messages;  // shown in order, before any result window
+  std::string focusField;         // the input field that gets the focus, if any
+};
+
+// One open project: the project record, the results of the last analysis, the rating
+// table, the input form and the program-wide values beside them. Both the windows and the
+// command-line tool work through it, so a project opened and analysed here is opened and
+// analysed exactly as in the program.
+class Session {
+ public:
+  explicit Session(std::string todayText);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The design run and the range run started from the input form's picture buttons.
+  RunOutcome runDesign();
+  RunOutcome runRange();
+  // A rating table row button: the row's discharge analysed again on the record as the
+  // range run left it.
+  RunOutcome analyseTableRow(int row);
+
+  // Reads a project file into the record and shows it in the input form (which then counts
+  // as unchanged). Throws text::RunTimeError, changing nothing, when the file cannot be read.
+  void openProject(const std::string& path);
+
+  const std::string& today() const { return m_today; }
+
+  model::ProjectRecord record;
+  std::unique_ptr<model::AnalysisResults> results;
+  model::RatingTable table;
+  InputForm input;
+  model::UnitSystem unitSystem = model::UnitSystem::English;
+  model::RunKind runKind = model::RunKind::Design;
+  std::string fileName = "UNTITLED";
+
+ private:
+  RunOutcome run(bool design);
+  void failed(RunOutcome& outcome) const;
+
+  std::string m_today;
+};
+
+}  // namespace zelk::form
