@@ -19,6 +19,11 @@ struct Message {
   Icon icon = Icon::None;
 };
 
+// The message shown when a project file cannot be read.
+inline std::string readFailureMessage(const std::string& description) {
+  return " Program Error: " + description + " RadingTheFile ";
+}
+
 // What an analysis run started from a window came to.
 struct RunOutcome {
   bool completed = false;         // the results are ready to be shown

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zelk::cli {
+
+// The arguments of one zelk-cli call.
+struct Options {
+  std::string verb;                // design, range, batch ...
+  std::vector<std::string> files;  // project files
+  bool metric = false;             // open with the metric unit system chosen
+  int jobs = 1;                    // batch: worker threads
+  std::string csvPath;             // batch: CSV output file (standard output when empty)
+  std::string today;               // the date field's text; today's date when empty
+};
+
+// What a command prints and its exit status.
+struct CommandResult {
+  int status = 0;
+  std::string output;  // standard output
+  std::string errors;  // standard error
+};
+
+inline constexpr int kExitFailed = 2;
+inline constexpr int kExitUsage = 64;
+
+// Parses the command line (without the program name); a usage error is reported through
+// CommandResult with kExitUsage.
+bool parseArguments(const std::vector<std::string>& arguments, Options& options,
+                    CommandResult& usageError);
+
+// One function per verb.
+CommandResult designCommand(const Options& options);
+CommandResult rangeCommand(const Options& options);
+CommandResult batchCommand(const Options& options);
+
+// Dispatches to the verb's command.
+CommandResult runCommand(const std::vector<std::string>& arguments);
+
+// The usage text printed on a usage error.
+std::string usageText();
+
+}  // namespace zelk::cli

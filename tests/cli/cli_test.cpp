@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/json_writer.h"
+
+namespace zelk::cli {
+namespace {
+
+const std::string kSamples = std::string(ZELK_SOURCE_DIR) + "/samples/";
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> arguments;
+};
+
+class Usage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(Usage, ErrorsExitWith64AndAUsageLine) {
+  const CommandResult result = runCommand(GetParam().arguments);
+  EXPECT_EQ(result.status, kExitUsage);
+  EXPECT_TRUE(result.output.empty());
+  EXPECT_NE(result.errors.find("usage: zelk-cli"), std::string::npos) << result.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, Usage,
+    ::testing::Values(UsageCase{"Nothing", {}}, UsageCase{"UnknownVerb", {"draw", "a.zlk"}},
+                      UsageCase{"NoFile", {"design"}},
+                      UsageCase{"TwoFiles", {"design", "a.zlk", "b.zlk"}},
+                      UsageCase{"UnknownOption", {"range", "a.zlk", "--fast"}},
+                      UsageCase{"JobsWithoutNumber", {"batch", "a.zlk", "--jobs"}},
+                      UsageCase{"JobsNotANumber", {"batch", "a.zlk", "--jobs", "two"}},
+                      UsageCase{"JobsZero", {"batch", "a.zlk", "--jobs", "0"}},
+                      UsageCase{"CsvWithoutFile", {"batch", "a.zlk", "--csv"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DesignCommand, MissingFileGivesTheReadFailureMessage) {
+  const CommandResult result = runCommand({"design", "/nonexistent/project.zlk"});
+  EXPECT_EQ(result.status, kExitFailed);
+  EXPECT_EQ(result.output,
+            "{\"kind\": \"error\", \"message\": \" Program Error: File not found RadingTheFile "
+            "\"}\n");
+}
+
+// The value of a numeric key of the "results" object.
+double resultValue(const std::string& json, const std::string& key) {
+  const std::regex pattern("\"" + key + "\": (-?[0-9.eE+-]+)");
+  std::smatch match;
+  if (!std::regex_search(json, match, pattern)) ADD_FAILURE() << "no " << key;
+  return std::stod(match[1]);
+}
+
+TEST(DesignCommand, MetricOpeningGivesTheSameEngineResults) {
+  for (const char* sample : {"sample1.zlk", "sample2.zlk"}) {
+    const CommandResult english = runCommand({"design", kSamples + sample});
+    const CommandResult metric = runCommand({"design", kSamples + sample, "--metric"});
+    ASSERT_EQ(english.status, 0) << english.output;
+    ASSERT_EQ(metric.status, 0) << metric.output;
+    EXPECT_NEAR(resultValue(english.output, "Q"), resultValue(metric.output, "Q"), 0.1);
+    for (const char* depth : {"DHW", "ELEVIC", "DCRIT", "DTW", "DOUT", "STAJUMP", "LENJUMP"}) {
+      EXPECT_NEAR(resultValue(english.output, depth), resultValue(metric.output, depth), 0.01)
+          << sample << " " << depth;
+    }
+    for (const char* velocity : {"VOUT", "VTW", "VINLET"}) {
+      EXPECT_NEAR(resultValue(english.output, velocity), resultValue(metric.output, velocity), 0.01)
+          << sample << " " << velocity;
+    }
+    // The metric display shows metric units.
+    EXPECT_NE(metric.output.find("\"lblLLLPT\": \"cms\""), std::string::npos);
+  }
+}
+
+TEST(BatchCommand, OneLinePerFileInArgumentOrder) {
+  const std::vector<std::string> files = {kSamples + "sample2.zlk", "/nonexistent.zlk",
+                                          kSamples + "sample1.zlk"};
+  for (const char* jobs : {"1", "2"}) {
+    std::vector<std::string> arguments = {"batch"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    arguments.insert(arguments.end(), {"--jobs", jobs});
+    const CommandResult result = runCommand(arguments);
+    ASSERT_EQ(result.status, 0);
+    std::istringstream lines(result.output);
+    std::string line;
+    std::vector<std::string> all;
+    while (std::getline(lines, line)) all.push_back(line);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_TRUE(all[0].starts_with(files[0] + ",120,"));
+    EXPECT_EQ(all[1], "/nonexistent.zlk,\" Program Error: File not found RadingTheFile \"");
+    EXPECT_TRUE(all[2].starts_with(files[2] + ",400,"));
+    EXPECT_NE(all[2].find(",YES,"), std::string::npos);
+  }
+}
+
+TEST(JsonWriter, ShortestNumbersAndEscapedTexts) {
+  EXPECT_EQ(shortestText(0.1f), "0.1");
+  EXPECT_EQ(shortestText(0.1), "0.1");
+  EXPECT_EQ(shortestText(506.7736f), "506.7736");
+  EXPECT_EQ(shortestText(3.0f), "3");
+  EXPECT_EQ(jsonString("a\"b\\c\r\n"), "\"a\\\"b\\\\c\\r\\n\"");
+  EXPECT_EQ(jsonString("\xb0"), "\"\xc2\xb0\"");  // a Latin-1 degree sign
+}
+
+}  // namespace
+}  // namespace zelk::cli
