@@ -24,7 +24,7 @@ RunTimeError invalidProcedureCall();  // 5: square root of a negative, bad power
 RunTimeError overflow();              // 6: a result too large for its type, 0/0
 RunTimeError subscriptOutOfRange();   // 9
 RunTimeError divisionByZero();        // 11
-RunTimeError badFileNameOrNumber();  // 52
+RunTimeError badFileNameOrNumber();   // 52
 RunTimeError typeMismatch();          // 13: a text that is not a number
 RunTimeError fileNotFound();          // 53
 RunTimeError diskFull();              // 61
