@@ -12,6 +12,8 @@
 #include "form/results/analysis_display.h"
 #include "form/results/rating_table_display.h"
 #include "form/session.h"
+#include "hy8/hy8_files.h"
+#include "hy8/hy8_locations.h"
 #include "text/date_text.h"
 #include "text/run_time_error.h"
 
@@ -19,12 +21,18 @@ namespace zelk::cli {
 
 namespace {
 
-std::string todayText(const Options& options) {
-  if (!options.today.empty()) return options.today;
+text::CalendarDate todayDate(const Options& options) {
+  text::CalendarDate date;
+  if (!options.today.empty() && text::readDate(options.today, date)) return date;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return text::shortDateText({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+std::string todayText(const Options& options) {
+  if (!options.today.empty()) return options.today;
+  return text::shortDateText(todayDate(options));
 }
 
 std::string errorJson(const std::string& message) {
@@ -274,10 +282,46 @@ CommandResult batchCommand(const Options& options) {
   return {0, {}, {}};
 }
 
+CommandResult hy8Command(const Options& options) {
+  if (auto refused = hy8::refusedNameMessage(options.hy8Name)) return failure(*refused);
+  form::Session session(todayText(options));
+  if (auto problem = openProject(session, options.files.front(), options.metric)) {
+    return failure(*problem);
+  }
+  const form::RunOutcome outcome = session.runDesign();
+  if (!outcome.completed) return failure(stoppingMessage(outcome));
+
+  const std::string name = hy8::hy8BaseName(options.hy8Name);
+  const std::string folder =
+      options.outputFolder.ends_with('/') ? options.outputFolder : options.outputFolder + "/";
+  hy8::Hy8Locations locations;
+  locations.inputFile = folder + name + ".INP";
+  locations.performanceFile = folder + name + ".PC";
+  const text::CalendarDate today = todayDate(options);
+  try {
+    hy8::writeHy8Files(locations, hy8::inputFileText(session.record, *session.results, name, today),
+                       hy8::performanceFileText(session.record, *session.results, name, today));
+  } catch (const text::RunTimeError& error) {
+    return failure("Error " + std::to_string(error.number()) + ": " + error.description() +
+                   " occurred while writing the HY-8 files");
+  }
+  JsonWriter json;
+  json.beginObject();
+  json.key("kind");
+  json.value("hy8");
+  json.key("input");
+  json.value(locations.inputFile);
+  json.key("performance");
+  json.value(locations.performanceFile);
+  json.endObject();
+  return {0, json.text() + "\n", {}};
+}
+
 std::string usageText() {
   return "usage: zelk-cli design FILE.zlk [--metric]\n"
          "       zelk-cli range FILE.zlk [--metric]\n"
-         "       zelk-cli batch FILE.zlk... [--jobs N] [--csv OUT.csv] [--metric]\n";
+         "       zelk-cli batch FILE.zlk... [--jobs N] [--csv OUT.csv] [--metric]\n"
+         "       zelk-cli hy8 FILE.zlk --out DIR [--name NAME] [--metric]\n";
 }
 
 bool parseArguments(const std::vector<std::string>& arguments, Options& options,
@@ -289,7 +333,8 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
   if (arguments.empty()) return refuse("no command given");
   options = Options{};
   options.verb = arguments.front();
-  if (options.verb != "design" && options.verb != "range" && options.verb != "batch") {
+  if (options.verb != "design" && options.verb != "range" && options.verb != "batch" &&
+      options.verb != "hy8") {
     return refuse("unknown command '" + options.verb + "'");
   }
   for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -308,6 +353,13 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
     } else if (argument == "--csv" && options.verb == "batch") {
       if (++i == arguments.size()) return refuse("--csv needs a file name");
       options.csvPath = arguments[i];
+    } else if (argument == "--out" && options.verb == "hy8") {
+      if (++i == arguments.size()) return refuse("--out needs a folder");
+      options.outputFolder = arguments[i];
+    } else if (argument == "--name" && options.verb == "hy8") {
+      if (++i == arguments.size()) return refuse("--name needs a file name");
+      options.hy8Name = arguments[i];
+      if (options.hy8Name.empty()) return refuse("--name needs a file name");
     } else if (argument.starts_with("--")) {
       return refuse("unknown option '" + argument + "'");
     } else {
@@ -318,6 +370,7 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
   if (options.verb != "batch" && options.files.size() > 1) {
     return refuse("one project file only");
   }
+  if (options.verb == "hy8" && options.outputFolder.empty()) return refuse("hy8 needs --out DIR");
   return true;
 }
 
@@ -327,6 +380,7 @@ CommandResult runCommand(const std::vector<std::string>& arguments) {
   if (!parseArguments(arguments, options, usageError)) return usageError;
   if (options.verb == "design") return designCommand(options);
   if (options.verb == "range") return rangeCommand(options);
+  if (options.verb == "hy8") return hy8Command(options);
   return batchCommand(options);
 }
 

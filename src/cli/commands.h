@@ -13,6 +13,8 @@ struct Options {
   int jobs = 1;                    // batch: worker threads
   std::string csvPath;             // batch: CSV output file (standard output when empty)
   std::string today;               // the date field's text; today's date when empty
+  std::string outputFolder;        // hy8: where the two files are written
+  std::string hy8Name = "ZELK";    // hy8: the name of the two files
 };
 
 // What a command prints and its exit status.
@@ -34,6 +36,7 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
 CommandResult designCommand(const Options& options);
 CommandResult rangeCommand(const Options& options);
 CommandResult batchCommand(const Options& options);
+CommandResult hy8Command(const Options& options);
 
 // Dispatches to the verb's command.
 CommandResult runCommand(const std::vector<std::string>& arguments);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -95,6 +97,38 @@ TEST(BatchCommand, OneLinePerFileInArgumentOrder) {
     EXPECT_TRUE(all[2].starts_with(files[2] + ",400,"));
     EXPECT_NE(all[2].find(",YES,"), std::string::npos);
   }
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(Hy8Command, WritesBothFilesTheSameInEitherUnitSystem) {
+  const std::string folder = ::testing::TempDir() + "hy8_command";
+  std::filesystem::create_directories(folder + "/english");
+  std::filesystem::create_directories(folder + "/metric");
+  for (const char* sample : {"sample1.zlk", "sample2.zlk"}) {
+    const CommandResult english =
+        runCommand({"hy8", kSamples + sample, "--out", folder + "/english", "--name", "culv.dat"});
+    const CommandResult metric = runCommand(
+        {"hy8", kSamples + sample, "--out", folder + "/metric", "--name", "culv.dat", "--metric"});
+    ASSERT_EQ(english.status, 0) << english.output;
+    ASSERT_EQ(metric.status, 0) << metric.output;
+    for (const char* file : {"/culv.INP", "/culv.PC"}) {
+      const std::string written = fileText(folder + "/english" + file);
+      EXPECT_FALSE(written.empty()) << file;
+      EXPECT_EQ(written, fileText(folder + "/metric" + file)) << sample << file;
+    }
+  }
+  // A name that is a path is refused and nothing is written.
+  const CommandResult refused =
+      runCommand({"hy8", kSamples + "sample1.zlk", "--out", folder, "--name", "../evil"});
+  EXPECT_EQ(refused.status, kExitFailed);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/../evil.INP"));
+  EXPECT_EQ(runCommand({"hy8", kSamples + "sample1.zlk"}).status, kExitUsage);
 }
 
 TEST(JsonWriter, ShortestNumbersAndEscapedTexts) {
