@@ -3,6 +3,11 @@
 # and, when asked for, the sanitizers.
 add_library(zelk_warnings INTERFACE)
 target_compile_options(zelk_warnings INTERFACE -Wall -Wextra -Wpedantic -ffp-contract=off)
+# g++ 12 reports false overlaps in std::string copies once they are inlined at -O3
+# (-Wrestrict); they are not faults of ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(zelk_warnings INTERFACE -Wno-restrict)
+endif()
 if(ZELK_WARNINGS_AS_ERRORS)
   target_compile_options(zelk_warnings INTERFACE -Werror)
 endif()

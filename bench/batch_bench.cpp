@@ -1,0 +1,47 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// 1,000 project files: 500 copies of each sample, in a temporary folder.
+const std::vector<std::string>& projectCopies() {
+  static const std::vector<std::string> copies = [] {
+    const fs::path folder = fs::temp_directory_path() / "zelk_batch_bench";
+    fs::create_directories(folder);
+    std::vector<std::string> files;
+    for (int i = 0; i < 1000; ++i) {
+      const char* sample = i % 2 == 0 ? "sample1.zlk" : "sample2.zlk";
+      const fs::path copy = folder / (std::to_string(i) + ".zlk");
+      fs::copy_file(fs::path(ZELK_SOURCE_DIR) / "samples" / sample, copy,
+                    fs::copy_options::overwrite_existing);
+      files.push_back(copy.string());
+    }
+    return files;
+  }();
+  return copies;
+}
+
+void batch(benchmark::State& state) {
+  zelk::cli::Options options;
+  options.verb = "batch";
+  options.files = projectCopies();
+  options.jobs = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    const zelk::cli::CommandResult result = zelk::cli::batchCommand(options);
+    benchmark::DoNotOptimize(result.output.size());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(options.files.size()));
+}
+
+BENCHMARK(batch)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
