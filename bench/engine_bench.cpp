@@ -40,6 +40,29 @@ model::ProjectRecord pipeWithChannel() {
   return record;
 }
 
+// A single broken-back 5 ft corrugated metal pipe with an irregular downstream channel.
+model::ProjectRecord pipeWithIrregularChannel() {
+  model::ProjectRecord record =
+      test::singleBrokenBack(test::pipeCulvert(5, {0, 250, 0, 250, 80, 230, 200, 229}, 0));
+  record.MinDischarge = 20;
+  record.DesDischarge = 120;
+  record.MaxDischarge = 250;
+  record.TWType = model::code::kIrregularChannel;
+  record.IrrCount = 8;
+  const float stations[] = {0, 20, 40, 50, 60, 70, 90, 110};
+  const float elevations[] = {236, 233, 231, 229, 228.5f, 229.2f, 231.5f, 235};
+  for (int point = 1; point <= 8; ++point) {
+    record.IrrSta[point] = stations[point - 1];
+    record.IrrElev[point] = elevations[point - 1];
+  }
+  record.IrrLeftBank = 3;
+  record.IrrRightBank = 6;
+  record.IrrOption = 2;
+  record.IrrN = {0, 0.06f, 0.035f, 0.06f};
+  record.IrrSlope = 0.005f;
+  return record;
+}
+
 void designRun(benchmark::State& state, model::ProjectRecord (*culvert)()) {
   const model::ProjectRecord source = culvert();
   model::AnalysisResults results;
@@ -68,6 +91,8 @@ BENCHMARK_CAPTURE(designRun, JumpBox, jumpBox)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(rangeRun, SteepBox, steepBox)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(rangeRun, JumpBox, jumpBox)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(rangeRun, PipeWithChannel, pipeWithChannel)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(rangeRun, PipeWithIrregularChannel, pipeWithIrregularChannel)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -56,11 +56,31 @@ model::ProjectRecord randomCulvert(Generator& gen, bool pipe) {
   record.BarrelN = gen.uniform(0.011, 0.03);
   record.OutletN = record.BarrelN;
 
-  switch (gen.pick(2)) {
+  switch (gen.pick(3)) {
     case 0:
       record.TWType = model::code::kConstantTailwater;
       record.TWElev = invert.outletElev + gen.uniform(-2, 2.5 * rise);
       break;
+    case 1: {
+      // A surveyed section: banks above a lower main channel, the ground rising at the ends.
+      record.TWType = model::code::kIrregularChannel;
+      record.IrrCount = static_cast<std::int16_t>(5 + gen.pick(11));
+      float station = 0;
+      for (int point = 1; point <= record.IrrCount; ++point) {
+        station += gen.uniform(2, 30);
+        record.IrrSta[point] = station;
+        const double fromMiddle = std::fabs(point - (record.IrrCount + 1) / 2.0);
+        record.IrrElev[point] =
+            invert.outletElev + static_cast<float>(fromMiddle) * 1.5f + gen.uniform(-1, 1);
+      }
+      record.IrrLeftBank = static_cast<std::int16_t>(1 + gen.pick(record.IrrCount / 2));
+      record.IrrRightBank =
+          static_cast<std::int16_t>(record.IrrCount - gen.pick(record.IrrCount / 2));
+      record.IrrOption = static_cast<std::int16_t>(1 + gen.pick(4));
+      record.IrrN = {0, gen.uniform(0.03, 0.1), gen.uniform(0.025, 0.06), gen.uniform(0.03, 0.1)};
+      record.IrrSlope = gen.uniform(0.0005, 0.03);
+      break;
+    }
     default:
       record.TWType = model::code::kPrismaticChannel;
       record.TWShape = static_cast<float>(1 + gen.pick(3));
