@@ -99,6 +99,53 @@ TEST(BatchCommand, OneLinePerFileInArgumentOrder) {
   }
 }
 
+// Each check of a run stops zelk-cli with its exact message and status 2. The project is the
+// example box with one line changed: discharges (line 2) or stations/elevations (line 5).
+struct CheckCase {
+  const char* name;
+  const char* discharges;
+  const char* profile;
+  const char* profileType;
+  const char* message;
+};
+
+class RunChecks : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(RunChecks, StopWithTheExactMessage) {
+  const CheckCase& c = GetParam();
+  const std::string path = ::testing::TempDir() + std::string(c.name) + ".zlk";
+  std::ofstream(path, std::ios::binary)
+      << "\"Culvert A\",\"Sta 12+50\",\"3/14/2005\"\r\n"
+      << c.discharges << "\r\n0,2,2,2,10,0,.002,.035\r\n"
+      << "0,0,6,4,\"Wingwall, 1.5:1 Bevel (18-34 deg. Flare)\",.012,.012\r\n"
+      << c.profile << "\r\n2,2," << c.profileType << "\r\n";
+  for (const char* verb : {"design", "range"}) {
+    const CommandResult result = runCommand({verb, path});
+    EXPECT_EQ(result.status, kExitFailed) << verb;
+    EXPECT_EQ(result.output, "{\"kind\": \"error\", \"message\": " + jsonString(c.message) + "}\n")
+        << verb;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, RunChecks,
+    ::testing::Values(
+        CheckCase{"DesignBelowMinimum", "350,300,600,2", "0,100,20,99,120,60,200,58", "2",
+                  "Program Error:  Design discharge must be greater than minimum discharge"},
+        CheckCase{"DesignAboveMaximum", "50,300,200,2", "0,100,20,99,120,60,200,58", "2",
+                  "Program Error:  Maximum discharge must be greater than design discharge"},
+        CheckCase{"UpperBreakBeforeInlet", "50,300,600,2", "100,100,90,99,120,60,200,58", "2",
+                  "Program Error:  Inlet station must be less than upper break station\""},
+        CheckCase{"UpperBreakAfterLowerBreak", "50,300,600,2", "0,100,130,99,120,60,200,58", "2",
+                  "Program Error:  Upper break station must be less than lower break station\""},
+        CheckCase{"SingleLowerBreakBeforeInlet", "50,300,600,2", "130,100,20,99,120,60,200,58", "1",
+                  "Program Error:  Inlet station must be less than lower break station\""},
+        CheckCase{"LowerBreakAfterOutlet", "50,300,600,2", "0,100,20,99,220,60,200,58", "2",
+                  "Program Error:  Lower break station must be less than outlet station\""},
+        CheckCase{"SteepSlope", "50,300,600,2", "0,100,20,99,30,84.5,200,80", "2",
+                  "Slope greater than allowable."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 std::string fileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
