@@ -24,15 +24,7 @@ RunOutcome Session::run(bool design) {
   // The fields are always read in the unit system they are shown in.
   unitSystem = input.unitSystem();
 
-  engine::ProfileBoxes boxes;
-  const auto box = [&](const char* field) { return text::leadingNumber(input.text(field)); };
-  try {
-    boxes = {box("txtInletsta"), box("txtInletelev"), box("txtUppersta"),  box("txtUpperelev"),
-             box("txtLowersta"), box("txtLowerelev"), box("txtOutletsta"), box("txtOutletelev")};
-    engine::calSlope(boxes, *results);
-  } catch (const text::RunTimeError& error) {
-    outcome.messages.push_back({"Error:" + error.description() + " occurred in CalSlope"});
-  }
+  if (std::optional<Message> problem = calSlope()) outcome.messages.push_back(*problem);
   runKind = design ? model::RunKind::Design : model::RunKind::Range;
 
   try {
@@ -59,6 +51,19 @@ RunOutcome Session::run(bool design) {
   return outcome;
 }
 
+std::optional<Message> Session::calSlope() {
+  const auto box = [&](const char* field) { return text::leadingNumber(input.text(field)); };
+  try {
+    const engine::ProfileBoxes boxes{box("txtInletsta"),  box("txtInletelev"), box("txtUppersta"),
+                                     box("txtUpperelev"), box("txtLowersta"),  box("txtLowerelev"),
+                                     box("txtOutletsta"), box("txtOutletelev")};
+    engine::calSlope(boxes, *results);
+  } catch (const text::RunTimeError& error) {
+    return Message{"Error:" + error.description() + " occurred in CalSlope"};
+  }
+  return std::nullopt;
+}
+
 RunOutcome Session::runDesign() { return run(true); }
 
 RunOutcome Session::runRange() { return run(false); }
@@ -80,10 +85,14 @@ RunOutcome Session::analyseTableRow(int row) {
 }
 
 void Session::openProject(const std::string& path) {
+  openProjectText(files::readFileBytes(path), path);
+}
+
+void Session::openProjectText(std::string_view bytes, const std::string& name) {
   unitSystem = input.unitSystem();
-  const files::ReadProject read = files::readProjectFile(path, record, unitSystem);
+  const files::ReadProject read = files::readProjectText(bytes, record, unitSystem);
   input.showRecord(read, m_today);
-  fileName = path;
+  fileName = name;
   input.setFileChanged(false);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "form/input/input_form.h"
@@ -48,9 +50,17 @@ class Session {
   // range run left it.
   RunOutcome analyseTableRow(int row);
 
+  // Works out the section slopes shown by the reports and the plot from the eight profile
+  // fields read as plain numbers; returns the message to show when that fails (the slopes
+  // worked out before the failure keep their new values).
+  std::optional<Message> calSlope();
+
   // Reads a project file into the record and shows it in the input form (which then counts
   // as unchanged). Throws text::RunTimeError, changing nothing, when the file cannot be read.
   void openProject(const std::string& path);
+  // Opens the bytes of a project file as openProject opens a file's bytes; `name` becomes
+  // the file name.
+  void openProjectText(std::string_view bytes, const std::string& name);
 
   const std::string& today() const { return m_today; }
 
