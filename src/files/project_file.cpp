@@ -218,17 +218,22 @@ text::RunTimeError readError(int error) {
   }
 }
 
-std::string fileBytes(const std::string& path) {
+}  // namespace
+
+std::string readFileBytes(const std::string& path) {
   if (path.empty()) throw text::badFileNameOrNumber();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file is read. Opening without blocking lets a named pipe be refused
+  // instead of waiting for a writer for ever, and a device such as /dev/zero is refused
+  // instead of being read without end.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) throw readError(errno);
   std::string bytes;
   struct stat status {};
   int error = 0;
   if (::fstat(fd, &status) != 0) {
     error = errno;
-  } else if (S_ISDIR(status.st_mode)) {
-    error = EISDIR;
+  } else if (!S_ISREG(status.st_mode)) {
+    error = EACCES;  // a folder, a pipe or a device: "Path/File access error"
   } else {
     char buffer[65536];
     for (;;) {
@@ -247,8 +252,6 @@ std::string fileBytes(const std::string& path) {
   if (error != 0) throw readError(error);
   return bytes;
 }
-
-}  // namespace
 
 std::string projectFileText(const ProjectRecord& record, UnitSystem units) {
   ProjectRecord copy = record;
@@ -277,7 +280,7 @@ ReadProject readProjectText(std::string_view bytes, const ProjectRecord& current
 
 ReadProject readProjectFile(const std::string& path, const ProjectRecord& current,
                             UnitSystem units) {
-  return readProjectText(fileBytes(path), current, units);
+  return readProjectText(readFileBytes(path), current, units);
 }
 
 void writeProjectFile(const std::string& path, const ProjectRecord& record, UnitSystem units) {

@@ -35,8 +35,12 @@ struct ReadProject {
 ReadProject readProjectText(std::string_view bytes, const model::ProjectRecord& current,
                             model::UnitSystem units);
 
-// Reads a project file from disk (see readProjectText). Throws "File not found" when there
-// is no such file, "Path/File access error" when it cannot be read (a folder, say).
+// Reads the whole of a regular file. Throws text::RunTimeError "File not found" when there
+// is no such file, "Path/File access error" when it cannot be read or is not a regular file
+// (a folder, a named pipe, a device), "Bad file name or number" for an empty path.
+std::string readFileBytes(const std::string& path);
+
+// Reads a project file from disk: readProjectText over readFileBytes, with their errors.
 ReadProject readProjectFile(const std::string& path, const model::ProjectRecord& current,
                             model::UnitSystem units);
 
