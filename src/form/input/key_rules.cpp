@@ -1,5 +1,9 @@
 #include "form/input/key_rules.h"
 
+#include <algorithm>
+
+#include "form/input/input_form.h"
+
 namespace zelk::form {
 
 int IntOk(int& keyCode) {
@@ -22,6 +26,17 @@ KeyOutcome numberFieldKey(int keyCode, std::string_view fieldText) {
 
 KeyOutcome enterMovesOnKey(int keyCode) {
   return keyCode == kEnterKey ? KeyOutcome::MoveToNextField : KeyOutcome::Accept;
+}
+
+KeyHandling keyHandlingOf(std::string_view field) {
+  if (field == "txtProject" || field == "txtStation" || field == "cboBoxinlet" ||
+      field == "cboPipematerial" || field == "cboTWshape") {
+    return KeyHandling::EnterMovesOn;
+  }
+  const auto& fields = InputForm::fieldNames();
+  const bool isField = std::find(fields.begin(), fields.end(), field) != fields.end();
+  return isField && InputForm::isNumberField(field) ? KeyHandling::NumberField
+                                                    : KeyHandling::AsTyped;
 }
 
 }  // namespace zelk::form

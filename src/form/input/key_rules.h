@@ -29,4 +29,10 @@ KeyOutcome numberFieldKey(int keyCode, std::string_view fieldText);
 // A key in the project and station fields and the lists that move on with Enter.
 KeyOutcome enterMovesOnKey(int keyCode);
 
+// How a field or list of the input form treats its keys: the number filter
+// (numberFieldKey), Enter moving on (enterMovesOnKey), or every key as typed (the date
+// field, the channel material list).
+enum class KeyHandling { NumberField, EnterMovesOn, AsTyped };
+KeyHandling keyHandlingOf(std::string_view field);
+
 }  // namespace zelk::form
