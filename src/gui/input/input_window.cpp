@@ -1,0 +1,672 @@
+#include "gui/input/input_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+
+#include "form/input/key_rules.h"
+#include "form/session.h"
+#include "gui/input/clickable_label.h"
+#include "gui/input/irregular_channel_window.h"
+#include "gui/input/picture_button.h"
+#include "gui/platform/platform.h"
+#include "gui/qt_text.h"
+#include "gui/window_placement.h"
+#include "text/run_time_error.h"
+
+namespace zelk::gui {
+
+namespace {
+
+const QColor kFormGrey(192, 192, 192);
+const QColor kLightBlue(155, 200, 240);
+const QColor kGreyedText(120, 120, 120);
+
+constexpr int kIndent = 18;  // channel and barrel fields under the option they belong to
+
+const char* const kProjectFileFilter = "ZELK Files(*.zlk)|*.zlk|All Files (*.*)|*.*";
+
+QColor fieldColour(form::FieldColour colour) {
+  switch (colour) {
+    case form::FieldColour::Grey:
+      return kFormGrey;
+    case form::FieldColour::ButtonFace:
+      return QApplication::palette().color(QPalette::Active, QPalette::Button);
+    case form::FieldColour::LightBlue:
+      return kLightBlue;
+    case form::FieldColour::White:
+      break;
+  }
+  return Qt::white;
+}
+
+void setBackground(QWidget& widget, const QColor& colour) {
+  if (widget.palette().color(QPalette::Active, QPalette::Base) == colour) return;
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::Base, colour);
+  widget.setPalette(palette);
+}
+
+// The key code the number filter judges: the character typed, Enter 13, Backspace 8, a
+// control letter its control code; 0 for a key that types nothing (arrows, Tab, Delete),
+// which the field handles as usual.
+int classicKeyCode(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return form::kEnterKey;
+    case Qt::Key_Backspace:
+      return form::kBackspaceKey;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+      return 0;
+    default:
+      break;
+  }
+  if (event.modifiers() & Qt::ControlModifier) {
+    const int key = event.key();
+    return key >= Qt::Key_A && key <= Qt::Key_Z ? key - Qt::Key_A + 1 : 0;
+  }
+  const QString text = event.text();
+  return text.isEmpty() ? 0 : static_cast<int>(text.at(0).unicode());
+}
+
+QString labelName(const std::string& control, const char* suffix = "") {
+  // txtSpan -> lblSpan, cboBoxinlet -> lblBoxinlet
+  return QStringLiteral("lbl") + QString::fromStdString(control.substr(3)) +
+         QString::fromLatin1(suffix);
+}
+
+QGroupBox* makeGroup(const char* objectName, const char* title) {
+  auto* group = new QGroupBox(QString::fromLatin1(title));
+  group->setObjectName(QString::fromLatin1(objectName));
+  return group;
+}
+
+}  // namespace
+
+InputWindow::InputWindow(form::Session& session, Platform& platform, QWidget* parent)
+    : QMainWindow(parent), m_session(session), m_form(session.input), m_platform(platform) {
+  setObjectName(QStringLiteral("frmStart"));
+  // A grey form whose greyed captions stay readable on it.
+  QPalette grey = palette();
+  grey.setColor(QPalette::Window, kFormGrey);
+  for (const QPalette::ColorRole role :
+       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    grey.setColor(QPalette::Disabled, role, kGreyedText);
+  }
+  setPalette(grey);
+  setAutoFillBackground(true);
+
+  buildMenus();
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->addWidget(buildProjectGroup());
+
+  auto* columns = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  left->addWidget(buildDischargeGroup());
+  left->addWidget(buildTailwaterGroup());
+  left->addStretch();
+  auto* middle = new QVBoxLayout;
+  middle->addWidget(buildCulvertGroup());
+  middle->addStretch();
+  auto* right = new QVBoxLayout;
+  right->addWidget(buildProfileGroup());
+  right->addStretch();
+  right->addWidget(buildAnalysisButtons());
+  columns->addLayout(left);
+  columns->addLayout(middle);
+  columns->addLayout(right);
+  layout->addLayout(columns);
+  setCentralWidget(central);
+
+  refresh();
+  // Lists keep the width of their longest entries, so that refilling them never resizes
+  // the window.
+  for (auto& [name, list] : m_lists) list.combo->setFixedWidth(list.combo->sizeHint().width());
+  setKeyboardOrder();
+  this->layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+InputWindow::~InputWindow() = default;
+
+// --- building the window ----------------------------------------------------------------
+
+void InputWindow::buildMenus() {
+  const auto add = [this](QMenu* menu, const char* name, const char* text, auto slot) {
+    QAction* action = menu->addAction(QString::fromLatin1(text));
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("mnuFile"));
+  add(file, "mnuNew", "&New", &InputWindow::newProject);
+  add(file, "mnuOpen", "&Open...", &InputWindow::openProject);
+  add(file, "mnuSave", "&Save", &InputWindow::saveProject);
+  add(file, "mnuSaveAs", "Save &As...", &InputWindow::saveProjectAs);
+  file->addSeparator();
+  add(file, "mnuPrintPreview", "Print P&review", &InputWindow::printPreview);
+  add(file, "mnuPrint", "&Print", &InputWindow::printReport);
+  file->addSeparator();
+  add(file, "mnuExit", "&Exit", &InputWindow::exitProgram);
+
+  QMenu* unit = menuBar()->addMenu(QStringLiteral("&Unit"));
+  unit->setObjectName(QStringLiteral("mnuUnit"));
+  m_english = add(unit, "mnuEnglish", "&English", &InputWindow::chooseEnglish);
+  m_metric = add(unit, "mnuMetric", "&Metric", &InputWindow::chooseMetric);
+  m_english->setCheckable(true);
+  m_metric->setCheckable(true);
+
+  // Help and About are menu titles that act themselves.
+  QAction* help = menuBar()->addAction(QStringLiteral("&Help"));
+  help->setObjectName(QStringLiteral("mnuHelp"));
+  connect(help, &QAction::triggered, this, &InputWindow::helpRequested);
+  QAction* about = menuBar()->addAction(QStringLiteral("&About"));
+  about->setObjectName(QStringLiteral("mnuAbout"));
+  connect(about, &QAction::triggered, this, &InputWindow::aboutRequested);
+
+  QMenu* hy8 = menuBar()->addMenu(QStringLiteral("HY-&8"));
+  hy8->setObjectName(QStringLiteral("mnuHY8"));
+  add(hy8, "mnuEnterPath", "Enter Path", &InputWindow::enterHy8Path);
+}
+
+QLineEdit* InputWindow::makeField(const std::string& name, int width) {
+  auto* edit = new QLineEdit;
+  edit->setObjectName(QString::fromStdString(name));
+  edit->setAlignment(Qt::AlignRight);
+  edit->setAccessibleName(fromProgramText(form::InputForm::caption(name)));
+  edit->setFixedWidth(width);
+  edit->installEventFilter(this);
+  connect(edit, &QLineEdit::textEdited, this,
+          [this, name](const QString& text) { fieldEdited(name, text); });
+  m_fields[name].edit = edit;
+  return edit;
+}
+
+void InputWindow::addFieldRow(QGridLayout& grid, int row, const std::string& name, int indent) {
+  QLineEdit* edit = placeField(grid, row, name);
+  auto* caption = new QLabel(fromProgramText(form::InputForm::caption(name)));
+  caption->setObjectName(labelName(name));
+  caption->setIndent(indent);
+  caption->setBuddy(edit);
+  grid.addWidget(caption, row, 0);
+  m_fields[name].caption = caption;
+}
+
+QLineEdit* InputWindow::placeField(QGridLayout& grid, int row, const std::string& name) {
+  const int numberWidth = fontMetrics().horizontalAdvance(QStringLiteral("00000000.000")) + 12;
+  QLineEdit* edit = makeField(name, numberWidth);
+  grid.addWidget(edit, row, 1, Qt::AlignLeft);
+  if (!m_form.unitLabel(name).empty()) {
+    auto* unit = new QLabel;
+    unit->setObjectName(labelName(name, "Unit"));
+    unit->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("__H:1V")) + 4);
+    grid.addWidget(unit, row, 2);
+    m_fields[name].unit = unit;
+  }
+  return edit;
+}
+
+QComboBox* InputWindow::makeList(const std::string& name) {
+  auto* combo = new QComboBox;
+  combo->setObjectName(QString::fromStdString(name));
+  combo->setEditable(false);
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  combo->setAccessibleName(fromProgramText(form::InputForm::caption(name)));
+  combo->installEventFilter(this);
+  connect(combo, &QComboBox::activated, this, [this, name](int index) { listChosen(name, index); });
+  m_lists[name].combo = combo;
+  return combo;
+}
+
+QWidget* InputWindow::makeOption(const std::string& name, const QString& caption,
+                                 std::function<void(form::OptionClick)> choose) {
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(4);
+  auto* button = new QRadioButton;
+  button->setObjectName(QString::fromStdString(name));
+  // The window keeps the three tailwater options as one group, wherever they stand.
+  button->setAutoExclusive(false);
+  button->setAccessibleName(caption);
+  auto* label = new ClickableLabel(caption);
+  label->setObjectName(labelName(name));
+  label->setAccessibleName(caption);
+  layout->addWidget(button);
+  layout->addWidget(label);
+  layout->addStretch();
+  connect(button, &QRadioButton::clicked, this, [this, choose] {
+    choose(form::OptionClick::Button);
+    refresh();
+  });
+  connect(label, &ClickableLabel::clicked, this, [this, choose] {
+    choose(form::OptionClick::Label);
+    refresh();
+  });
+  m_options[name] = {button, label};
+  return row;
+}
+
+QWidget* InputWindow::buildProjectGroup() {
+  QGroupBox* group = makeGroup("fraProject", "Project Data");
+  auto* layout = new QHBoxLayout(group);
+  const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  const std::pair<const char*, int> fields[] = {
+      {"txtProject", 40 * charWidth}, {"txtStation", 28 * charWidth}, {"txtDate", 12 * charWidth}};
+  for (const auto& [name, width] : fields) {
+    QLineEdit* edit = makeField(name, width);
+    auto* caption = new QLabel(fromProgramText(form::InputForm::caption(name)));
+    caption->setObjectName(labelName(name));
+    caption->setBuddy(edit);
+    layout->addWidget(caption);
+    layout->addWidget(edit);
+    layout->addSpacing(12);
+    m_fields[name].caption = caption;
+  }
+  layout->addStretch();
+  return group;
+}
+
+QWidget* InputWindow::buildDischargeGroup() {
+  QGroupBox* group = makeGroup("fraDischarge", "Discharge Data");
+  auto* grid = new QGridLayout(group);
+  int row = 0;
+  for (const char* name : {"txtMinDischarge", "txtDesDischarge", "txtMaxDischarge", "txtBarrels"}) {
+    addFieldRow(*grid, row++, name);
+  }
+  grid->setColumnStretch(0, 1);
+  return group;
+}
+
+QWidget* InputWindow::buildTailwaterGroup() {
+  QGroupBox* group = makeGroup("fraTailwater", "Tailwater Data");
+  auto* grid = new QGridLayout(group);
+
+  // The tailwater elevation stands right of its option, which is its caption.
+  grid->addWidget(
+      makeOption("optTWconstant", QStringLiteral("Constant Elevation"),
+                 [this](form::OptionClick how) { m_form.chooseConstantTailwater(how); }),
+      0, 0);
+  placeField(*grid, 0, "txtTWelev");
+
+  grid->addWidget(
+      makeOption("optTWdown", QStringLiteral("Downstream Channel"),
+                 [this](form::OptionClick how) { m_form.chooseDownstreamChannel(how); }),
+      1, 0, 1, 3);
+  auto* shapeCaption = new QLabel(fromProgramText(form::InputForm::caption("cboTWshape")));
+  shapeCaption->setObjectName(labelName("cboTWshape"));
+  shapeCaption->setIndent(kIndent);
+  QComboBox* shapes = makeList("cboTWshape");
+  shapeCaption->setBuddy(shapes);
+  m_lists["cboTWshape"].caption = shapeCaption;
+  grid->addWidget(shapeCaption, 2, 0);
+  grid->addWidget(shapes, 2, 1, 1, 2, Qt::AlignLeft);
+  int row = 3;
+  for (const char* name :
+       {"txtTWleftside", "txtTWrightside", "txtTWbottom", "txtTWslope", "txtTWrough"}) {
+    addFieldRow(*grid, row++, name, kIndent);
+  }
+  auto* materialRow = new QHBoxLayout;
+  materialRow->addSpacing(kIndent);
+  materialRow->addWidget(makeList("cboTWMaterial"));
+  materialRow->addStretch();
+  grid->addLayout(materialRow, row++, 0, 1, 3);
+
+  auto* edit = new QPushButton(QStringLiteral("Create/Edit Irregular Channel Data"));
+  edit->setObjectName(QStringLiteral("cmdIRRedit"));
+  edit->setAccessibleName(edit->text());
+  connect(edit, &QPushButton::clicked, this, &InputWindow::editIrregularChannel);
+  grid->addWidget(edit, row++, 0, 1, 3);
+  grid->setColumnStretch(0, 1);
+
+  // The irregular option stands below the frame but belongs to the same group.
+  auto* box = new QWidget;
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(group);
+  auto* irregular =
+      makeOption("optTWirregular", QStringLiteral("Irregular Downstream Channel"),
+                 [this](form::OptionClick how) { m_form.chooseIrregularChannel(how); });
+  irregular->layout()->setContentsMargins(10, 0, 0, 0);
+  layout->addWidget(irregular);
+  return box;
+}
+
+QWidget* InputWindow::buildCulvertGroup() {
+  QGroupBox* group = makeGroup("fraCulvert", "Culvert Data");
+  auto* grid = new QGridLayout(group);
+  grid->addWidget(makeOption("optCircle", QStringLiteral("Circular Pipe"),
+                             [this](form::OptionClick how) { m_form.chooseCircularPipe(how); }),
+                  0, 0, 1, 3);
+  addFieldRow(*grid, 1, "txtDiameter", kIndent);
+  auto* materialCaption = new QLabel(fromProgramText(form::InputForm::caption("cboPipematerial")));
+  materialCaption->setObjectName(labelName("cboPipematerial"));
+  materialCaption->setIndent(kIndent);
+  QComboBox* materials = makeList("cboPipematerial");
+  materialCaption->setBuddy(materials);
+  m_lists["cboPipematerial"].caption = materialCaption;
+  grid->addWidget(materialCaption, 2, 0);
+  grid->addWidget(materials, 2, 1, 1, 2, Qt::AlignLeft);
+
+  grid->addWidget(makeOption("optBox", QStringLiteral("Concrete Box"),
+                             [this](form::OptionClick how) { m_form.chooseConcreteBox(how); }),
+                  3, 0, 1, 3);
+  addFieldRow(*grid, 4, "txtSpan", kIndent);
+  addFieldRow(*grid, 5, "txtRise", kIndent);
+
+  // The inlet list serves both shapes; its entries are too long to stand beside a caption.
+  auto* inletCaption = new QLabel(fromProgramText(form::InputForm::caption("cboBoxinlet")));
+  inletCaption->setObjectName(labelName("cboBoxinlet"));
+  QComboBox* inlets = makeList("cboBoxinlet");
+  inletCaption->setBuddy(inlets);
+  m_lists["cboBoxinlet"].caption = inletCaption;
+  grid->addWidget(inletCaption, 6, 0, 1, 3);
+  grid->addWidget(inlets, 7, 0, 1, 3, Qt::AlignLeft);
+  addFieldRow(*grid, 8, "txtBoxrough");
+  addFieldRow(*grid, 9, "txtNOut");
+  grid->setColumnStretch(0, 1);
+  return group;
+}
+
+QWidget* InputWindow::buildProfileGroup() {
+  QGroupBox* group = makeGroup("fraProfile", "Culvert Profile Data");
+  auto* grid = new QGridLayout(group);
+  grid->addWidget(makeOption("optSingle", QStringLiteral("Single Broken-back"),
+                             [this](form::OptionClick how) { m_form.chooseSingleBrokenBack(how); }),
+                  0, 0, 1, 3);
+  grid->addWidget(makeOption("optDouble", QStringLiteral("Double Broken-back"),
+                             [this](form::OptionClick how) { m_form.chooseDoubleBrokenBack(how); }),
+                  1, 0, 1, 3);
+  int row = 2;
+  for (const char* name : {"txtInletsta", "txtInletelev", "txtUppersta", "txtUpperelev",
+                           "txtLowersta", "txtLowerelev", "txtOutletsta", "txtOutletelev"}) {
+    addFieldRow(*grid, row++, name);
+  }
+  grid->setColumnStretch(0, 1);
+  return group;
+}
+
+QWidget* InputWindow::buildAnalysisButtons() {
+  auto* box = new QWidget;
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(4, 4, 4, 4);
+  const auto add = [&](int row, const char* name, PictureButton::Picture picture,
+                       const char* caption, void (InputWindow::*slot)()) {
+    auto* button = new PictureButton(picture);
+    button->setObjectName(QString::fromLatin1(name));
+    const QString text = QString::fromLatin1(caption);
+    button->setAccessibleName(text.trimmed());
+    button->setToolTip(text.trimmed());
+    connect(button, &PictureButton::clicked, this, slot);
+    // Clicking the caption does nothing.
+    auto* label = new QLabel(text);
+    label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name));
+    label->setWordWrap(true);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(button, row, 1);
+    return button;
+  };
+  m_rangeButton = add(0, "Image1", PictureButton::Picture::RatingCurve,
+                      "Press Button to Analyze Range of Discharges ", &InputWindow::analyseRange);
+  m_designButton = add(1, "Image2", PictureButton::Picture::CulvertProfile,
+                       "Press Button to Analyze Design Discharge ", &InputWindow::analyseDesign);
+  grid->setColumnStretch(0, 1);
+  return box;
+}
+
+void InputWindow::setKeyboardOrder() {
+  const char* const order[] = {
+      "txtProject",      "txtStation",      "txtDate",        "txtMinDischarge", "txtDesDischarge",
+      "txtMaxDischarge", "txtBarrels",      "optTWconstant",  "txtTWelev",       "optTWdown",
+      "cboTWshape",      "txtTWleftside",   "txtTWrightside", "txtTWbottom",     "txtTWslope",
+      "txtTWrough",      "cboTWMaterial",   "cmdIRRedit",     "optTWirregular",  "optCircle",
+      "txtDiameter",     "cboPipematerial", "optBox",         "txtSpan",         "txtRise",
+      "cboBoxinlet",     "txtBoxrough",     "txtNOut",        "optSingle",       "optDouble",
+      "txtInletsta",     "txtInletelev",    "txtUppersta",    "txtUpperelev",    "txtLowersta",
+      "txtLowerelev",    "txtOutletsta",    "txtOutletelev",  "Image1",          "Image2"};
+  QWidget* previous = nullptr;
+  for (const char* name : order) {
+    auto* widget = findChild<QWidget*>(QString::fromLatin1(name));
+    if (previous != nullptr && widget != nullptr) setTabOrder(previous, widget);
+    if (widget != nullptr) previous = widget;
+  }
+}
+
+// --- showing the form's state -----------------------------------------------------------
+
+void InputWindow::refresh() {
+  // A widget disabled here may pass its focus on, and the form then changes again.
+  if (m_refreshing) {
+    m_refreshAgain = true;
+    return;
+  }
+  m_refreshing = true;
+  do {
+    m_refreshAgain = false;
+    applyState();
+  } while (m_refreshAgain);
+  m_refreshing = false;
+}
+
+void InputWindow::applyState() {
+  for (auto& [name, widgets] : m_fields) {
+    const form::FieldState& state = m_form.field(name);
+    const QString text = fromRecordText(state.text);
+    if (widgets.edit->text() != text) widgets.edit->setText(text);
+    widgets.edit->setEnabled(state.enabled);
+    setBackground(*widgets.edit, fieldColour(state.colour));
+    if (widgets.caption != nullptr) widgets.caption->setEnabled(state.captionEnabled);
+    if (widgets.unit != nullptr) {
+      widgets.unit->setText(fromProgramText(m_form.unitLabel(name)));
+      widgets.unit->setEnabled(state.captionEnabled);
+    }
+  }
+  for (auto& [name, widgets] : m_lists) {
+    const form::ListState& state = m_form.list(name);
+    QStringList entries;
+    for (const std::string& entry : state.entries) entries << fromRecordText(entry);
+    QStringList shown;
+    for (int i = 0; i < widgets.combo->count(); ++i) shown << widgets.combo->itemText(i);
+    if (shown != entries) {
+      widgets.combo->clear();
+      widgets.combo->addItems(entries);
+    }
+    if (widgets.combo->currentIndex() != state.selected) {
+      widgets.combo->setCurrentIndex(state.selected);
+    }
+    widgets.combo->setEnabled(state.enabled);
+    if (widgets.caption != nullptr) widgets.caption->setEnabled(state.captionEnabled);
+  }
+  const auto check = [this](const char* name, bool chosen) {
+    m_options.at(name).button->setChecked(chosen);
+  };
+  check("optTWconstant", m_form.tailwater() == form::TailwaterChoice::Constant);
+  check("optTWdown", m_form.tailwater() == form::TailwaterChoice::DownstreamChannel);
+  check("optTWirregular", m_form.tailwater() == form::TailwaterChoice::IrregularChannel);
+  check("optCircle", m_form.barrel() == form::BarrelChoice::CircularPipe);
+  check("optBox", m_form.barrel() == form::BarrelChoice::ConcreteBox);
+  check("optSingle", m_form.profile() == form::ProfileChoice::SingleBrokenBack);
+  check("optDouble", m_form.profile() == form::ProfileChoice::DoubleBrokenBack);
+
+  m_english->setChecked(m_form.unitSystem() == model::UnitSystem::English);
+  m_metric->setChecked(m_form.unitSystem() == model::UnitSystem::Metric);
+
+  QString fileName = fromPath(m_session.fileName);
+  const bool untitled = fileName.trimmed().toUpper() == QLatin1String("UNTITLED");
+  setWindowTitle(untitled ? QStringLiteral("ZELK : UNTITLED") : fileName);
+
+  if (m_irregularWindow != nullptr) m_irregularWindow->refresh();
+}
+
+// --- user actions -------------------------------------------------------------------------
+
+void InputWindow::fieldEdited(const std::string& name, const QString& text) {
+  m_form.setText(name, toRecordText(text));
+  refresh();
+}
+
+void InputWindow::listChosen(const std::string& name, int index) {
+  const std::vector<std::string>& entries = m_form.list(name).entries;
+  if (index < 0 || index >= static_cast<int>(entries.size())) return;
+  const std::string entry = entries[static_cast<std::size_t>(index)];
+  if (name == "cboTWshape") {
+    m_form.chooseChannelShape(entry);
+  } else if (name == "cboPipematerial") {
+    m_form.choosePipeMaterial(entry);
+  } else if (name == "cboBoxinlet") {
+    m_form.chooseInletType(entry);
+  } else if (name == "cboTWMaterial") {
+    m_form.chooseChannelMaterial(entry);
+  }
+  refresh();
+}
+
+bool InputWindow::eventFilter(QObject* watched, QEvent* event) {
+  const std::string name = watched->objectName().toStdString();
+  const bool isField = m_fields.contains(name);
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      if (keyPressed(name, *static_cast<QKeyEvent*>(event))) return true;
+      break;
+    case QEvent::FocusIn:
+      if (isField) fieldFocusIn(name, static_cast<QFocusEvent*>(event)->reason());
+      break;
+    case QEvent::FocusOut:
+      if (isField) fieldFocusOut(name, static_cast<QFocusEvent*>(event)->reason());
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool InputWindow::keyPressed(const std::string& name, QKeyEvent& event) {
+  const form::KeyHandling handling = form::keyHandlingOf(name);
+  if (handling == form::KeyHandling::AsTyped) return false;
+  const int code = classicKeyCode(event);
+  if (code == 0) return false;
+  const form::KeyOutcome outcome =
+      handling == form::KeyHandling::NumberField
+          ? form::numberFieldKey(code, toRecordText(m_fields.at(name).edit->text()))
+          : form::enterMovesOnKey(code);
+  switch (outcome) {
+    case form::KeyOutcome::Accept:
+      return false;
+    case form::KeyOutcome::DropSilently:
+      return true;
+    case form::KeyOutcome::DropWithBeep:
+      m_platform.beep();
+      return true;
+    case form::KeyOutcome::MoveToNextField:
+      focusNextChild();
+      return true;
+  }
+  return false;
+}
+
+void InputWindow::fieldFocusIn(const std::string& name, Qt::FocusReason reason) {
+  // Coming back from another window gives the focus back to the field that had it.
+  const bool windowSwitch = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+  if (windowSwitch && m_focusField == name) return;
+  if (!m_focusField.empty() && m_focusField != name) m_form.focusOut(m_focusField);
+  m_focusField = name;
+  m_form.focusIn(name);
+  // A mouse click places the cursor after the focus arrives, so select again after it.
+  QLineEdit* edit = m_fields.at(name).edit;
+  edit->selectAll();
+  QTimer::singleShot(0, edit, [edit] {
+    if (edit->hasFocus()) edit->selectAll();
+  });
+  refresh();
+}
+
+void InputWindow::fieldFocusOut(const std::string& name, Qt::FocusReason reason) {
+  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+  if (m_focusField != name) return;
+  m_focusField.clear();
+  m_form.focusOut(name);
+  refresh();
+}
+
+void InputWindow::newProject() {}
+
+void InputWindow::openProject() {
+  FileDialogRequest request;
+  request.filter = kProjectFileFilter;
+  request.initialFilter = 0;
+  const std::string path = m_platform.openFileName(request);
+  std::error_code error;
+  if (!path.empty() && std::filesystem::exists(path, error)) openProjectFile(path);
+  // However the command ends, the project counts as unchanged.
+  m_form.setFileChanged(false);
+}
+
+void InputWindow::openProjectFile(const std::string& path) {
+  try {
+    BusyPointer busy(m_platform);
+    m_session.openProject(path);
+  } catch (const text::RunTimeError& error) {
+    MessageBoxRequest box;
+    box.text = " Program Error: " + error.description() + " RadingTheFile ";
+    m_platform.showMessage(box);
+  }
+  refresh();
+}
+
+void InputWindow::saveProject() {}
+
+void InputWindow::saveProjectAs() {}
+
+void InputWindow::printPreview() {}
+
+void InputWindow::printReport() {}
+
+void InputWindow::exitProgram() { close(); }
+
+void InputWindow::chooseEnglish() {
+  m_form.chooseEnglish();
+  m_session.unitSystem = m_form.unitSystem();
+  refresh();
+}
+
+void InputWindow::chooseMetric() {
+  m_form.chooseMetric();
+  m_session.unitSystem = m_form.unitSystem();
+  refresh();
+}
+
+void InputWindow::enterHy8Path() {}
+
+void InputWindow::analyseRange() {}
+
+void InputWindow::analyseDesign() {}
+
+void InputWindow::editIrregularChannel() {
+  m_form.openIrregularChannelForm();
+  if (m_irregularWindow == nullptr) {
+    m_irregularWindow = new IrregularChannelWindow(m_form, m_platform, this);
+  }
+  refresh();
+  openCentred(*m_irregularWindow);
+}
+
+}  // namespace zelk::gui

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace zelk::gui {
+
+// The texts of the project record are single-byte (Latin-1), as the project file holds
+// them; a character beyond Latin-1 typed into a field is kept as "?".
+QString fromRecordText(std::string_view text);
+std::string toRecordText(const QString& text);
+
+// File paths are the bytes the file system uses (UTF-8 here).
+QString fromPath(const std::string& path);
+std::string toPath(const QString& path);
+
+// Messages and other program texts are UTF-8.
+QString fromProgramText(std::string_view text);
+
+}  // namespace zelk::gui
