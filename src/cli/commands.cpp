@@ -1,6 +1,8 @@
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -9,6 +11,9 @@
 #include <thread>
 
 #include "cli/json_writer.h"
+#ifdef ZELK_WITH_GRAPHICS
+#include "cli/graphics_commands.h"
+#endif
 #include "form/results/analysis_display.h"
 #include "form/results/rating_table_display.h"
 #include "form/session.h"
@@ -28,11 +33,6 @@ text::CalendarDate todayDate(const Options& options) {
   std::tm local{};
   localtime_r(&now, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-std::string todayText(const Options& options) {
-  if (!options.today.empty()) return options.today;
-  return text::shortDateText(todayDate(options));
 }
 
 std::string errorJson(const std::string& message) {
@@ -127,6 +127,11 @@ void writeDesignResults(JsonWriter& json, const form::Session& session) {
 }
 
 }  // namespace
+
+std::string todayText(const Options& options) {
+  if (!options.today.empty()) return options.today;
+  return text::shortDateText(todayDate(options));
+}
 
 CommandResult designCommand(const Options& options) {
   form::Session session(todayText(options));
@@ -321,7 +326,10 @@ std::string usageText() {
   return "usage: zelk-cli design FILE.zlk [--metric]\n"
          "       zelk-cli range FILE.zlk [--metric]\n"
          "       zelk-cli batch FILE.zlk... [--jobs N] [--csv OUT.csv] [--metric]\n"
-         "       zelk-cli hy8 FILE.zlk --out DIR [--name NAME] [--metric]\n";
+         "       zelk-cli hy8 FILE.zlk --out DIR [--name NAME] [--metric]\n"
+         "       zelk-cli report input|output|table FILE.zlk --pdf OUT.pdf [--metric]\n"
+         "       zelk-cli plot profile|headwater|outlet-depth|outlet-velocity|tailwater "
+         "FILE.zlk --png OUT.png | --svg OUT.svg [--metric]\n";
 }
 
 bool parseArguments(const std::vector<std::string>& arguments, Options& options,
@@ -334,10 +342,27 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
   options = Options{};
   options.verb = arguments.front();
   if (options.verb != "design" && options.verb != "range" && options.verb != "batch" &&
-      options.verb != "hy8") {
+      options.verb != "hy8" && options.verb != "plot" && options.verb != "report") {
     return refuse("unknown command '" + options.verb + "'");
   }
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
+  std::size_t first = 1;
+  if (options.verb == "plot" || options.verb == "report") {
+    const std::vector<std::string> subjects =
+        options.verb == "plot" ? std::vector<std::string>{"profile", "headwater", "outlet-depth",
+                                                          "outlet-velocity", "tailwater"}
+                               : std::vector<std::string>{"input", "output", "table"};
+    if (arguments.size() < 2 ||
+        std::find(subjects.begin(), subjects.end(), arguments[1]) == subjects.end()) {
+      return refuse(options.verb + " needs one of: " + [&] {
+        std::string names;
+        for (const std::string& subject : subjects) names += (names.empty() ? "" : ", ") + subject;
+        return names;
+      }());
+    }
+    options.subject = arguments[1];
+    first = 2;
+  }
+  for (std::size_t i = first; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "--metric") {
       options.metric = true;
@@ -360,6 +385,21 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
       if (++i == arguments.size()) return refuse("--name needs a file name");
       options.hy8Name = arguments[i];
       if (options.hy8Name.empty()) return refuse("--name needs a file name");
+    } else if ((argument == "--png" || argument == "--svg") && options.verb == "plot") {
+      if (++i == arguments.size() || !options.outputPath.empty()) {
+        return refuse("plot needs one --png or --svg file");
+      }
+      options.outputPath = arguments[i];
+      const std::string extension = argument == "--png" ? ".png" : ".svg";
+      if (options.outputPath.size() < 4 ||
+          !std::equal(
+              extension.begin(), extension.end(), options.outputPath.end() - 4,
+              [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+        return refuse(argument + " needs a file ending in " + extension);
+      }
+    } else if (argument == "--pdf" && options.verb == "report") {
+      if (++i == arguments.size()) return refuse("--pdf needs a file name");
+      options.outputPath = arguments[i];
     } else if (argument.starts_with("--")) {
       return refuse("unknown option '" + argument + "'");
     } else {
@@ -371,6 +411,10 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
     return refuse("one project file only");
   }
   if (options.verb == "hy8" && options.outputFolder.empty()) return refuse("hy8 needs --out DIR");
+  if ((options.verb == "plot" || options.verb == "report") && options.outputPath.empty()) {
+    return refuse(options.verb == "plot" ? "plot needs --png OUT.png or --svg OUT.svg"
+                                         : "report needs --pdf OUT.pdf");
+  }
   return true;
 }
 
@@ -381,6 +425,14 @@ CommandResult runCommand(const std::vector<std::string>& arguments) {
   if (options.verb == "design") return designCommand(options);
   if (options.verb == "range") return rangeCommand(options);
   if (options.verb == "hy8") return hy8Command(options);
+  if (options.verb == "plot" || options.verb == "report") {
+#ifdef ZELK_WITH_GRAPHICS
+    options.today = todayText(options);
+    return options.verb == "plot" ? plotCommand(options) : reportCommand(options);
+#else
+    return {kExitUsage, {}, "zelk-cli: this build has no plots or reports\n"};
+#endif
+  }
   return batchCommand(options);
 }
 

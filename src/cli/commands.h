@@ -15,6 +15,8 @@ struct Options {
   std::string today;               // the date field's text; today's date when empty
   std::string outputFolder;        // hy8: where the two files are written
   std::string hy8Name = "ZELK";    // hy8: the name of the two files
+  std::string subject;             // plot: what to plot; report: which report
+  std::string outputPath;          // plot: the PNG or SVG file; report: the PDF file
 };
 
 // What a command prints and its exit status.
@@ -37,6 +39,9 @@ CommandResult designCommand(const Options& options);
 CommandResult rangeCommand(const Options& options);
 CommandResult batchCommand(const Options& options);
 CommandResult hy8Command(const Options& options);
+
+// The date field's text of a command: today's date unless the options fix one.
+std::string todayText(const Options& options);
 
 // Dispatches to the verb's command.
 CommandResult runCommand(const std::vector<std::string>& arguments);

@@ -1,0 +1,76 @@
+#include "render/painter_report_surface.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPen>
+#include <cmath>
+
+#include "text/run_time_error.h"
+
+namespace zelk::render {
+
+QFont reportFont(const reports::ReportFont& font, double dotsPerInch) {
+  QFont qt(QString::fromStdString(font.name));
+  qt.setStyleHint(QFont::TypeWriter);
+  qt.setFixedPitch(true);
+  qt.setPixelSize(std::max(1, static_cast<int>(std::lround(font.points * dotsPerInch / 72.0))));
+  qt.setBold(font.bold);
+  return qt;
+}
+
+PainterReportSurface::PainterReportSurface(QPainter& painter, double dotsPerInch) {
+  attach(painter, dotsPerInch);
+}
+
+void PainterReportSurface::attach(QPainter& painter, double dotsPerInch) {
+  m_painter = &painter;
+  m_dotsPerInch = dotsPerInch;
+}
+
+void PainterReportSurface::setFont(const reports::ReportFont& font) {
+  m_painter->setFont(reportFont(font, m_dotsPerInch));
+}
+
+void PainterReportSurface::drawText(double column, double row, std::string_view text) {
+  const double x = column * m_dotsPerInch / 12.0;
+  const double y = row * m_dotsPerInch / 6.0;
+  m_painter->setPen(Qt::black);
+  const QFontMetricsF metrics(m_painter->font());
+  // Project texts are single-byte (Latin-1).
+  m_painter->drawText(QPointF(x, y + metrics.ascent()),
+                      QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void PainterReportSurface::drawRule(double fromColumn, double toColumn, double row) {
+  const double y = row * m_dotsPerInch / 6.0;
+  m_painter->setPen(QPen(Qt::black, std::max(1.0, m_dotsPerInch / 144.0)));
+  m_painter->drawLine(QPointF(fromColumn * m_dotsPerInch / 12.0, y),
+                      QPointF(toColumn * m_dotsPerInch / 12.0, y));
+}
+
+PdfReportSurface::PdfReportSurface(std::string path) : m_path(std::move(path)) {}
+
+PdfReportSurface::~PdfReportSurface() {
+  if (m_painter && m_painter->isActive()) m_painter->end();
+}
+
+void PdfReportSurface::begin(reports::Orientation orientation) {
+  m_writer = std::make_unique<QPdfWriter>(QString::fromStdString(m_path));
+  m_writer->setResolution(600);
+  m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
+                                      orientation == reports::Orientation::Landscape
+                                          ? QPageLayout::Landscape
+                                          : QPageLayout::Portrait,
+                                      QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch));
+  m_writer->setCreator("ZELK");
+  m_painter = std::make_unique<QPainter>();
+  if (!m_painter->begin(m_writer.get())) throw text::pathFileAccessError();
+  attach(*m_painter, m_writer->resolution());
+}
+
+void PdfReportSurface::finish() {
+  if (m_painter && !m_painter->end()) throw text::pathFileAccessError();
+}
+
+}  // namespace zelk::render

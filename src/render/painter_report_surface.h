@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <QPdfWriter>
+#include <memory>
+#include <string>
+
+#include "reports/report_surface.h"
+
+namespace zelk::render {
+
+// A report surface over a painter whose device has the given resolution (dots per inch):
+// a column is 1/12 inch, a row 1/6 inch from the device's top-left corner.
+class PainterReportSurface : public reports::ReportSurface {
+ public:
+  PainterReportSurface(QPainter& painter, double dotsPerInch);
+
+  void begin(reports::Orientation) override {}
+  void setFont(const reports::ReportFont& font) override;
+  void drawText(double column, double row, std::string_view text) override;
+  void drawRule(double fromColumn, double toColumn, double row) override;
+  void finish() override {}
+
+ protected:
+  PainterReportSurface() = default;
+  void attach(QPainter& painter, double dotsPerInch);
+
+ private:
+  QPainter* m_painter = nullptr;
+  double m_dotsPerInch = 0;
+};
+
+// A report written as a one-page PDF file (letter paper, the orientation the report asks
+// for). Throws text::RunTimeError "Path/File access error" when the file cannot be written.
+class PdfReportSurface : public PainterReportSurface {
+ public:
+  explicit PdfReportSurface(std::string path);
+  ~PdfReportSurface() override;
+
+  void begin(reports::Orientation orientation) override;
+  void finish() override;
+
+ private:
+  std::string m_path;
+  std::unique_ptr<QPdfWriter> m_writer;
+  std::unique_ptr<QPainter> m_painter;
+};
+
+// The font a report names, with "Courier New" falling back to a metric-compatible
+// monospace font.
+QFont reportFont(const reports::ReportFont& font, double dotsPerInch);
+
+}  // namespace zelk::render

@@ -1,0 +1,63 @@
+#include "render/plot_export.h"
+
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "text/run_time_error.h"
+
+namespace zelk::render {
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15;
+
+std::string lowerExtension(const std::string& path) {
+  const auto dot = path.find_last_of('.');
+  if (dot == std::string::npos) return {};
+  std::string extension = path.substr(dot);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension;
+}
+
+}  // namespace
+
+QImage renderImage(const TwipPainter& paint, double widthTwips, double heightTwips, double scale) {
+  const int width = static_cast<int>(std::lround(widthTwips / kTwipsPerPixel * scale));
+  const int height = static_cast<int>(std::lround(heightTwips / kTwipsPerPixel * scale));
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.scale(scale / kTwipsPerPixel, scale / kTwipsPerPixel);
+  paint(painter);
+  painter.end();
+  return image;
+}
+
+void savePicture(const std::string& path, const TwipPainter& paint, double widthTwips,
+                 double heightTwips) {
+  const std::string extension = lowerExtension(path);
+  if (extension == ".png") {
+    // Twice the window's resolution, for a sharper picture.
+    const QImage image = renderImage(paint, widthTwips, heightTwips, 2.0);
+    if (!image.save(QString::fromStdString(path), "PNG")) throw text::pathFileAccessError();
+    return;
+  }
+  if (extension != ".svg") throw text::badFileNameOrNumber();
+  QSvgGenerator generator;
+  generator.setFileName(QString::fromStdString(path));
+  const QSize size(static_cast<int>(std::lround(widthTwips / kTwipsPerPixel)),
+                   static_cast<int>(std::lround(heightTwips / kTwipsPerPixel)));
+  generator.setSize(size);
+  generator.setViewBox(QRect(QPoint(0, 0), size));
+  generator.setTitle("ZELK plot");
+  QPainter painter;
+  if (!painter.begin(&generator)) throw text::pathFileAccessError();
+  painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
+  paint(painter);
+  if (!painter.end()) throw text::pathFileAccessError();
+}
+
+}  // namespace zelk::render

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <functional>
+#include <string>
+
+namespace zelk::render {
+
+// A picture painted in twips (a plot window's coordinates) of the given size.
+using TwipPainter = std::function<void(QPainter&)>;
+
+// Renders the picture into an image at 15 twips per pixel times `scale`.
+QImage renderImage(const TwipPainter& paint, double widthTwips, double heightTwips,
+                   double scale = 1.0);
+
+// Writes the picture as PNG or SVG (by the file's extension, ".png" or ".svg", any case).
+// Throws text::RunTimeError "Path/File access error" when the file cannot be written and
+// "Bad file name or number" for another extension.
+void savePicture(const std::string& path, const TwipPainter& paint, double widthTwips,
+                 double heightTwips);
+
+}  // namespace zelk::render

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QPainter>
+#include <QPointF>
+#include <string>
+#include <vector>
+
+#include "model/analysis_results.h"
+#include "model/codes.h"
+#include "model/project_record.h"
+
+namespace zelk::render {
+
+// What the profile plot shows besides the records: the analysis window's project texts,
+// the culvert description as typed on the input form, and the file name.
+struct ProfileTexts {
+  std::string project;
+  std::string location;
+  std::string date;
+  std::string diameter;    // as typed, for a pipe
+  std::string material;    // the pipe material's list text
+  std::string span;        // as typed, for a box
+  std::string rise;        // as typed, for a box
+  std::string lengthUnit;  // the input form's length unit caption, "ft" or "m"
+  std::string inletType;   // the inlet type's list text
+  std::string barrelN;     // as typed
+  std::string outletN;     // as typed
+  std::string fileName;
+};
+
+// The water-surface profile drawn to scale: invert and crown over the three sections, the
+// headwater and tailwater bars, the water surface with the water shaded, critical depth,
+// the slope labels along the crown, the axes and the header. Coordinates are twips of the
+// plot window (10890 x 8385, y downwards): the inlet lies at x = 2640, the outlet at 9840.
+class ProfilePlot {
+ public:
+  static constexpr double kWidth = 10890;
+  static constexpr double kHeight = 8385;
+  static constexpr double kInletX = 2640;
+  static constexpr double kOutletX = 9840;
+
+  ProfilePlot(const model::ProjectRecord& record, const model::AnalysisResults& results,
+              model::UnitSystem units, ProfileTexts texts);
+
+  // Paints the whole plot; the painter maps twips to its device.
+  void paint(QPainter& painter) const;
+  // Paints the slope labels along the crown (the printed page draws them again over the
+  // window's picture).
+  void paintSlopeLabels(QPainter& painter) const;
+
+  // The rows of the station/elevation/depth list, with its section headings and blank lines.
+  const std::vector<std::string>& listLines() const { return m_listLines; }
+
+  // Screen position (twips) of an elevation, and of a station from the inlet.
+  double yOf(double elevation) const { return 6640 - (elevation - m_bottom) * m_yScale; }
+  double xOf(double stationFromInlet) const { return kInletX + stationFromInlet * m_xScale; }
+
+  // The axis tick labels.
+  std::vector<std::string> stationLabels() const;
+  std::vector<std::string> elevationLabels() const;
+  std::string dischargeLabel() const;
+  // The slope labels, with the crown points between which each stands (empty text for an
+  // inlet section without a label).
+  struct SlopeLabel {
+    std::string text;
+    QPointF from;
+    QPointF to;
+  };
+  std::vector<SlopeLabel> slopeLabels() const;
+
+ private:
+  void buildGeometry();
+  void buildWaterSurface();
+  double invertYAt(double x) const;
+  void paintText(QPainter& painter, double x, double y, const std::string& text) const;
+  void paintRotated(QPainter& painter, QPointF bottomLeft, double degrees,
+                    const std::string& text) const;
+
+  const model::ProjectRecord& m_record;
+  const model::AnalysisResults& m_results;
+  model::UnitSystem m_units;
+  ProfileTexts m_texts;
+  double m_height = 0;  // barrel height D
+  double m_top = 0;
+  double m_bottom = 0;
+  double m_xScale = 0;
+  double m_yScale = 0;
+  // Invert and crown points: outlet, lower break, upper break, inlet.
+  std::vector<QPointF> m_invert;
+  std::vector<QPointF> m_crown;
+  // The water surface from the outlet upstream, with the slope of each segment's section.
+  std::vector<QPointF> m_surface;
+  std::vector<std::string> m_listLines;
+};
+
+}  // namespace zelk::render

@@ -1,0 +1,263 @@
+#include "render/rating_curve_plot.h"
+
+#include <QFont>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+#include "model/units.h"
+#include "text/date_text.h"
+#include "text/fields.h"
+#include "text/number_parse.h"
+#include "text/picture_format.h"
+
+namespace zelk::render {
+
+namespace {
+
+const QColor kCurveRed(255, 0, 0);
+const QColor kDesignBlue(0, 0, 255);
+constexpr double kTwipsPerPixel = 15;
+constexpr double kLeft = 1800;
+constexpr double kRight = 9000;
+constexpr double kBase = 6480;
+
+QFont fontOfHeight(const char* family, double twips, bool bold = false) {
+  QFont font(family);
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(twips))));
+  font.setBold(bold);
+  return font;
+}
+
+void paintText(QPainter& painter, double x, double y, const std::string& text) {
+  painter.drawText(QPointF(x, y + QFontMetricsF(painter.font()).ascent()),
+                   QString::fromStdString(text));
+}
+
+}  // namespace
+
+RatingCurvePlot::RatingCurvePlot(const model::RatingTable& table,
+                                 const form::RatingTableDisplay& display, RatingCurveKind kind,
+                                 model::UnitSystem units, RatingCurveTexts texts)
+    : m_kind(kind), m_units(units), m_texts(std::move(texts)) {
+  const bool metric = units == model::UnitSystem::Metric;
+  // The design discharge in the units of the curve's discharges: the engine's cfs, or for
+  // the velocity curve the display units of the table.
+  m_design = text::leadingNumber(m_texts.designDischarge);
+  if (!isVelocity() && metric) m_design *= model::kCfsPerCms;
+
+  const std::array<float, model::kRatingRows>* values = &table.TblHW;
+  if (kind == RatingCurveKind::OutletDepth) values = &table.TblOutletDepth;
+  if (kind == RatingCurveKind::Tailwater) values = &table.TblTW;
+  for (int i = 0; i < model::kRatingRows; ++i) {
+    if (isVelocity()) {
+      // The velocity curve plots the table's texts as shown, in display units and rounding.
+      m_discharges[i] = text::leadingNumber(display.column("lblDischarge")[i]);
+      m_values[i] = text::leadingNumber(display.column("lblOutletVelocity")[i]);
+    } else {
+      m_discharges[i] = table.TblDischarge[i];
+      m_values[i] = (*values)[i];
+    }
+  }
+  m_minimum = m_maximum = static_cast<float>(m_values[0]);
+  for (double value : m_values) {
+    m_minimum = std::min(m_minimum, static_cast<float>(value));
+    m_maximum = std::max(m_maximum, static_cast<float>(value));
+  }
+
+  // Equal discharges or equal values cannot be scaled: they are drawn across the middle.
+  const double dischargeRange = m_discharges[10] - m_discharges[0];
+  const double valueRange = double(m_maximum) - m_minimum;
+  const double height =
+      kind == RatingCurveKind::Headwater || kind == RatingCurveKind::Tailwater ? 4320 : 4335;
+  for (int i = 0; i < model::kRatingRows; ++i) {
+    const double x = dischargeRange != 0 ? kLeft + (m_discharges[i] - m_discharges[0]) *
+                                                       (kRight - kLeft) / dischargeRange
+                                         : (kLeft + kRight) / 2;
+    const double y = valueRange != 0 ? kBase - (m_values[i] - m_minimum) * height / valueRange
+                                     : kBase - height / 2;
+    m_points[i] = QPointF(x, y);
+  }
+
+  for (int i = 1; i < model::kRatingRows; ++i) {
+    const double low = m_discharges[i - 1];
+    const double high = m_discharges[i];
+    if (!(low <= m_design && m_design <= high)) continue;
+    const double fraction = high != low ? (m_design - low) / (high - low) : 1.0;
+    m_hasDesignPoint = true;
+    m_designValue = m_values[i - 1] + (m_values[i] - m_values[i - 1]) * fraction;
+    m_designPoint = m_points[i - 1] + (m_points[i] - m_points[i - 1]) * fraction;
+  }
+}
+
+std::string RatingCurvePlot::designValueText() const {
+  if (!m_hasDesignPoint) return "";
+  const bool convert = m_units == model::UnitSystem::Metric && !isVelocity();
+  return text::formatPicture(convert ? m_designValue / model::kFeetPerMetre : m_designValue,
+                             "####.00");
+}
+
+std::string RatingCurvePlot::designDischargeText() const {
+  return m_texts.designDischarge + (m_units == model::UnitSystem::Metric ? " cms" : " cfs");
+}
+
+std::vector<std::string> RatingCurvePlot::dischargeLabels() const {
+  const bool metric = m_units == model::UnitSystem::Metric;
+  const double step = (m_discharges[10] - m_discharges[0]) / 10.0;
+  std::vector<std::string> labels;
+  for (int i = 0; i <= 10; ++i) {
+    const double discharge = m_discharges[0] + i * step;
+    if (metric && !isVelocity()) {
+      labels.push_back(text::formatPicture(discharge / model::kCfsPerCms, "####.000"));
+    } else {
+      labels.push_back(text::formatPicture(discharge, "####.0"));
+    }
+  }
+  return labels;
+}
+
+std::vector<std::string> RatingCurvePlot::valueLabels() const {
+  const bool metric = m_units == model::UnitSystem::Metric;
+  std::vector<std::string> labels;
+  for (int i = 0; i <= 6; ++i) {
+    double value = m_minimum + i * (double(m_maximum) - m_minimum) / 6.0;
+    if (metric && !isVelocity()) value /= model::kFeetPerMetre;
+    labels.push_back(text::formatPicture(value, metric ? "####.0" : "####.00"));
+  }
+  return labels;
+}
+
+std::string RatingCurvePlot::title() const {
+  switch (m_kind) {
+    case RatingCurveKind::Headwater:
+      return "DISCHARGE vs. HEADWATER DEPTH";
+    case RatingCurveKind::OutletDepth:
+      return "DISCHARGE vs. OUTLET DEPTH";
+    case RatingCurveKind::OutletVelocity:
+      return "DISCHARGE vs. OUTLET VELOCITY";
+    case RatingCurveKind::Tailwater:
+      return "DISCHARGE vs. TAILWATER DEPTH";
+  }
+  return {};
+}
+
+std::string RatingCurvePlot::verticalTitle() const {
+  const bool metric = m_units == model::UnitSystem::Metric;
+  switch (m_kind) {
+    case RatingCurveKind::Headwater:
+      return std::string("HEADWATER DEPTH") + (metric ? " (m)" : " (ft)");
+    case RatingCurveKind::OutletDepth:
+      return std::string("OUTLET DEPTH") + (metric ? " (m)" : " (ft)");
+    case RatingCurveKind::OutletVelocity:
+      return std::string("OUTLET VELOCITY") + (metric ? " (m/s)" : " (ft/s)");
+    case RatingCurveKind::Tailwater:
+      return std::string("TAILWATER DEPTH") + (metric ? " (m)" : " (ft)");
+  }
+  return {};
+}
+
+std::string RatingCurvePlot::horizontalTitle() const {
+  return m_units == model::UnitSystem::Metric ? "DISCHARGE (cms)" : "DISCHARGE (cfs)";
+}
+
+void RatingCurvePlot::paintVerticalTitle(QPainter& painter, QPointF start) const {
+  painter.save();
+  painter.setPen(Qt::black);
+  painter.setFont(fontOfHeight("Courier New", 200, true));
+  painter.translate(start);
+  painter.rotate(-90);
+  painter.drawText(QPointF(0, 0), QString::fromStdString(verticalTitle()));
+  painter.restore();
+}
+
+void RatingCurvePlot::paint(QPainter& painter) const {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.fillRect(QRectF(0, 0, kWidth, kHeight), Qt::white);
+  const QPen black(Qt::black, kTwipsPerPixel);
+
+  painter.setPen(black);
+  // The header line in 10-point bold type, made smaller only when long texts would run past
+  // the window's edge.
+  const QString header = QString::fromStdString(
+      "Project: " + text::trimmed(m_texts.project) + std::string(9, ' ') +
+      "Location: " + text::trimmed(m_texts.location) + std::string(9, ' ') +
+      "Date: " + text::rewriteDate(text::trimmed(m_texts.date), "mm/dd/yyyy"));
+  QFont headerFont = fontOfHeight("Courier New", 200, true);
+  const double headerWidth = QFontMetricsF(headerFont).horizontalAdvance(header);
+  if (headerWidth > kWidth - 900) {
+    headerFont.setPixelSize(std::max(1, static_cast<int>(200 * (kWidth - 900) / headerWidth)));
+  }
+  painter.setFont(headerFont);
+  painter.drawText(QPointF(700, 800), header);
+  painter.setFont(fontOfHeight("Arial", 240, true));
+  const QString titleText = QString::fromStdString(title());
+  paintText(painter,
+            (kLeft + kRight) / 2 - QFontMetricsF(painter.font()).horizontalAdvance(titleText) / 2,
+            950, title());
+
+  // Grid, axes, ticks and their labels.
+  painter.setPen(QPen(QColor(128, 128, 128), kTwipsPerPixel, Qt::DotLine));
+  for (int i = 1; i <= 10; ++i)
+    painter.drawLine(QPointF(kLeft + 720 * i, kBase), QPointF(kLeft + 720 * i, 2160));
+  for (int i = 1; i <= 6; ++i)
+    painter.drawLine(QPointF(kLeft, kBase - 720 * i), QPointF(kRight, kBase - 720 * i));
+  painter.setPen(black);
+  painter.drawLine(QPointF(kLeft, kBase), QPointF(kLeft, 2000));
+  painter.drawLine(QPointF(kLeft, kBase), QPointF(kRight + 200, kBase));
+  painter.setFont(fontOfHeight("Arial", 160));
+  const QFontMetricsF metrics(painter.font());
+  const std::vector<std::string> discharges = dischargeLabels();
+  for (int i = 0; i <= 10; ++i) {
+    const double x = kLeft + 720.0 * i;
+    painter.drawLine(QPointF(x, kBase), QPointF(x, kBase + 80));
+    paintText(painter, x - metrics.horizontalAdvance(QString::fromStdString(discharges[i])) / 2,
+              kBase + 120, discharges[i]);
+  }
+  const std::vector<std::string> values = valueLabels();
+  for (int i = 0; i <= 6; ++i) {
+    const double y = kBase - 720.0 * i;
+    painter.drawLine(QPointF(kLeft - 80, y), QPointF(kLeft, y));
+    paintText(painter, kLeft - 120 - metrics.horizontalAdvance(QString::fromStdString(values[i])),
+              y - 90, values[i]);
+  }
+  painter.setFont(fontOfHeight("Courier New", 200, true));
+  const QString axisTitle = QString::fromStdString(horizontalTitle());
+  paintText(painter,
+            (kLeft + kRight) / 2 - QFontMetricsF(painter.font()).horizontalAdvance(axisTitle) / 2,
+            kBase + 420, horizontalTitle());
+  paintVerticalTitle(painter, QPointF(960, 5265));
+
+  // Legend and the design labels.
+  painter.setFont(fontOfHeight("Arial", 170));
+  painter.setPen(black);
+  painter.drawRect(QRectF(QPointF(7200, 1450), QPointF(9300, 1900)));
+  paintText(painter, 8000, 1580, "Design Value");
+  painter.setPen(QPen(kDesignBlue, 2 * kTwipsPerPixel));
+  painter.drawLine(QPointF(7350, 1675), QPointF(7850, 1675));
+  painter.setPen(black);
+  paintText(painter, 2000, 1450, "Design Q = " + designDischargeText());
+  const bool metric = m_units == model::UnitSystem::Metric;
+  const std::string valueUnit = isVelocity() ? (metric ? "m/s" : "ft/s") : (metric ? "m" : "ft");
+  paintText(painter, 2000, 1700,
+            (isVelocity() ? "Design V = " : "Design D = ") + text::trimmed(designValueText()) +
+                " " + valueUnit);
+  painter.setFont(fontOfHeight("Arial", 160));
+  paintText(painter, 1200, 7600, "Source: " + m_texts.fileName);
+
+  // The curve, the circle at a design discharge equal to the first row's, and the design
+  // point's two lines.
+  painter.setPen(QPen(kCurveRed, 2 * kTwipsPerPixel));
+  painter.drawPolyline(m_points.data(), static_cast<int>(m_points.size()));
+  painter.setPen(QPen(kDesignBlue, 2 * kTwipsPerPixel));
+  if (static_cast<float>(m_design) == static_cast<float>(m_discharges[0])) {
+    painter.drawEllipse(m_points[0], 50, 50);
+  }
+  if (m_hasDesignPoint) {
+    painter.drawLine(m_designPoint, QPointF(m_designPoint.x(), m_points[0].y()));
+    painter.drawLine(m_designPoint, QPointF(kLeft, m_designPoint.y()));
+  }
+  painter.restore();
+}
+
+}  // namespace zelk::render
