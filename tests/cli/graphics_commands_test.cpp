@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "cli/commands.h"
+
+namespace zelk::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSamples = std::string(ZELK_SOURCE_DIR) + "/samples/";
+
+std::string folder() {
+  const std::string path = ::testing::TempDir() + "zelk_graphics_commands/";
+  fs::create_directories(path);
+  return path;
+}
+
+// The text of a PDF as pdftotext lays it out.
+std::string pdfText(const std::string& path) {
+  std::string text;
+  const std::string command = "pdftotext -layout '" + path + "' - 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return text;
+  std::array<char, 4096> buffer{};
+  while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) {
+    text.append(buffer.data(), read);
+  }
+  return text;
+}
+
+// Whether a line of the text holds both parts, the label before the value.
+bool hasLine(const std::string& text, const std::string& label, const std::string& value) {
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const auto at = line.find(label);
+    if (at != std::string::npos && line.find(value, at + label.size()) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(ReportCommand, PdfReportsThroughTheQtPainterShowTheSampleValues) {
+  const std::string output = folder() + "output.pdf";
+  ASSERT_EQ(runCommand({"report", "output", kSamples + "sample1.zlk", "--pdf", output}).status, 0);
+  const std::string text = pdfText(output);
+  EXPECT_TRUE(hasLine(text, "Zelkara (ZELK)", "")) << text;
+  EXPECT_TRUE(hasLine(text, "Discharge:", "400.0 cfs")) << text;
+  EXPECT_TRUE(hasLine(text, "Head Water Depth:", "6.77 ft")) << text;
+  EXPECT_TRUE(hasLine(text, "Hydraulic Jump?", "YES")) << text;
+  EXPECT_TRUE(hasLine(text, "Jump Station:", "ft")) << text;
+  EXPECT_TRUE(hasLine(text, "Outlet Froude No.:", "FULL")) << text;
+
+  const std::string input = folder() + "input.pdf";
+  ASSERT_EQ(runCommand({"report", "input", kSamples + "sample1.zlk", "--pdf", input}).status, 0);
+  const std::string inputText = pdfText(input);
+  EXPECT_TRUE(hasLine(inputText, "Design Discharge:", "400.00 cfs")) << inputText;
+  EXPECT_TRUE(hasLine(inputText, "Steep Section Slope:", "0.1 ft/ft")) << inputText;
+  EXPECT_TRUE(hasLine(inputText, "Outlet Elevation:", "493.20 ft")) << inputText;
+
+  const std::string table = folder() + "table.pdf";
+  ASSERT_EQ(
+      runCommand({"report", "table", kSamples + "sample1.zlk", "--pdf", table, "--metric"}).status,
+      0);
+  const std::string tableText = pdfText(table);
+  EXPECT_TRUE(hasLine(tableText, "cms", "m/s")) << tableText;
+  EXPECT_TRUE(hasLine(tableText, "11.327", "YES")) << tableText;
+}
+
+TEST(PlotCommand, WritesPicturesOfEveryKind) {
+  for (const char* kind :
+       {"profile", "headwater", "outlet-depth", "outlet-velocity", "tailwater"}) {
+    const std::string png = folder() + kind + ".png";
+    const CommandResult result = runCommand({"plot", kind, kSamples + "sample1.zlk", "--png", png});
+    ASSERT_EQ(result.status, 0) << kind << result.output;
+    const QImage image(QString::fromStdString(png));
+    EXPECT_FALSE(image.isNull()) << kind;
+  }
+  const std::string svg = folder() + "profile.svg";
+  ASSERT_EQ(runCommand({"plot", "profile", kSamples + "sample2.zlk", "--svg", svg}).status, 0);
+  std::ifstream in(svg);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_NE(first.find("<?xml"), std::string::npos);
+}
+
+TEST(PlotCommand, UsageAndRefusals) {
+  EXPECT_EQ(runCommand({"plot", "profile", kSamples + "sample1.zlk"}).status, kExitUsage);
+  EXPECT_EQ(runCommand({"plot", "side-view", kSamples + "sample1.zlk", "--png", "a.png"}).status,
+            kExitUsage);
+  EXPECT_EQ(runCommand({"plot", "profile", kSamples + "sample1.zlk", "--png", "a.svg"}).status,
+            kExitUsage);
+  EXPECT_EQ(runCommand({"report", "summary", kSamples + "sample1.zlk", "--pdf", "a.pdf"}).status,
+            kExitUsage);
+  // A constant tailwater has no tailwater rating curve.
+  const std::string project = folder() + "constant.zlk";
+  std::ofstream(project, std::ios::binary)
+      << "\"\",\"\",\"\"\r\n50,150,300,1\r\n106,2,0,0,0,0,0,0\r\n"
+         "0,0,6,4,\"Headwall, Square Edge (90-45 deg.)\",.012,.013\r\n"
+         "0,100,0,100,40,80,140,79\r\n1,2,1\r\n";
+  const CommandResult refused =
+      runCommand({"plot", "tailwater", project, "--png", folder() + "tw.png"});
+  EXPECT_EQ(refused.status, kExitFailed);
+  EXPECT_NE(refused.output.find("constant tailwater"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zelk::cli
