@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "form/session.h"
+#include "gui/input/file_commands.h"
+#include "gui/platform/scripted_platform.h"
+
+namespace zelk::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSamples = std::string(ZELK_SOURCE_DIR) + "/samples/";
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A fresh session with the file commands over a scripted platform, and a folder of its own.
+class FileCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::path(::testing::TempDir()) /
+             ("zelk_file_commands_" + std::to_string(getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+
+  std::string path(const std::string& name) const { return (folder / name).string(); }
+
+  // A copy of a sample in the test's folder, opened as the user would.
+  std::string openCopyOf(const char* sample, const std::string& name = "Project.zlk") {
+    const std::string copy = path(name);
+    fs::copy_file(kSamples + sample, copy, fs::copy_options::overwrite_existing);
+    platform.fileAnswers.push_back(copy);
+    commands.open();
+    return copy;
+  }
+
+  fs::path folder;
+  ScriptedPlatform platform;
+  form::Session session{"3/14/2005"};
+  FileCommands commands{platform, session};
+};
+
+TEST_F(FileCommandsTest, ExitWithoutChangesClosesAtOnce) {
+  EXPECT_TRUE(commands.confirmExit());
+  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_EQ(commands.windowTitle(), "ZELK : UNTITLED");
+}
+
+TEST_F(FileCommandsTest, ExitAfterTypingAsks) {
+  session.input.setText("txtProject", "Culvert A");
+  platform.messageAnswers = {MessageAnswer::Cancel};
+  EXPECT_FALSE(commands.confirmExit());
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text, "WISH TO SAVE FILE BEFORE EXITING ?");
+  EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNoCancel);
+  EXPECT_EQ(platform.messages[0].icon, MessageIcon::Question);
+
+  platform.messageAnswers = {MessageAnswer::No};
+  EXPECT_TRUE(commands.confirmExit());
+
+  // Yes for an untitled project, then a cancelled name dialog: the program stays open.
+  platform.messageAnswers = {MessageAnswer::Yes};
+  EXPECT_FALSE(commands.confirmExit());
+  EXPECT_EQ(platform.fileDialogs.back().request.filter, FileCommands::kProjectFilter);
+  EXPECT_TRUE(session.input.fileChanged());
+}
+
+TEST_F(FileCommandsTest, SaveOnAnUntitledProjectAsksOnceThenWritesToTheSamePath) {
+  openCopyOf("sample1.zlk", "Source.zlk");
+  session.fileName = "UNTITLED";
+  session.input.setText("txtProject", "Renamed");
+  const std::string target = path("Saved Project.zlk");
+  std::ofstream(target) << "old";
+  platform.fileAnswers = {target};
+  platform.messageAnswers = {MessageAnswer::Yes};  // replace the existing file
+  commands.save();
+  ASSERT_FALSE(platform.fileDialogs.empty());
+  const auto& dialog = platform.fileDialogs.back().request;
+  EXPECT_EQ(dialog.filter, FileCommands::kSaveAsFilter);
+  EXPECT_EQ(dialog.initialFilter, 2);
+  EXPECT_TRUE(dialog.hideReadOnly);
+  EXPECT_EQ(platform.messageTexts().back(),
+            "File has existed.  Do you wish to\roverwrite this file?");
+  EXPECT_EQ(commands.windowTitle(), target);  // the path as chosen, case and all
+  EXPECT_FALSE(session.input.fileChanged());
+  EXPECT_NE(readAll(target).find("\"Renamed\""), std::string::npos);
+
+  // A second Save asks nothing.
+  const std::size_t dialogs = platform.fileDialogs.size();
+  const std::size_t messages = platform.messages.size();
+  session.input.setText("txtProject", "Again");
+  commands.save();
+  EXPECT_EQ(platform.fileDialogs.size(), dialogs);
+  EXPECT_EQ(platform.messages.size(), messages);
+  EXPECT_NE(readAll(target).find("\"Again\""), std::string::npos);
+}
+
+TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAnsweredNoChangesNothing) {
+  const std::string opened = openCopyOf("sample1.zlk");
+  const std::string other = path("other.zlk");
+  std::ofstream(other) << "keep me";
+  platform.fileAnswers = {other};
+  platform.messageAnswers = {MessageAnswer::No};
+  commands.saveAs();
+  EXPECT_EQ(readAll(other), "keep me");
+  EXPECT_EQ(commands.windowTitle(), opened);
+  EXPECT_EQ(platform.fileDialogs.size(), 2u);  // no second dialog after the No
+}
+
+TEST_F(FileCommandsTest, OpenAfterAChangeWithYesSavesToTheOpenedFileWithoutADialog) {
+  const std::string opened = openCopyOf("sample1.zlk");
+  session.input.setText("txtProject", "Changed");
+  const std::string next = path("next.zlk");
+  fs::copy_file(kSamples + "sample2.zlk", next);
+  platform.messageAnswers = {MessageAnswer::Yes};
+  platform.fileAnswers = {next};
+  commands.open();
+  EXPECT_EQ(platform.messages.front().text,
+            "WISH TO SAVE : " + opened + " BEFORE OPENING OTHER FILE ?");
+  EXPECT_NE(readAll(opened).find("\"Changed\""), std::string::npos);
+  EXPECT_EQ(platform.fileDialogs.size(), 2u);  // the first open and this one, no save dialog
+  EXPECT_EQ(commands.windowTitle(), next);
+  EXPECT_EQ(session.input.text("txtProject"), "Sample 2: Pine Hollow road");
+  EXPECT_FALSE(session.input.fileChanged());
+}
+
+TEST_F(FileCommandsTest, CancelAtOpensPromptKeepsTheProjectChanged) {
+  openCopyOf("sample1.zlk");
+  session.input.setText("txtProject", "Changed");
+  platform.messageAnswers = {MessageAnswer::Cancel};
+  commands.open();
+  EXPECT_TRUE(session.input.fileChanged());
+  EXPECT_EQ(session.input.text("txtProject"), "Changed");
+  // A following Exit still asks.
+  platform.messageAnswers = {MessageAnswer::Cancel};
+  EXPECT_FALSE(commands.confirmExit());
+}
+
+TEST_F(FileCommandsTest, NewAsksToSaveWhenTheDischargesAreFilledOrTheProjectChanged) {
+  // The defaults leave the discharges empty: New resets at once.
+  commands.newProject();
+  EXPECT_TRUE(platform.messages.empty());
+
+  openCopyOf("sample1.zlk");
+  platform.messageAnswers = {MessageAnswer::No};
+  commands.newProject();
+  EXPECT_EQ(platform.messageTexts(), std::vector<std::string>{"Save current file?"});
+  EXPECT_EQ(commands.windowTitle(), "ZELK : UNTITLED");
+  EXPECT_EQ(session.input.text("txtDesDischarge"), "");
+
+  // Changed but with an empty discharge: asked all the same; Yes and a cancelled dialog
+  // keep everything.
+  session.input.setText("txtProject", "Unsaved");
+  platform.messageAnswers = {MessageAnswer::Yes};
+  commands.newProject();
+  EXPECT_EQ(platform.messages.size(), 2u);
+  EXPECT_EQ(session.input.text("txtProject"), "Unsaved");
+  EXPECT_TRUE(session.input.fileChanged());
+}
+
+TEST_F(FileCommandsTest, ReadFailureChangesNothing) {
+  const std::string opened = openCopyOf("sample1.zlk");
+  const model::ProjectRecord before = session.record;
+  const std::string broken = path("broken.zlk");
+  std::ofstream(broken, std::ios::binary) << "\"a\",\"b\",\"c\"\r\n1,2\r\n";
+  platform.fileAnswers = {broken};
+  commands.open();
+  EXPECT_EQ(platform.messageTexts().back(),
+            " Program Error: Input past end of file RadingTheFile ");
+  EXPECT_EQ(commands.windowTitle(), opened);
+  EXPECT_EQ(session.input.text("txtProject"), "Sample 1: Elk Creek crossing");
+  EXPECT_EQ(session.record.DesDischarge, before.DesDischarge);
+  EXPECT_EQ(session.record.ProjectName, before.ProjectName);
+}
+
+TEST_F(FileCommandsTest, FailedWriteKeepsTheOldFileTheTitleAndTheChangedFlag) {
+  const std::string opened = openCopyOf("sample1.zlk");
+  const std::string original = readAll(opened);
+  session.input.setText("txtProject", std::string(4000, 'x'));
+  // The write runs in a child process with a file-size limit below the new file's size
+  // (a full disk, to the program); the child reports what the session kept.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1024, 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    commands.save();
+    const bool kept =
+        commands.windowTitle() == opened && session.input.fileChanged() &&
+        platform.messageTexts().back() == "Error has occurred in Write2File : Disk full";
+    _exit(kept ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(readAll(opened), original);
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(FileCommandsTest, MetricSaveOpensAsTheSameCulvertInEnglish) {
+  openCopyOf("sample2.zlk");
+  session.input.chooseMetric();
+  const std::string metricFile = path("metric.zlk");
+  platform.fileAnswers = {metricFile};
+  commands.saveAs();
+
+  form::Session english("3/14/2005");
+  english.openProject(metricFile);
+  form::Session original("3/14/2005");
+  original.openProject(kSamples + "sample2.zlk");
+  for (const std::string& name : form::InputForm::fieldNames()) {
+    if (name == "txtDate") continue;
+    const std::string a = original.input.text(name);
+    const std::string b = english.input.text(name);
+    if (a == b) continue;
+    // Numbers may differ in the last digits of a single after the round trip.
+    EXPECT_NEAR(std::stod(a), std::stod(b), 1e-3 * std::max(1.0, std::fabs(std::stod(a)))) << name;
+  }
+  // The unit switch converts the coordinates with 3.280839895 and the file with 3.2808: a
+  // relative difference of 1.2e-5 remains, 0.003 ft on an elevation of 236 ft.
+  for (int i = 1; i <= 15; ++i) {
+    EXPECT_NEAR(english.record.IrrSta[i], original.record.IrrSta[i],
+                2e-5 * std::max(1.0f, original.record.IrrSta[i]))
+        << i;
+    EXPECT_NEAR(english.record.IrrElev[i], original.record.IrrElev[i],
+                2e-5 * std::max(1.0f, original.record.IrrElev[i]))
+        << i;
+  }
+  EXPECT_EQ(english.record.IrrCount, original.record.IrrCount);
+}
+
+TEST_F(FileCommandsTest, SavedProjectReopensWithEveryField) {
+  openCopyOf("sample2.zlk");
+  const std::string saved = path("resaved.zlk");
+  platform.fileAnswers = {saved};
+  commands.saveAs();
+  form::Session reopened("3/14/2005");
+  reopened.openProject(saved);
+  for (const std::string& name : form::InputForm::fieldNames()) {
+    EXPECT_EQ(reopened.input.text(name), session.input.text(name)) << name;
+  }
+  EXPECT_EQ(reopened.record.IrrCount, session.record.IrrCount);
+  EXPECT_EQ(reopened.record.IrrSta, session.record.IrrSta);
+  EXPECT_EQ(reopened.record.IrrElev, session.record.IrrElev);
+  EXPECT_EQ(reopened.record.IrrN, session.record.IrrN);
+  EXPECT_EQ(commands.recentFiles().front(), saved);
+}
+
+}  // namespace
+}  // namespace zelk::gui
