@@ -9,7 +9,8 @@ namespace zelk::gui {
 
 void openCentred(QWidget& window) {
   if (!window.isVisible()) {
-    window.adjustSize();
+    // A window given a size of its own keeps it; the others take their layout's size.
+    if (!window.testAttribute(Qt::WA_Resized)) window.adjustSize();
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr) {
       const QRect area = screen->availableGeometry();

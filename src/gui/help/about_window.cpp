@@ -48,7 +48,7 @@ AboutWindow::AboutWindow(QString aboutFile, Platform& platform, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_text, 1);
   layout->addWidget(ok, 0, Qt::AlignHCenter);
-  resize(460, 340);
+  resize(540, 380);
 }
 
 void AboutWindow::fill() {

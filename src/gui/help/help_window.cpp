@@ -44,7 +44,7 @@ HelpWindow::HelpWindow(Platform& platform, QWidget* parent)
   m_text->setTabStopDistance(4 * m_text->fontMetrics().horizontalAdvance(QLatin1Char('0')));
   layout->addWidget(m_text, 1);
   setCentralWidget(central);
-  resize(640, 560);
+  resize(700, 640);
 }
 
 void HelpWindow::fill() {

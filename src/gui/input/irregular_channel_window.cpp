@@ -106,6 +106,7 @@ IrregularChannelWindow::IrregularChannelWindow(form::InputForm& form, Platform& 
   optional(*roughness, 0, 0, "txtNleft", "Left overbank");
   optional(*roughness, 0, 1, "txtNmain", "Main channel");
   optional(*roughness, 0, 2, "txtNright", "Right overbank");
+  roughness->setColumnStretch(3, 1);
   settings->addLayout(roughness);
 
   // The option as text is never shown; "&Save and Exit" writes it.
