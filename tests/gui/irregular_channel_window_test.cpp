@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     Counts, CoordinateCountTest,
     ::testing::Values(CountCase{"2", {"Number of Cross-Sections must be >= 3"}},
                       CountCase{"16", {"Number of Cross-Sections must be <= 15"}},
-                      CountCase{"3", {}}, CountCase{"15", {}}));
+                      CountCase{"3", {}}, CountCase{"15", {}}),
+    [](const auto& info) { return std::string("count") + info.param.count; });
 
 TEST_F(IrregularChannelWindowTest, SubchannelOptionsShowTheirBoundariesAndRoughness) {
   struct Expected {

@@ -11,6 +11,7 @@ namespace zelk::gui {
 namespace {
 
 struct FilterCase {
+  const char* name;
   const char* classic;
   QStringList qt;
 };
@@ -25,13 +26,17 @@ INSTANTIATE_TEST_SUITE_P(
     FilterLists, QtNameFiltersTest,
     ::testing::Values(
         // The project file dialogs: the pattern is not repeated, "*.*" takes every file.
-        FilterCase{"ZELK Files(*.zlk)|*.zlk|All Files (*.*)|*.*",
+        FilterCase{"OpenProject",
+                   "ZELK Files(*.zlk)|*.zlk|All Files (*.*)|*.*",
                    {"ZELK Files (*.zlk)", "All Files (*)"}},
-        FilterCase{"All Files (*.*)|*.*|Text Files(*.txt)|*.txt|ZELK Files (*.zlk)|*.zlk",
+        FilterCase{"SaveAs",
+                   "All Files (*.*)|*.*|Text Files(*.txt)|*.txt|ZELK Files (*.zlk)|*.zlk",
                    {"All Files (*)", "Text Files (*.txt)", "ZELK Files (*.zlk)"}},
         // A description without its pattern, several patterns, a missing last pattern.
-        FilterCase{"HY-8 input|*.INP;*.PC|Everything",
-                   {"HY-8 input (*.INP *.PC)", "Everything (*)"}}));
+        FilterCase{"PatternsAndAMissingOne",
+                   "HY-8 input|*.INP;*.PC|Everything",
+                   {"HY-8 input (*.INP *.PC)", "Everything (*)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Both stores read "" for a setting never written and give back what was written, by
 // application, section and key.
