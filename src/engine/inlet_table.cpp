@@ -64,7 +64,11 @@ constexpr std::array<InletType, 6> kCorrugatedPipeInlets{{
      0.000115882f},
 }};
 
-constexpr long kTrialStepLimit = 10'000'000;
+// The trial discharge of the weir and orifice fits moves in steps of 0.02 or 0.2 cfs. A
+// million steps (20,000 cfs in steps of 0.02, 200,000 cfs in steps of 0.2) lie far beyond
+// any culvert; beyond them the run ends with the analysis error. Ten million let an absurd
+// culvert spend 0.4 s of a range run here, and twenty times as long in a sanitizer build.
+constexpr long kTrialStepLimit = 1'000'000;
 
 }  // namespace
 
