@@ -1,13 +1,19 @@
 // Opens arbitrary bytes as a project exactly as zelk-cli does (file -> record -> input
-// form, in a fresh session, in English and with the metric system chosen first), then runs
-// the design run and the range run and fills their result windows. Every outcome must be a
-// clean one: the read fails with a text::RunTimeError, or a run completes with finite
-// results, or it stops with a message.
+// form, in a fresh session), runs the design run and the range run and fills their result
+// windows, in both unit systems. Every outcome must be a clean one: the read fails with a
+// text::RunTimeError, or a run completes with finite results, or it stops with a message.
+//
+// Each discharge analysed may walk its searches and profiles to their step limits, which
+// under the fuzz instrumentation costs up to about half a second; so the range run (eleven
+// discharges) runs in English units only, its metric display comes from the unit switch,
+// and a metric opening is followed by the design run alone. That keeps every input well
+// inside the 10 s timeout that stands for a hang.
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -15,6 +21,7 @@
 #include "form/results/rating_table_display.h"
 #include "form/session.h"
 #include "model/analysis_results.h"
+#include "model/codes.h"
 #include "text/run_time_error.h"
 
 namespace {
@@ -45,9 +52,8 @@ void checkDesign(Session& session) {
 
   zelk::form::AnalysisDisplay display;
   display.open(session.record, r, session.unitSystem);
-  for (const std::string& field : zelk::form::AnalysisDisplay::valueFields()) {
-    (void)display.text(field);
-  }
+  display.switchUnits(zelk::model::UnitSystem::Metric);
+  display.switchUnits(zelk::model::UnitSystem::English);
 }
 
 void checkRange(Session& session) {
@@ -65,6 +71,7 @@ void checkRange(Session& session) {
   zelk::form::RatingTableDisplay display;
   display.open(session.record, t, session.unitSystem,
                session.input.tailwater() == zelk::form::TailwaterChoice::Constant);
+  display.switchUnits(zelk::model::UnitSystem::Metric);
 }
 
 void openAndAnalyse(std::string_view bytes, bool metric) {
@@ -76,7 +83,7 @@ void openAndAnalyse(std::string_view bytes, bool metric) {
     return;
   }
   checkDesign(session);
-  checkRange(session);
+  if (!metric) checkRange(session);
 }
 
 }  // namespace
