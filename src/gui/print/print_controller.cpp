@@ -1,0 +1,102 @@
+#include "gui/print/print_controller.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include "gui/platform/platform.h"
+#include "gui/print/printer_dialog.h"
+#include "gui/qt_text.h"
+#include "gui/window_placement.h"
+#include "render/painter_report_surface.h"
+#include "text/run_time_error.h"
+
+namespace zelk::gui {
+
+namespace {
+
+// Paints a plot in twips at the top of a page of the given resolution.
+void paintPlotOnPage(QPainter& painter, const PrintJob& job, double dotsPerInch) {
+  painter.save();
+  painter.scale(dotsPerInch / 1440.0, dotsPerInch / 1440.0);
+  painter.translate(0, job.plotTopTwips);
+  painter.setClipRect(QRectF(0, 0, job.plotWidthTwips, job.plotHeightTwips));
+  job.plot(painter);
+  painter.restore();
+}
+
+}  // namespace
+
+PrintController::PrintController(Platform& platform, QWidget* dialogParent)
+    : m_platform(platform), m_dialog(std::make_unique<PrinterDialog>(dialogParent)) {
+  connect(m_dialog.get(), &PrinterDialog::printerChosen, this, &PrintController::print);
+}
+
+PrintController::~PrintController() = default;
+
+void PrintController::request(PrintKind kind, std::function<PrintJob()> makeJob) {
+  m_kind = kind;
+  m_makeJob = std::move(makeJob);
+  m_dialog->fillOnce(m_platform.printerNames());
+  openCentred(*m_dialog);
+}
+
+void PrintController::print(const std::string& printer) {
+  m_currentPrinter = printer;
+  if (m_kind == PrintKind::None || !m_makeJob) return;
+  const PrintJob job = m_makeJob();
+  m_kind = PrintKind::None;
+  m_makeJob = nullptr;
+
+  const MessageAnswer answer = m_platform.showMessage(
+      {"Printing Job will be sent to " + printer, kDefaultTitle, MessageButtons::OkCancel});
+  if (answer != MessageAnswer::Ok) {
+    m_platform.showMessage({"Printing job has been cancelled"});
+    return;
+  }
+  try {
+    printOn(printer, job);
+  } catch (const text::RunTimeError& error) {
+    m_platform.showMessage({"Error:" + error.description() + " occurred in " + job.routine});
+  }
+}
+
+void PrintController::printOn(const std::string& printer, const PrintJob& job) {
+  const bool landscape = job.orientation == reports::Orientation::Landscape;
+  if (printer == PrinterDialog::kPdfEntry) {
+    FileDialogRequest request;
+    request.filter = "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*";
+    request.confirmOverwrite = true;
+    const std::string path = m_platform.saveFileName(request);
+    if (path.empty()) return;
+    if (job.report) {
+      render::PdfReportSurface surface(path);
+      job.report(surface);
+      return;
+    }
+    QPdfWriter writer(fromPath(path));
+    writer.setResolution(600);
+    writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPainter painter;
+    if (!painter.begin(&writer)) throw text::pathFileAccessError();
+    paintPlotOnPage(painter, job, writer.resolution());
+    if (!painter.end()) throw text::pathFileAccessError();
+    return;
+  }
+
+  QPrinter device(QPrinter::HighResolution);
+  device.setPrinterName(fromProgramText(printer));
+  device.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  QPainter painter;
+  if (!painter.begin(&device)) throw text::RunTimeError(482, "Printer error");
+  if (job.report) {
+    render::PainterReportSurface surface(painter, device.resolution());
+    job.report(surface);
+  } else {
+    paintPlotOnPage(painter, job, device.resolution());
+  }
+  painter.end();
+}
+
+}  // namespace zelk::gui

@@ -1,0 +1,59 @@
+#include "gui/print/printer_dialog.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/qt_text.h"
+
+namespace zelk::gui {
+
+PrinterDialog::PrinterDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmPrinterSelector"));
+  setModal(false);
+  auto* layout = new QVBoxLayout(this);
+  auto* label = new QLabel(QStringLiteral("Please Select Printer"));
+  layout->addWidget(label);
+  m_printers = new QComboBox;
+  m_printers->setObjectName(QStringLiteral("combPrinter"));
+  m_printers->setEditable(false);
+  m_printers->setAccessibleName(QStringLiteral("Please Select Printer"));
+  m_printers->setMinimumWidth(280);
+  label->setBuddy(m_printers);
+  layout->addWidget(m_printers);
+  auto* buttons = new QHBoxLayout;
+  auto* ok = new QPushButton(QStringLiteral("OK"));
+  ok->setObjectName(QStringLiteral("cmdOk"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+  cancel->setObjectName(QStringLiteral("cmdCancel"));
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+
+  connect(m_printers, &QComboBox::currentTextChanged, this,
+          [this](const QString& name) { setWindowTitle(name); });
+  connect(ok, &QPushButton::clicked, this, [this] {
+    hide();
+    emit printerChosen(selectedPrinter());
+  });
+  connect(cancel, &QPushButton::clicked, this, &PrinterDialog::hide);
+}
+
+void PrinterDialog::fillOnce(const std::vector<std::string>& printers) {
+  if (m_filled) return;
+  m_filled = true;
+  for (const std::string& printer : printers) m_printers->addItem(fromProgramText(printer));
+  m_printers->addItem(QString::fromLatin1(kPdfEntry));
+  m_printers->setCurrentIndex(0);
+  setWindowTitle(m_printers->currentText());
+}
+
+std::string PrinterDialog::selectedPrinter() const {
+  return m_printers->currentText().toStdString();
+}
+
+}  // namespace zelk::gui

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+class QComboBox;
+
+namespace zelk::gui {
+
+// The printer selection: the installed printers (and a "PDF file" entry that writes the
+// page to a file), "OK" and "Cancel". Its caption shows the printer selected in the list;
+// later openings show it as it was left.
+class PrinterDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kPdfEntry = "PDF file";
+
+  explicit PrinterDialog(QWidget* parent = nullptr);
+
+  // Fills the list on the first opening only.
+  void fillOnce(const std::vector<std::string>& printers);
+  std::string selectedPrinter() const;
+  QComboBox* printerList() const { return m_printers; }
+
+ signals:
+  void printerChosen(const std::string& printer);
+
+ private:
+  QComboBox* m_printers;
+  bool m_filled = false;
+};
+
+}  // namespace zelk::gui

@@ -1,0 +1,100 @@
+#include "gui/results/picture_window.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/platform/platform.h"
+#include "gui/qt_text.h"
+#include "text/run_time_error.h"
+
+namespace zelk::gui {
+
+// The plot's retained image, redrawn from memory whenever the window is uncovered.
+class PictureView : public QWidget {
+ public:
+  explicit PictureView(const QImage& picture) : m_picture(picture) {
+    setFixedSize(picture.size());
+    setObjectName(QStringLiteral("picPlot"));
+  }
+  void setPicture(const QImage& picture) {
+    m_picture = picture;
+    setFixedSize(picture.size());
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_picture);
+  }
+
+ private:
+  QImage m_picture;
+};
+
+PictureWindow::PictureWindow(Platform& platform, double widthTwips, double heightTwips,
+                             const QString& returnCaption, QWidget* parent)
+    : QMainWindow(parent),
+      m_platform(platform),
+      m_widthTwips(widthTwips),
+      m_heightTwips(heightTwips) {
+  setWindowTitle(QStringLiteral("Zelkara"));
+  setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  QAction* print = file->addAction(QStringLiteral("&Print"));
+  print->setObjectName(QStringLiteral("mnuPrint"));
+  connect(print, &QAction::triggered, this, &PictureWindow::printRequested);
+  QAction* save = file->addAction(QStringLiteral("Save &Picture..."));
+  save->setObjectName(QStringLiteral("mnuSavePicture"));
+  connect(save, &QAction::triggered, this, &PictureWindow::savePicture);
+  file->addSeparator();
+  QAction* back = file->addAction(QStringLiteral("&Return"));
+  back->setObjectName(QStringLiteral("mnuReturn"));
+  connect(back, &QAction::triggered, this, &PictureWindow::close);
+  QAction* help = menuBar()->addAction(QStringLiteral("&Help"));
+  help->setObjectName(QStringLiteral("mnuHelp"));
+  connect(help, &QAction::triggered, this, &PictureWindow::helpRequested);
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 6);
+  m_view = new PictureView(QImage(1, 1, QImage::Format_RGB32));
+  layout->addWidget(m_view, 0, Qt::AlignHCenter);
+  auto* returnButton = new QPushButton(returnCaption);
+  returnButton->setObjectName(QStringLiteral("cmdReturn"));
+  returnButton->setAccessibleName(returnCaption);
+  connect(returnButton, &QPushButton::clicked, this, &PictureWindow::close);
+  layout->addWidget(returnButton, 0, Qt::AlignHCenter);
+  setCentralWidget(central);
+}
+
+void PictureWindow::setPlotPainter(render::TwipPainter painter) {
+  m_painter = std::move(painter);
+  m_picture = render::renderImage(m_painter, m_widthTwips, m_heightTwips);
+  m_view->setPicture(m_picture);
+  adjustSize();
+}
+
+void PictureWindow::paintPlot(QPainter& painter) const {
+  if (m_painter) m_painter(painter);
+}
+
+void PictureWindow::savePicture() {
+  FileDialogRequest request;
+  request.filter = "PNG Pictures (*.png)|*.png|SVG Drawings (*.svg)|*.svg";
+  request.confirmOverwrite = true;
+  const std::string path = m_platform.saveFileName(request);
+  if (path.empty() || !m_painter) return;
+  try {
+    render::savePicture(path, m_painter, m_widthTwips, m_heightTwips);
+  } catch (const text::RunTimeError& error) {
+    m_platform.showMessage({"Error:" + error.description() + " occurred in SavePicture",
+                            kDefaultTitle, MessageButtons::Ok, MessageIcon::Warning});
+  }
+}
+
+}  // namespace zelk::gui

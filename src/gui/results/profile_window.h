@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "gui/results/picture_window.h"
+#include "render/profile_plot.h"
+
+class QListWidget;
+
+namespace zelk::form {
+class Session;
+class AnalysisDisplay;
+}  // namespace zelk::form
+
+namespace zelk::gui {
+
+// The list beside the profile plot: station, elevation and depth of the profile points.
+class ProfileListWindow : public QWidget {
+ public:
+  explicit ProfileListWindow(QWidget* parent = nullptr);
+  void fill(const std::vector<std::string>& lines);
+  QListWidget* list() const { return m_list; }
+
+ private:
+  QListWidget* m_list;
+};
+
+// The water-surface profile of the current analysis drawn to scale, with its list window;
+// closing the plot closes the list.
+class ProfileWindow : public PictureWindow {
+  Q_OBJECT
+
+ public:
+  ProfileWindow(Platform& platform, const form::Session& session, QWidget* parent = nullptr);
+  ~ProfileWindow() override;
+
+  // Draws the profile of the session's last analysis, with the analysis window's texts.
+  void fill(const form::AnalysisDisplay& display);
+  const render::ProfilePlot* plot() const { return m_plot.get(); }
+  ProfileListWindow& listWindow() { return *m_list; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  const form::Session& m_session;
+  std::unique_ptr<render::ProfilePlot> m_plot;
+  std::unique_ptr<ProfileListWindow> m_list;
+};
+
+}  // namespace zelk::gui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "gui/results/picture_window.h"
+#include "render/rating_curve_plot.h"
+
+namespace zelk::form {
+class Session;
+class RatingTableDisplay;
+}  // namespace zelk::form
+
+namespace zelk::gui {
+
+// One rating curve of the rating table, with the design discharge marked on it.
+class RatingCurveWindow : public PictureWindow {
+  Q_OBJECT
+
+ public:
+  RatingCurveWindow(Platform& platform, const form::Session& session, QWidget* parent = nullptr);
+  ~RatingCurveWindow() override;
+
+  // Draws the curve of a kind from the session's rating table as the table window shows it.
+  void fill(const form::RatingTableDisplay& display, render::RatingCurveKind kind);
+  const render::RatingCurvePlot* plot() const { return m_plot.get(); }
+  render::RatingCurveKind kind() const { return m_kind; }
+
+ private:
+  const form::Session& m_session;
+  std::unique_ptr<render::RatingCurvePlot> m_plot;
+  render::RatingCurveKind m_kind = render::RatingCurveKind::Headwater;
+};
+
+}  // namespace zelk::gui
