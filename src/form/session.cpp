@@ -19,12 +19,14 @@ void Session::failed(RunOutcome& outcome) const {
       {engine::kAnalysisFailedMessage, "ZELK Monitor", Message::Icon::Warning});
 }
 
-RunOutcome Session::run(bool design) {
+RunOutcome Session::run(bool design, const std::function<void()>& showBusyPointer) {
   RunOutcome outcome;
   // The fields are always read in the unit system they are shown in.
   unitSystem = input.unitSystem();
 
+  if (!design && showBusyPointer) showBusyPointer();
   if (std::optional<Message> problem = calSlope()) outcome.messages.push_back(*problem);
+  if (design && showBusyPointer) showBusyPointer();
   runKind = design ? model::RunKind::Design : model::RunKind::Range;
 
   try {
@@ -64,9 +66,13 @@ std::optional<Message> Session::calSlope() {
   return std::nullopt;
 }
 
-RunOutcome Session::runDesign() { return run(true); }
+RunOutcome Session::runDesign(const std::function<void()>& showBusyPointer) {
+  return run(true, showBusyPointer);
+}
 
-RunOutcome Session::runRange() { return run(false); }
+RunOutcome Session::runRange(const std::function<void()>& showBusyPointer) {
+  return run(false, showBusyPointer);
+}
 
 RunOutcome Session::analyseTableRow(int row) {
   RunOutcome outcome;

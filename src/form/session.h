@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,8 +45,10 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // The design run and the range run started from the input form's picture buttons.
-  RunOutcome runDesign();
-  RunOutcome runRange();
+  // `showBusyPointer`, when given, is called where the run shows the busy pointer: the range
+  // run before it works out the section slopes, the design run just after.
+  RunOutcome runDesign(const std::function<void()>& showBusyPointer = {});
+  RunOutcome runRange(const std::function<void()>& showBusyPointer = {});
   // A rating table row button: the row's discharge analysed again on the record as the
   // range run left it.
   RunOutcome analyseTableRow(int row);
@@ -73,7 +76,7 @@ class Session {
   std::string fileName = "UNTITLED";
 
  private:
-  RunOutcome run(bool design);
+  RunOutcome run(bool design, const std::function<void()>& showBusyPointer);
   void failed(RunOutcome& outcome) const;
 
   std::string m_today;
