@@ -21,7 +21,12 @@ void PictureButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing, false);
   // A raised panel that sinks while pressed, the picture on white inside it.
-  qDrawShadePanel(&painter, rect(), palette(), isDown(), 2, &palette().brush(QPalette::Button));
+  if (isEnabled()) {
+    qDrawShadePanel(&painter, rect(), palette(), isDown(), 2, &palette().brush(QPalette::Button));
+  } else {
+    qDrawPlainRect(&painter, rect(), palette().color(QPalette::Dark), 1,
+                   &palette().brush(QPalette::Button));
+  }
   const int inset = isDown() ? 5 : 4;
   const QRect picture =
       rect().adjusted(inset, inset, -inset + (isDown() ? 1 : 0), -inset + (isDown() ? 1 : 0));
@@ -29,11 +34,18 @@ void PictureButton::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.save();
   painter.setClipRect(picture);
-  if (m_picture == Picture::RatingCurve) {
-    paintRatingCurve(painter, QRectF(picture));
-  } else {
-    paintCulvertProfile(painter, QRectF(picture));
+  switch (m_picture) {
+    case Picture::RatingCurve:
+      paintRatingCurve(painter, QRectF(picture));
+      break;
+    case Picture::CulvertProfile:
+      paintCulvertProfile(painter, QRectF(picture));
+      break;
+    case Picture::EnergyDissipator:
+      paintEnergyDissipator(painter, QRectF(picture));
+      break;
   }
+  if (!isEnabled()) painter.fillRect(picture, QColor(255, 255, 255, 150));
   painter.restore();
   if (hasFocus()) {
     QStyleOptionFocusRect focus;
@@ -95,6 +107,35 @@ void PictureButton::paintCulvertProfile(QPainter& painter, const QRectF& area) c
   painter.setPen(QPen(Qt::black, 1.4));
   painter.drawPolyline(invert);
   painter.drawPolyline(crown);
+}
+
+void PictureButton::paintEnergyDissipator(QPainter& painter, const QRectF& area) const {
+  const double w = area.width();
+  const double h = area.height();
+  const auto at = [&](double x, double y) {
+    return QPointF(area.left() + x * w, area.top() + y * h);
+  };
+  // The barrel's last reach on the left, the basin floor a step lower, the end sill rising.
+  const QPolygonF ground{at(0, 0.62),   at(0.34, 0.62), at(0.34, 0.82), at(0.86, 0.82),
+                         at(0.86, 0.7), at(1, 0.7),     at(1, 1),       at(0, 1)};
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(170, 170, 170));
+  painter.drawPolygon(ground);
+  painter.drawRect(QRectF(at(0, 0.14), at(0.34, 0.3)));
+  // Fast shallow water leaving the barrel, the jump, and the deep pool over the basin.
+  const QPolygonF water{at(0, 0.52),    at(0.34, 0.54), at(0.42, 0.6), at(0.52, 0.42),
+                        at(1, 0.42),    at(1, 0.7),     at(0.86, 0.7), at(0.86, 0.82),
+                        at(0.34, 0.82), at(0.34, 0.62), at(0, 0.62)};
+  painter.setBrush(QColor(60, 130, 230));
+  painter.drawPolygon(water);
+  // Baffle blocks on the basin floor.
+  painter.setBrush(QColor(110, 110, 110));
+  for (const double x : {0.52, 0.66}) painter.drawRect(QRectF(at(x, 0.72), at(x + 0.07, 0.82)));
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::black, 1.4));
+  painter.drawPolyline(QPolygonF{at(0, 0.3), at(0.34, 0.3), at(0.34, 0.14)});
+  painter.drawPolyline(QPolygonF{at(0, 0.62), at(0.34, 0.62), at(0.34, 0.82), at(0.86, 0.82),
+                                 at(0.86, 0.7), at(1, 0.7)});
 }
 
 }  // namespace zelk::gui
