@@ -49,6 +49,9 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("ZELK"));
   QApplication::setApplicationDisplayName(QStringLiteral("Zelkara"));
   QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+  // The program ends when the input window closes (the registry quits then), not when the
+  // last window happens to close.
+  QApplication::setQuitOnLastWindowClosed(false);
   const Options options = parseArguments(QApplication::arguments());
 
   zelk::gui::QtPlatform platform;

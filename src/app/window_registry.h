@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace zelk::form {
@@ -10,31 +11,53 @@ class Session;
 
 namespace zelk::gui {
 class AboutWindow;
+class AnalysisWindow;
 class HelpWindow;
 class InputWindow;
 class Platform;
+class RatingTableWindow;
 }  // namespace zelk::gui
 
 namespace zelk::app {
 
 // One instance of each window of the program. Opening a window fills it and shows it
 // centred on the screen, or brings it to the front when it is already open; no window
-// blocks another.
+// blocks another. The registry answers the windows' requests for one another.
 class WindowRegistry : public QObject {
  public:
-  WindowRegistry(form::Session& session, gui::Platform& platform, QString aboutFile);
+  // `quit` ends the program's event loop (by default QCoreApplication::exit); it is called
+  // once the input window has closed, whatever other windows are still open.
+  WindowRegistry(form::Session& session, gui::Platform& platform, QString aboutFile,
+                 std::function<void()> quit = {});
   ~WindowRegistry() override;
 
   gui::InputWindow& input();
+  gui::AnalysisWindow& analysis();
+  gui::RatingTableWindow& table();
+  // The result windows, nullptr until first opened.
+  gui::AnalysisWindow* analysisWindow() const { return m_analysis.get(); }
+  gui::RatingTableWindow* tableWindow() const { return m_table.get(); }
+
   void openInput();
+  // Fills the analysis window from the session's last analysis and brings it to the front.
+  void openAnalysis();
+  // Fills the rating table from the session's table and brings it to the front.
+  void openTable();
   void openHelp();
   void openAbout();
+  // A result window's "&Exit": the input form's exit, with its save question.
+  void exitProgram();
 
  private:
+  void closeProgramWindows();
+
   form::Session& m_session;
   gui::Platform& m_platform;
   QString m_aboutFile;
+  std::function<void()> m_quit;
   std::unique_ptr<gui::InputWindow> m_input;
+  std::unique_ptr<gui::AnalysisWindow> m_analysis;
+  std::unique_ptr<gui::RatingTableWindow> m_table;
   std::unique_ptr<gui::HelpWindow> m_help;
   std::unique_ptr<gui::AboutWindow> m_about;
 };

@@ -346,6 +346,8 @@ TEST_F(InputWindowTest, OpenShowsTheProjectAndItsPathAsTitle) {
   ASSERT_TRUE(folder.isValid());
   const std::string path = writeSampleProject(folder);
   type("txtProject", "typed");
+  // The typed change is not to be saved.
+  platform.messageAnswers.push_back(MessageAnswer::No);
   platform.fileAnswers.push_back(path);
   menuItem("mnuOpen")->trigger();
 
@@ -353,7 +355,8 @@ TEST_F(InputWindowTest, OpenShowsTheProjectAndItsPathAsTitle) {
   EXPECT_EQ(platform.fileDialogs[0].kind, ScriptedPlatform::DialogKind::Open);
   EXPECT_EQ(platform.fileDialogs[0].request.filter, "ZELK Files(*.zlk)|*.zlk|All Files (*.*)|*.*");
   EXPECT_EQ(platform.fileDialogs[0].request.initialFilter, 0);
-  EXPECT_THAT(platform.messageTexts(), ElementsAre());
+  EXPECT_THAT(platform.messageTexts(),
+              ElementsAre("WISH TO SAVE : UNTITLED BEFORE OPENING OTHER FILE ?"));
   EXPECT_EQ(window.windowTitle(), QString::fromStdString(path));
   EXPECT_EQ(field("txtProject")->text(), "Mill Creek");
   EXPECT_EQ(field("txtDesDischarge")->text(), "100");
@@ -372,19 +375,25 @@ TEST_F(InputWindowTest, AFileThatCannotBeReadIsReportedAndChangesNothing) {
   file.write("\"only a name\"\r\n");
   file.close();
   type("txtProject", "kept");
+  // Each Open asks about the typed change first; it is not to be saved.
+  const std::string question = "WISH TO SAVE : UNTITLED BEFORE OPENING OTHER FILE ?";
+  platform.messageAnswers = {MessageAnswer::No, MessageAnswer::Ok, MessageAnswer::No,
+                             MessageAnswer::No};
 
   platform.fileAnswers.push_back(path.toStdString());
   menuItem("mnuOpen")->trigger();
   EXPECT_THAT(platform.messageTexts(),
-              ElementsAre(" Program Error: Input past end of file RadingTheFile "));
+              ElementsAre(question, " Program Error: Input past end of file RadingTheFile "));
   EXPECT_EQ(window.windowTitle(), "ZELK : UNTITLED");
   EXPECT_EQ(field("txtProject")->text(), "kept");
 
-  // A cancelled dialog and a file that does not exist change nothing and say nothing.
+  // A cancelled dialog and a file that does not exist change nothing and say nothing more.
   menuItem("mnuOpen")->trigger();
   platform.fileAnswers.push_back(folder.filePath("missing.zlk").toStdString());
   menuItem("mnuOpen")->trigger();
-  EXPECT_EQ(platform.messages.size(), 1u);
+  EXPECT_THAT(platform.messageTexts(),
+              ElementsAre(question, " Program Error: Input past end of file RadingTheFile ",
+                          question, question));
   EXPECT_EQ(field("txtProject")->text(), "kept");
 }
 

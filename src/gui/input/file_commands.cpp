@@ -150,6 +150,7 @@ bool FileCommands::askToSaveBeforeOpening() {
 
 void FileCommands::readFile(const std::string& path) {
   try {
+    BusyPointer busy(m_platform);
     m_session.openProject(path);
   } catch (const text::RunTimeError& error) {
     show(form::readFailureMessage(error.description()));

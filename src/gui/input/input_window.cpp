@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,12 +15,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <filesystem>
+#include <optional>
 
 #include "form/input/key_rules.h"
 #include "form/session.h"
@@ -26,8 +31,8 @@
 #include "gui/input/picture_button.h"
 #include "gui/platform/platform.h"
 #include "gui/qt_text.h"
+#include "gui/run_messages.h"
 #include "gui/window_placement.h"
-#include "text/run_time_error.h"
 
 namespace zelk::gui {
 
@@ -38,8 +43,6 @@ const QColor kLightBlue(155, 200, 240);
 const QColor kGreyedText(120, 120, 120);
 
 constexpr int kIndent = 18;  // channel and barrel fields under the option they belong to
-
-const char* const kProjectFileFilter = "ZELK Files(*.zlk)|*.zlk|All Files (*.*)|*.*";
 
 QColor fieldColour(form::FieldColour colour) {
   switch (colour) {
@@ -99,11 +102,30 @@ QGroupBox* makeGroup(const char* objectName, const char* title) {
   return group;
 }
 
+// The first project file among dropped files.
+std::optional<QString> droppedProject(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return std::nullopt;
+  for (const QUrl& url : data->urls()) {
+    const QString path = url.toLocalFile();
+    if (url.isLocalFile() && path.endsWith(QStringLiteral(".zlk"), Qt::CaseInsensitive)) {
+      return path;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 InputWindow::InputWindow(form::Session& session, Platform& platform, QWidget* parent)
-    : QMainWindow(parent), m_session(session), m_form(session.input), m_platform(platform) {
+    : QMainWindow(parent),
+      m_session(session),
+      m_form(session.input),
+      m_platform(platform),
+      m_files(platform, session),
+      m_hy8(platform, session) {
   setObjectName(QStringLiteral("frmStart"));
+  m_files.projectReplaced = [this] { refresh(); };
+  setAcceptDrops(true);
   // A grey form whose greyed captions stay readable on it.
   QPalette grey = palette();
   grey.setColor(QPalette::Window, kFormGrey);
@@ -158,11 +180,15 @@ void InputWindow::buildMenus() {
   };
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));
+  m_fileMenu = file;
   add(file, "mnuNew", "&New", &InputWindow::newProject);
   add(file, "mnuOpen", "&Open...", &InputWindow::openProject);
   add(file, "mnuSave", "&Save", &InputWindow::saveProject);
   add(file, "mnuSaveAs", "Save &As...", &InputWindow::saveProjectAs);
-  file->addSeparator();
+  m_recentSeparator = file->addSeparator();
+  m_recentSeparator->setVisible(false);
+  m_recentEnd = file->addSeparator();
+  connect(file, &QMenu::aboutToShow, this, &InputWindow::rebuildRecentFiles);
   add(file, "mnuPrintPreview", "Print P&review", &InputWindow::printPreview);
   add(file, "mnuPrint", "&Print", &InputWindow::printReport);
   file->addSeparator();
@@ -188,9 +214,28 @@ void InputWindow::buildMenus() {
   add(hy8, "mnuEnterPath", "Enter Path", &InputWindow::enterHy8Path);
 }
 
+void InputWindow::rebuildRecentFiles() {
+  for (QAction* action : m_recentActions) delete action;
+  m_recentActions.clear();
+  int number = 0;
+  for (const std::string& path : m_files.recentFiles()) {
+    ++number;
+    QString shown = fromPath(path);
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    auto* action = new QAction(QStringLiteral("&%1 %2").arg(number).arg(shown), m_fileMenu);
+    action->setObjectName(QStringLiteral("mnuRecent%1").arg(number));
+    connect(action, &QAction::triggered, this, [this, path] { openProjectFile(path); });
+    m_fileMenu->insertAction(m_recentEnd, action);
+    m_recentActions.push_back(action);
+  }
+  m_recentSeparator->setVisible(number > 0);
+}
+
 QLineEdit* InputWindow::makeField(const std::string& name, int width) {
   auto* edit = new QLineEdit;
   edit->setObjectName(QString::fromStdString(name));
+  // A dropped text would pass by the keystroke filter; a dropped file goes to the window.
+  edit->setAcceptDrops(false);
   edit->setAlignment(Qt::AlignRight);
   edit->setAccessibleName(fromProgramText(form::InputForm::caption(name)));
   edit->setFixedWidth(width);
@@ -510,9 +555,7 @@ void InputWindow::applyState() {
   m_english->setChecked(m_form.unitSystem() == model::UnitSystem::English);
   m_metric->setChecked(m_form.unitSystem() == model::UnitSystem::Metric);
 
-  QString fileName = fromPath(m_session.fileName);
-  const bool untitled = fileName.trimmed().toUpper() == QLatin1String("UNTITLED");
-  setWindowTitle(untitled ? QStringLiteral("ZELK : UNTITLED") : fileName);
+  setWindowTitle(fromPath(m_files.windowTitle()));
 
   if (m_irregularWindow != nullptr) m_irregularWindow->refresh();
 }
@@ -607,40 +650,67 @@ void InputWindow::fieldFocusOut(const std::string& name, Qt::FocusReason reason)
   refresh();
 }
 
-void InputWindow::newProject() {}
-
-void InputWindow::openProject() {
-  FileDialogRequest request;
-  request.filter = kProjectFileFilter;
-  request.initialFilter = 0;
-  const std::string path = m_platform.openFileName(request);
-  std::error_code error;
-  if (!path.empty() && std::filesystem::exists(path, error)) openProjectFile(path);
-  // However the command ends, the project counts as unchanged.
-  m_form.setFileChanged(false);
-}
-
-void InputWindow::openProjectFile(const std::string& path) {
-  try {
-    BusyPointer busy(m_platform);
-    m_session.openProject(path);
-  } catch (const text::RunTimeError& error) {
-    MessageBoxRequest box;
-    box.text = " Program Error: " + error.description() + " RadingTheFile ";
-    m_platform.showMessage(box);
-  }
+void InputWindow::newProject() {
+  m_files.newProject();
   refresh();
 }
 
-void InputWindow::saveProject() {}
+void InputWindow::openProject() {
+  m_files.open();
+  refresh();
+}
 
-void InputWindow::saveProjectAs() {}
+void InputWindow::openProjectFile(const std::string& path) {
+  m_files.openPath(path);
+  refresh();
+}
 
-void InputWindow::printPreview() {}
+void InputWindow::saveProject() {
+  m_files.save();
+  refresh();
+}
 
-void InputWindow::printReport() {}
+void InputWindow::saveProjectAs() {
+  m_files.saveAs();
+  refresh();
+}
 
-void InputWindow::exitProgram() { close(); }
+void InputWindow::printPreview() { emit printPreviewRequested(); }
+
+void InputWindow::printReport() { emit printRequested(); }
+
+void InputWindow::exitProgram() {
+  if (!m_files.confirmExit()) {
+    refresh();
+    return;
+  }
+  m_exitConfirmed = true;
+  close();
+}
+
+void InputWindow::closeEvent(QCloseEvent* event) {
+  const bool mayClose = m_exitConfirmed || m_files.confirmExit();
+  m_exitConfirmed = false;
+  if (!mayClose) {
+    event->ignore();
+    refresh();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+  emit closed();
+}
+
+void InputWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (droppedProject(event->mimeData())) event->acceptProposedAction();
+}
+
+void InputWindow::dropEvent(QDropEvent* event) {
+  const std::optional<QString> path = droppedProject(event->mimeData());
+  if (!path) return;
+  event->acceptProposedAction();
+  // Open once the drop has ended: the save question must not show while the drag lasts.
+  QTimer::singleShot(0, this, [this, file = toPath(*path)] { openProjectFile(file); });
+}
 
 void InputWindow::chooseEnglish() {
   m_form.chooseEnglish();
@@ -654,11 +724,31 @@ void InputWindow::chooseMetric() {
   refresh();
 }
 
-void InputWindow::enterHy8Path() {}
+void InputWindow::enterHy8Path() { m_hy8.enterPath(); }
 
-void InputWindow::analyseRange() {}
+void InputWindow::analyseRange() { runAnalysis(false); }
 
-void InputWindow::analyseDesign() {}
+void InputWindow::analyseDesign() { runAnalysis(true); }
+
+void InputWindow::runAnalysis(bool design) {
+  form::RunOutcome outcome;
+  {
+    std::optional<BusyPointer> busy;
+    const auto showBusyPointer = [&] { busy.emplace(m_platform); };
+    outcome = design ? m_session.runDesign(showBusyPointer) : m_session.runRange(showBusyPointer);
+  }
+  showRunMessages(m_platform, outcome.messages);
+  if (const auto field = m_fields.find(outcome.focusField); field != m_fields.end()) {
+    field->second.edit->setFocus(Qt::OtherFocusReason);
+  }
+  refresh();
+  if (!outcome.completed) return;
+  if (design) {
+    emit designAnalysed();
+  } else {
+    emit rangeAnalysed();
+  }
+}
 
 void InputWindow::editIrregularChannel() {
   m_form.openIrregularChannelForm();

@@ -5,15 +5,22 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "form/input/input_form.h"
+#include "gui/input/file_commands.h"
+#include "gui/results/hy8_link.h"
 
 class QAction;
+class QCloseEvent;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QRadioButton;
 
 namespace zelk::form {
@@ -28,7 +35,9 @@ class Platform;
 class PictureButton;
 
 // frmStart, the main window: a view of the session's input form. Every user action goes to
-// the form, and refresh() shows the form's state again; the window itself holds no rule.
+// the form, the file commands or the session, and refresh() shows the state again; the
+// window itself holds no rule. The result windows are opened by the window registry, which
+// answers the signals.
 class InputWindow : public QMainWindow {
   Q_OBJECT
 
@@ -36,7 +45,8 @@ class InputWindow : public QMainWindow {
   InputWindow(form::Session& session, Platform& platform, QWidget* parent = nullptr);
   ~InputWindow() override;
 
-  // Reads a project file into the form; a read failure is shown and changes nothing.
+  // Opens a project file chosen outside the open dialog (the command line, a dropped file,
+  // the recent-files list), asking first about unsaved changes.
   void openProjectFile(const std::string& path);
   // Shows the form's state: texts, colours, greyed captions, lists, options, the unit
   // check marks, the title and an open irregular channel window.
@@ -45,26 +55,36 @@ class InputWindow : public QMainWindow {
   // The irregular channel window, nullptr until it has first been opened.
   IrregularChannelWindow* irregularChannelWindow() const { return m_irregularWindow; }
 
+  FileCommands& fileCommands() { return m_files; }
+
  signals:
   void helpRequested();
   void aboutRequested();
+  // A completed design run: the analysis window shows it.
+  void designAnalysed();
+  // A completed range run: the rating table shows it.
+  void rangeAnalysed();
+  // The File menu's printing commands for the input data report.
+  void printPreviewRequested();
+  void printRequested();
+  // The window has closed, by "&Exit" or its close control, after the save question: the
+  // program ends.
+  void closed();
 
  public slots:
-  // The file commands. New, Save, Save As and the printing commands come with the file
-  // and report work; until then they do nothing.
   void newProject();
   void openProject();
   void saveProject();
   void saveProjectAs();
   void printPreview();
   void printReport();
+  // "&Exit" (also a result window's): asks about unsaved changes, then closes the window.
   void exitProgram();
   void chooseEnglish();
   void chooseMetric();
-  // HY-8 "Enter Path": comes with the HY-8 link; does nothing yet.
+  // HY-8 "Enter Path".
   void enterHy8Path();
-  // The picture buttons: the runs and their result windows come with the results work;
-  // they do nothing yet.
+  // The picture buttons.
   void analyseRange();
   void analyseDesign();
   // "Create/Edit Irregular Channel Data".
@@ -72,6 +92,9 @@ class InputWindow : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   struct FieldWidgets {
@@ -89,6 +112,7 @@ class InputWindow : public QMainWindow {
   };
 
   void buildMenus();
+  void rebuildRecentFiles();
   QWidget* buildProjectGroup();
   QWidget* buildDischargeGroup();
   QWidget* buildTailwaterGroup();
@@ -112,15 +136,22 @@ class InputWindow : public QMainWindow {
   bool keyPressed(const std::string& name, QKeyEvent& event);
   void fieldFocusIn(const std::string& name, Qt::FocusReason reason);
   void fieldFocusOut(const std::string& name, Qt::FocusReason reason);
+  void runAnalysis(bool design);
 
   form::Session& m_session;
   form::InputForm& m_form;
   Platform& m_platform;
+  FileCommands m_files;
+  Hy8Link m_hy8;
   std::map<std::string, FieldWidgets, std::less<>> m_fields;
   std::map<std::string, ListWidgets, std::less<>> m_lists;
   std::map<std::string, OptionWidgets, std::less<>> m_options;
   QAction* m_english = nullptr;
   QAction* m_metric = nullptr;
+  QMenu* m_fileMenu = nullptr;
+  QAction* m_recentSeparator = nullptr;  // above the recent projects, shown with them
+  QAction* m_recentEnd = nullptr;        // the separator below them
+  std::vector<QAction*> m_recentActions;
   PictureButton* m_rangeButton = nullptr;
   PictureButton* m_designButton = nullptr;
   IrregularChannelWindow* m_irregularWindow = nullptr;
@@ -129,6 +160,7 @@ class InputWindow : public QMainWindow {
   std::string m_focusField;
   bool m_refreshing = false;
   bool m_refreshAgain = false;
+  bool m_exitConfirmed = false;  // the save question has been answered for this close
 };
 
 }  // namespace zelk::gui
