@@ -218,6 +218,11 @@ text::RunTimeError readError(int error) {
   }
 }
 
+// A project file holds a few hundred bytes; a file beyond this size is not one. Reading
+// any file whole let a huge one (a sparse file of gigabytes) take seconds and end in an
+// allocation failure that stopped the program.
+constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+
 }  // namespace
 
 std::string readFileBytes(const std::string& path) {
@@ -234,12 +239,19 @@ std::string readFileBytes(const std::string& path) {
     error = errno;
   } else if (!S_ISREG(status.st_mode)) {
     error = EACCES;  // a folder, a pipe or a device: "Path/File access error"
+  } else if (static_cast<std::uintmax_t>(status.st_size) > kMaxFileBytes) {
+    error = EFBIG;
   } else {
     char buffer[65536];
     for (;;) {
       const ssize_t count = ::read(fd, buffer, sizeof buffer);
       if (count > 0) {
         bytes.append(buffer, static_cast<std::size_t>(count));
+        // A file that grows while it is read is held to the same size.
+        if (bytes.size() > kMaxFileBytes) {
+          error = EFBIG;
+          break;
+        }
       } else if (count == 0) {
         break;
       } else if (errno != EINTR) {

@@ -35,9 +35,10 @@ struct ReadProject {
 ReadProject readProjectText(std::string_view bytes, const model::ProjectRecord& current,
                             model::UnitSystem units);
 
-// Reads the whole of a regular file. Throws text::RunTimeError "File not found" when there
-// is no such file, "Path/File access error" when it cannot be read or is not a regular file
-// (a folder, a named pipe, a device), "Bad file name or number" for an empty path.
+// Reads the whole of a regular file of at most 16 MiB. Throws text::RunTimeError "File not
+// found" when there is no such file, "Path/File access error" when it cannot be read, is not
+// a regular file (a folder, a named pipe, a device) or is larger, "Bad file name or number"
+// for an empty path.
 std::string readFileBytes(const std::string& path);
 
 // Reads a project file from disk: readProjectText over readFileBytes, with their errors.

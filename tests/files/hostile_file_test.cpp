@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -292,10 +293,18 @@ TEST_F(HostileFileTest, TruncatedAtEveryItemFailsAndKeepsTheOpenProject) {
 }
 
 // Paths that are not readable project files: the read fails at once (a named pipe would
-// otherwise wait for a writer for ever) and the open project stays.
-TEST_F(HostileFileTest, PathsThatAreNotFilesFailAndKeepTheOpenProject) {
+// otherwise wait for a writer for ever, a device or a huge file be read for seconds and
+// exhaust the memory) and the open project stays.
+TEST_F(HostileFileTest, PathsThatAreNotProjectFilesFailAndKeepTheOpenProject) {
   const std::string fifo = m_folder + "/pipe.zlk";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Sparse files: their size costs no disk space.
+  const auto sparseFile = [&](const std::string& name, std::uintmax_t size) {
+    const std::string path = write(name, "");
+    std::filesystem::resize_file(path, size);
+    return path;
+  };
+  constexpr std::uintmax_t kLargest = 16 * 1024 * 1024;
   const struct {
     std::string path;
     std::string description;
@@ -303,6 +312,10 @@ TEST_F(HostileFileTest, PathsThatAreNotFilesFailAndKeepTheOpenProject) {
       {m_folder, "Path/File access error"},
       {fifo, "Path/File access error"},
       {"/dev/zero", "Path/File access error"},
+      {sparseFile("huge.zlk", std::uintmax_t{64} << 30), "Path/File access error"},
+      {sparseFile("one-byte-too-large.zlk", kLargest + 1), "Path/File access error"},
+      // The largest file that is read: one text item of NUL bytes, then nothing.
+      {sparseFile("largest.zlk", kLargest), "Input past end of file"},
       {m_folder + "/missing.zlk", "File not found"},
       {m_folder + "/good.zlk/inside.zlk", "File not found"},
   };
