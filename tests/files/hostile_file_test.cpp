@@ -76,7 +76,7 @@ std::string binaryBytes() {
 }
 
 // Everything an open may change, as one text, so that a difference shows where it is.
-std::string stateOf(const Session& session) {
+std::string stateOf(Session& session) {
   std::ostringstream out;
   const InputForm& form = session.input;
   for (const std::string& name : InputForm::fieldNames()) {
@@ -93,6 +93,14 @@ std::string stateOf(const Session& session) {
   out << "options=" << static_cast<int>(form.tailwater()) << static_cast<int>(form.barrel())
       << static_cast<int>(form.profile()) << " units=" << static_cast<int>(form.unitSystem())
       << " changed=" << form.fileChanged() << " file=" << session.fileName << "\n";
+  // The irregular channel window exists once the unit menu was used (it converts it).
+  if (form.hasIrregularChannelForm()) {
+    const IrregularChannelForm& irregular = session.input.irregularChannelForm();
+    for (const std::string& name : IrregularChannelForm::fieldNames()) {
+      out << name << "=" << irregular.text(name) << " ";
+    }
+    out << "\n";
+  }
 
   // The record: every item of the file (the irregular block included, whatever the
   // tailwater option) and the fields the form's rules set beside them.
