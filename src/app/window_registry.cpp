@@ -5,9 +5,17 @@
 #include "gui/help/about_window.h"
 #include "gui/help/help_window.h"
 #include "gui/input/input_window.h"
+#include "gui/platform/platform.h"
+#include "gui/print/preview_window.h"
+#include "gui/print/print_controller.h"
 #include "gui/results/analysis_window.h"
+#include "gui/results/profile_window.h"
+#include "gui/results/rating_curve_window.h"
 #include "gui/results/rating_table_window.h"
 #include "gui/window_placement.h"
+#include "reports/input_report.h"
+#include "reports/output_report.h"
+#include "reports/table_report.h"
 
 namespace zelk::app {
 
@@ -29,6 +37,9 @@ gui::InputWindow& WindowRegistry::input() {
     connect(window, &gui::InputWindow::designAnalysed, this, &WindowRegistry::openAnalysis);
     connect(window, &gui::InputWindow::rangeAnalysed, this, &WindowRegistry::openTable);
     connect(window, &gui::InputWindow::closed, this, &WindowRegistry::closeProgramWindows);
+    connect(window, &gui::InputWindow::printPreviewRequested, this,
+            &WindowRegistry::previewInputReport);
+    connect(window, &gui::InputWindow::printRequested, this, &WindowRegistry::printInputReport);
   }
   return *m_input;
 }
@@ -41,6 +52,10 @@ gui::AnalysisWindow& WindowRegistry::analysis() {
     connect(window, &gui::AnalysisWindow::ratingTableRequested, this, &WindowRegistry::openTable);
     connect(window, &gui::AnalysisWindow::helpRequested, this, &WindowRegistry::openHelp);
     connect(window, &gui::AnalysisWindow::exitRequested, this, &WindowRegistry::exitProgram);
+    connect(window, &gui::AnalysisWindow::plotRequested, this, &WindowRegistry::openProfile);
+    connect(window, &gui::AnalysisWindow::printPreviewRequested, this,
+            &WindowRegistry::previewOutputReport);
+    connect(window, &gui::AnalysisWindow::printRequested, this, &WindowRegistry::printOutputReport);
   }
   return *m_analysis;
 }
@@ -53,6 +68,12 @@ gui::RatingTableWindow& WindowRegistry::table() {
     connect(window, &gui::RatingTableWindow::inputFormRequested, this, &WindowRegistry::openInput);
     connect(window, &gui::RatingTableWindow::helpRequested, this, &WindowRegistry::openHelp);
     connect(window, &gui::RatingTableWindow::exitRequested, this, &WindowRegistry::exitProgram);
+    connect(window, &gui::RatingTableWindow::ratingCurveRequested, this,
+            &WindowRegistry::openRatingCurve);
+    connect(window, &gui::RatingTableWindow::printPreviewRequested, this,
+            &WindowRegistry::previewTableReport);
+    connect(window, &gui::RatingTableWindow::printRequested, this,
+            &WindowRegistry::printTableReport);
   }
   return *m_table;
 }
@@ -82,11 +103,143 @@ void WindowRegistry::openAbout() {
 
 void WindowRegistry::exitProgram() { input().exitProgram(); }
 
+void WindowRegistry::openProfile() {
+  if (!m_profile) {
+    m_profile = std::make_unique<gui::ProfileWindow>(m_platform, m_session);
+    connect(m_profile.get(), &gui::PictureWindow::helpRequested, this, &WindowRegistry::openHelp);
+    connect(m_profile.get(), &gui::PictureWindow::printRequested, this,
+            [this] { printPicture(5); });
+  }
+  m_profile->fill(analysis().display());
+  gui::openCentred(*m_profile);
+}
+
+// A curve button closes the curve on show and opens the one asked for.
+void WindowRegistry::openRatingCurve(int kind) {
+  if (m_curve) m_curve->close();
+  if (!m_curve) {
+    m_curve = std::make_unique<gui::RatingCurveWindow>(m_platform, m_session);
+    connect(m_curve.get(), &gui::PictureWindow::helpRequested, this, &WindowRegistry::openHelp);
+    connect(m_curve.get(), &gui::PictureWindow::printRequested, this, [this] { printPicture(4); });
+  }
+  m_curve->fill(table().display(), static_cast<render::RatingCurveKind>(kind));
+  gui::openCentred(*m_curve);
+}
+
+gui::PrintController& WindowRegistry::printing() {
+  if (!m_printing) m_printing = std::make_unique<gui::PrintController>(m_platform);
+  return *m_printing;
+}
+
+// The organisation line at the head of the reports, a setting of its own.
+std::string WindowRegistry::organisation() const {
+  const std::string stored = m_platform.settings().read("ZELK", "Reports", "organisation");
+  return stored.empty() ? std::string(reports::kDefaultOrganisation) : stored;
+}
+
+void WindowRegistry::previewInputReport() {
+  if (std::optional<form::Message> problem = m_session.calSlope()) {
+    m_platform.showMessage({problem->text});
+  }
+  if (!m_preview) m_preview = std::make_unique<gui::PreviewWindow>("Preview", 10920, 8010);
+  const std::string line = organisation();
+  m_preview->draw([&](reports::ReportSurface& surface) {
+    reports::drawInputReport(surface, reports::ReportTarget::Preview, m_session.input,
+                             *m_session.results, line);
+  });
+}
+
+void WindowRegistry::previewOutputReport() {
+  if (!m_preview) m_preview = std::make_unique<gui::PreviewWindow>("Preview", 10920, 8010);
+  const std::string line = organisation();
+  m_preview->draw([&](reports::ReportSurface& surface) {
+    reports::drawOutputReport(surface, reports::ReportTarget::Preview, analysis().display(), line);
+  });
+}
+
+void WindowRegistry::previewTableReport() {
+  if (!m_tablePreview) {
+    m_tablePreview = std::make_unique<gui::PreviewWindow>("Preview Table", 10125, 6390);
+  }
+  const std::string line = organisation();
+  m_tablePreview->draw([&](reports::ReportSurface& surface) {
+    reports::drawTableReport(surface, reports::ReportTarget::Preview, table().display(), line);
+  });
+}
+
+void WindowRegistry::printInputReport() {
+  printing().request(gui::PrintKind::InputData, [this] {
+    gui::PrintJob job;
+    job.kind = gui::PrintKind::InputData;
+    job.routine = "PrintStart";
+    job.report = [this, line = organisation()](reports::ReportSurface& surface) {
+      m_session.calSlope();
+      reports::drawInputReport(surface, reports::ReportTarget::Paper, m_session.input,
+                               *m_session.results, line);
+    };
+    return job;
+  });
+}
+
+// The analysis and table reports print what their windows show; a window closed since its
+// "&Print" was chosen is filled afresh, as it would show on opening.
+void WindowRegistry::printOutputReport() {
+  printing().request(gui::PrintKind::AnalysisOutput, [this] {
+    gui::PrintJob job;
+    job.kind = gui::PrintKind::AnalysisOutput;
+    job.routine = "PrintOutput";
+    if (!analysis().isVisible()) analysis().fill();
+    job.report = [this, line = organisation()](reports::ReportSurface& surface) {
+      reports::drawOutputReport(surface, reports::ReportTarget::Paper, analysis().display(), line);
+    };
+    return job;
+  });
+}
+
+void WindowRegistry::printTableReport() {
+  printing().request(gui::PrintKind::RatingTable, [this] {
+    gui::PrintJob job;
+    job.kind = gui::PrintKind::RatingTable;
+    job.routine = "PrintTable";
+    job.orientation = reports::Orientation::Landscape;
+    if (!table().isVisible()) table().fill();
+    job.report = [this, line = organisation()](reports::ReportSurface& surface) {
+      reports::drawTableReport(surface, reports::ReportTarget::Paper, table().display(), line);
+    };
+    return job;
+  });
+}
+
+// The rating curve (4) or the profile plot (5) on a printed page, painted afresh from the
+// window's plot below half an inch of margin.
+void WindowRegistry::printPicture(int kind) {
+  const gui::PrintKind printKind =
+      kind == 4 ? gui::PrintKind::RatingCurve : gui::PrintKind::ProfilePlot;
+  printing().request(printKind, [this, printKind] {
+    gui::PrintJob job;
+    job.kind = printKind;
+    gui::PictureWindow* window = printKind == gui::PrintKind::RatingCurve
+                                     ? static_cast<gui::PictureWindow*>(m_curve.get())
+                                     : static_cast<gui::PictureWindow*>(m_profile.get());
+    job.routine = printKind == gui::PrintKind::RatingCurve ? "PrintRatingCurve" : "PrintProfile";
+    job.plotWidthTwips = printKind == gui::PrintKind::RatingCurve ? render::RatingCurvePlot::kWidth
+                                                                  : render::ProfilePlot::kWidth;
+    job.plotHeightTwips = printKind == gui::PrintKind::RatingCurve
+                              ? render::RatingCurvePlot::kHeight
+                              : render::ProfilePlot::kHeight;
+    job.plotTopTwips = 500;
+    if (window != nullptr) job.plot = [window](QPainter& painter) { window->paintPlot(painter); };
+    return job;
+  });
+}
+
 // The input window has closed: the result windows close with it (the help, about,
 // irregular channel and preview windows are left as they are) and the program ends.
 void WindowRegistry::closeProgramWindows() {
   if (m_analysis) m_analysis->close();
   if (m_table) m_table->close();
+  if (m_profile) m_profile->close();
+  if (m_curve) m_curve->close();
   m_quit();
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace zelk::form {
 class Session;
@@ -15,6 +16,10 @@ class AnalysisWindow;
 class HelpWindow;
 class InputWindow;
 class Platform;
+class PreviewWindow;
+class PrintController;
+class ProfileWindow;
+class RatingCurveWindow;
 class RatingTableWindow;
 }  // namespace zelk::gui
 
@@ -45,11 +50,27 @@ class WindowRegistry : public QObject {
   void openTable();
   void openHelp();
   void openAbout();
+  // The profile plot of the current analysis, and one rating curve of the rating table.
+  void openProfile();
+  void openRatingCurve(int kind);
+  gui::ProfileWindow* profileWindow() const { return m_profile.get(); }
+  gui::RatingCurveWindow* ratingCurveWindow() const { return m_curve.get(); }
+  gui::PrintController& printing();
+  gui::PreviewWindow* previewWindow() const { return m_preview.get(); }
+  gui::PreviewWindow* tablePreviewWindow() const { return m_tablePreview.get(); }
   // A result window's "&Exit": the input form's exit, with its save question.
   void exitProgram();
 
  private:
   void closeProgramWindows();
+  std::string organisation() const;
+  void previewInputReport();
+  void previewOutputReport();
+  void previewTableReport();
+  void printInputReport();
+  void printOutputReport();
+  void printTableReport();
+  void printPicture(int kind);
 
   form::Session& m_session;
   gui::Platform& m_platform;
@@ -60,6 +81,11 @@ class WindowRegistry : public QObject {
   std::unique_ptr<gui::RatingTableWindow> m_table;
   std::unique_ptr<gui::HelpWindow> m_help;
   std::unique_ptr<gui::AboutWindow> m_about;
+  std::unique_ptr<gui::ProfileWindow> m_profile;
+  std::unique_ptr<gui::RatingCurveWindow> m_curve;
+  std::unique_ptr<gui::PreviewWindow> m_preview;
+  std::unique_ptr<gui::PreviewWindow> m_tablePreview;
+  std::unique_ptr<gui::PrintController> m_printing;
 };
 
 }  // namespace zelk::app

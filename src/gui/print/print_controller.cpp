@@ -48,6 +48,7 @@ void PrintController::print(const std::string& printer) {
   const PrintJob job = m_makeJob();
   m_kind = PrintKind::None;
   m_makeJob = nullptr;
+  if (!job.report && !job.plot) return;
 
   const MessageAnswer answer = m_platform.showMessage(
       {"Printing Job will be sent to " + printer, kDefaultTitle, MessageButtons::OkCancel});
