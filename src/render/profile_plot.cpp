@@ -279,6 +279,9 @@ void ProfilePlot::paint(QPainter& painter) const {
   if (!m_surface.empty()) {
     painter.drawLine(QPointF(kOutletX, outletDepthY), m_surface.front());
   }
+  // Adjacent pieces of water are filled without smoothing, so that no seam shows between
+  // them.
+  painter.setRenderHint(QPainter::Antialiasing, false);
   for (std::size_t i = 0; i + 1 < m_surface.size(); ++i) {
     const QPointF& right = m_surface[i];
     const QPointF& left = m_surface[i + 1];
@@ -293,6 +296,7 @@ void ProfilePlot::paint(QPainter& painter) const {
     painter.drawLine(right, left);
   }
 
+  painter.setRenderHint(QPainter::Antialiasing, true);
   // The invert again over the shading so that the barrel's floor stays visible, the crown,
   // then critical depth.
   painter.setBrush(Qt::NoBrush);
