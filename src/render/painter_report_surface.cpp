@@ -19,7 +19,8 @@ QFont reportFont(const reports::ReportFont& font, double dotsPerInch) {
   return qt;
 }
 
-PainterReportSurface::PainterReportSurface(QPainter& painter, double dotsPerInch) {
+PainterReportSurface::PainterReportSurface(QPainter& painter, double dotsPerInch, double fontScale)
+    : m_fontScale(fontScale) {
   attach(painter, dotsPerInch);
 }
 
@@ -29,7 +30,7 @@ void PainterReportSurface::attach(QPainter& painter, double dotsPerInch) {
 }
 
 void PainterReportSurface::setFont(const reports::ReportFont& font) {
-  m_painter->setFont(reportFont(font, m_dotsPerInch));
+  m_painter->setFont(reportFont(font, m_dotsPerInch * m_fontScale));
 }
 
 void PainterReportSurface::drawText(double column, double row, std::string_view text) {

@@ -11,10 +11,12 @@
 namespace zelk::render {
 
 // A report surface over a painter whose device has the given resolution (dots per inch):
-// a column is 1/12 inch, a row 1/6 inch from the device's top-left corner.
+// a column is 1/12 inch, a row 1/6 inch from the device's top-left corner. `fontScale`
+// shrinks the type where lines stand closer than the type is high (the preview's half
+// rows).
 class PainterReportSurface : public reports::ReportSurface {
  public:
-  PainterReportSurface(QPainter& painter, double dotsPerInch);
+  PainterReportSurface(QPainter& painter, double dotsPerInch, double fontScale = 1.0);
 
   void begin(reports::Orientation) override {}
   void setFont(const reports::ReportFont& font) override;
@@ -29,6 +31,7 @@ class PainterReportSurface : public reports::ReportSurface {
  private:
   QPainter* m_painter = nullptr;
   double m_dotsPerInch = 0;
+  double m_fontScale = 1.0;
 };
 
 // A report written as a one-page PDF file (letter paper, the orientation the report asks

@@ -52,7 +52,9 @@ void PreviewWindow::draw(const std::function<void(reports::ReportSurface&)>& rep
   {
     QPainter painter(&m_page);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    render::PainterReportSurface surface(painter, kScreenDotsPerInch);
+    // The preview packs its lines half a row (1/12 inch) apart: its type is drawn at three
+    // quarters of its size so that the lines do not run into each other.
+    render::PainterReportSurface surface(painter, kScreenDotsPerInch, 0.75);
     report(surface);
   }
   m_view->setPage(m_page);
