@@ -46,10 +46,12 @@ std::string errorJson(const std::string& message) {
   return json.text() + "\n";
 }
 
+}  // namespace
+
+namespace detail {
+
 CommandResult failure(const std::string& message) { return {kExitFailed, errorJson(message), {}}; }
 
-// Opens a project as a freshly started program does when the user opens it, with the
-// metric system chosen first when asked. Returns the read-failure message on failure.
 std::optional<std::string> openProject(form::Session& session, const std::string& path,
                                        bool metric) {
   if (metric) session.input.chooseMetric();
@@ -61,10 +63,17 @@ std::optional<std::string> openProject(form::Session& session, const std::string
   return std::nullopt;
 }
 
-// The message that ended a run: the last one shown.
 std::string stoppingMessage(const form::RunOutcome& outcome) {
   return outcome.messages.empty() ? std::string() : outcome.messages.back().text;
 }
+
+}  // namespace detail
+
+namespace {
+
+using detail::failure;
+using detail::openProject;
+using detail::stoppingMessage;
 
 void writeDesignResults(JsonWriter& json, const form::Session& session) {
   const model::AnalysisResults& r = *session.results;

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace zelk::form {
+class Session;
+struct RunOutcome;
+}  // namespace zelk::form
 
 namespace zelk::cli {
 
@@ -48,5 +54,17 @@ CommandResult runCommand(const std::vector<std::string>& arguments);
 
 // The usage text printed on a usage error.
 std::string usageText();
+
+// Pieces every command shares.
+namespace detail {
+// {"kind": "error", "message": ...} with status 2.
+CommandResult failure(const std::string& message);
+// Opens the project as a freshly started program does when the user opens it, with the
+// metric system chosen first when asked; the read-failure message when it cannot be read.
+std::optional<std::string> openProject(form::Session& session, const std::string& path,
+                                       bool metric);
+// The message that ended a run: the last one shown.
+std::string stoppingMessage(const form::RunOutcome& outcome);
+}  // namespace detail
 
 }  // namespace zelk::cli

@@ -31,17 +31,6 @@ void ensureGuiApplication() {
   static QGuiApplication application(argc, argv);
 }
 
-CommandResult failed(const std::string& message) {
-  JsonWriter json;
-  json.beginObject();
-  json.key("kind");
-  json.value("error");
-  json.key("message");
-  json.value(message);
-  json.endObject();
-  return {kExitFailed, json.text() + "\n", {}};
-}
-
 CommandResult written(const char* kind, const std::string& path) {
   JsonWriter json;
   json.beginObject();
@@ -53,47 +42,24 @@ CommandResult written(const char* kind, const std::string& path) {
   return {0, json.text() + "\n", {}};
 }
 
-std::optional<std::string> open(form::Session& session, const Options& options) {
-  if (options.metric) session.input.chooseMetric();
-  try {
-    session.openProject(options.files.front());
-  } catch (const text::RunTimeError& error) {
-    return form::readFailureMessage(error.description());
-  }
-  return std::nullopt;
-}
-
-std::string lastMessage(const form::RunOutcome& outcome) {
-  return outcome.messages.empty() ? std::string() : outcome.messages.back().text;
-}
-
 }  // namespace
 
 CommandResult plotCommand(const Options& options) {
   ensureGuiApplication();
   auto session = std::make_unique<form::Session>(options.today);
-  if (auto problem = open(*session, options)) return failed(*problem);
+  if (auto problem = detail::openProject(*session, options.files.front(), options.metric)) {
+    return detail::failure(*problem);
+  }
   const std::string& outputPath = options.outputPath;
   try {
     if (options.subject == "profile") {
       const form::RunOutcome outcome = session->runDesign();
-      if (!outcome.completed) return failed(lastMessage(outcome));
+      if (!outcome.completed) return detail::failure(detail::stoppingMessage(outcome));
       session->calSlope();
       form::AnalysisDisplay display;
       display.open(session->record, *session->results, session->unitSystem);
-      const form::InputForm& input = session->input;
-      render::ProfileTexts texts{display.text("lblProject"),
-                                 display.text("lblLocation"),
-                                 display.text("lblDate"),
-                                 input.text("txtDiameter"),
-                                 input.list("cboPipematerial").selectedText(),
-                                 input.text("txtSpan"),
-                                 input.text("txtRise"),
-                                 input.unitLabel("txtSpan"),
-                                 input.list("cboBoxinlet").selectedText(),
-                                 input.text("txtBoxrough"),
-                                 input.text("txtNOut"),
-                                 session->fileName};
+      render::ProfileTexts texts =
+          render::profileTextsOf(session->input, display, session->fileName);
       const render::ProfilePlot plot(session->record, *session->results, session->unitSystem,
                                      texts);
       render::savePicture(
@@ -107,11 +73,11 @@ CommandResult plotCommand(const Options& options) {
     if (options.subject == "tailwater") kind = render::RatingCurveKind::Tailwater;
     const bool constantTailwater = session->input.tailwater() == form::TailwaterChoice::Constant;
     if (kind == render::RatingCurveKind::Tailwater && constantTailwater) {
-      return failed(
+      return detail::failure(
           "The tailwater rating curve is not offered for a constant tailwater elevation.");
     }
     const form::RunOutcome outcome = session->runRange();
-    if (!outcome.completed) return failed(lastMessage(outcome));
+    if (!outcome.completed) return detail::failure(detail::stoppingMessage(outcome));
     form::RatingTableDisplay display;
     display.open(session->record, session->table, session->unitSystem, constantTailwater);
     const render::RatingCurvePlot plot(
@@ -122,7 +88,8 @@ CommandResult plotCommand(const Options& options) {
         outputPath, [&](QPainter& painter) { plot.paint(painter); },
         render::RatingCurvePlot::kWidth, render::RatingCurvePlot::kHeight);
   } catch (const text::RunTimeError& error) {
-    return failed("Error:" + error.description() + " occurred while writing " + outputPath);
+    return detail::failure("Error:" + error.description() + " occurred while writing " +
+                           outputPath);
   }
   return written("plot", outputPath);
 }
@@ -130,25 +97,27 @@ CommandResult plotCommand(const Options& options) {
 CommandResult reportCommand(const Options& options) {
   ensureGuiApplication();
   auto session = std::make_unique<form::Session>(options.today);
-  if (auto problem = open(*session, options)) return failed(*problem);
+  if (auto problem = detail::openProject(*session, options.files.front(), options.metric)) {
+    return detail::failure(*problem);
+  }
   const std::string& outputPath = options.outputPath;
   try {
     render::PdfReportSurface surface(outputPath);
     if (options.subject == "input") {
       session->unitSystem = session->input.unitSystem();
-      if (auto problem = session->calSlope()) return failed(problem->text);
+      if (auto problem = session->calSlope()) return detail::failure(problem->text);
       reports::drawInputReport(surface, reports::ReportTarget::Paper, session->input,
                                *session->results, reports::kDefaultOrganisation);
     } else if (options.subject == "output") {
       const form::RunOutcome outcome = session->runDesign();
-      if (!outcome.completed) return failed(lastMessage(outcome));
+      if (!outcome.completed) return detail::failure(detail::stoppingMessage(outcome));
       form::AnalysisDisplay display;
       display.open(session->record, *session->results, session->unitSystem);
       reports::drawOutputReport(surface, reports::ReportTarget::Paper, display,
                                 reports::kDefaultOrganisation);
     } else {
       const form::RunOutcome outcome = session->runRange();
-      if (!outcome.completed) return failed(lastMessage(outcome));
+      if (!outcome.completed) return detail::failure(detail::stoppingMessage(outcome));
       form::RatingTableDisplay display;
       display.open(session->record, session->table, session->unitSystem,
                    session->input.tailwater() == form::TailwaterChoice::Constant);
@@ -156,7 +125,8 @@ CommandResult reportCommand(const Options& options) {
                                reports::kDefaultOrganisation);
     }
   } catch (const text::RunTimeError& error) {
-    return failed("Error:" + error.description() + " occurred while writing " + outputPath);
+    return detail::failure("Error:" + error.description() + " occurred while writing " +
+                           outputPath);
   }
   return written("report", outputPath);
 }

@@ -13,24 +13,6 @@ namespace {
 
 constexpr int kNameAttempts = 100;
 
-text::RunTimeError writeError(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return text::pathNotFound();
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return text::permissionDenied();
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-      return text::diskFull();
-    default:
-      return text::pathFileAccessError();
-  }
-}
-
 std::string folderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -49,7 +31,7 @@ class TemporaryFile {
                std::to_string(counter++) + ".tmp";
       m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (m_fd >= 0) return;
-      if (errno != EEXIST) throw writeError(errno);
+      if (errno != EEXIST) throw text::fileErrorOf(errno);
     }
     throw text::pathFileAccessError();
   }
@@ -78,7 +60,7 @@ class TemporaryFile {
       const ssize_t count = ::write(m_fd, bytes.data(), bytes.size());
       if (count < 0) {
         if (errno == EINTR) continue;
-        throw writeError(errno);
+        throw text::fileErrorOf(errno);
       }
       if (count == 0) throw text::diskFull();
       bytes.remove_prefix(static_cast<std::size_t>(count));
@@ -86,14 +68,14 @@ class TemporaryFile {
   }
 
   void flushAndClose() {
-    if (::fsync(m_fd) != 0) throw writeError(errno);
+    if (::fsync(m_fd) != 0) throw text::fileErrorOf(errno);
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0) throw writeError(errno);
+    if (::close(fd) != 0) throw text::fileErrorOf(errno);
   }
 
   void replace(const std::string& target) {
-    if (::rename(m_path.c_str(), target.c_str()) != 0) throw writeError(errno);
+    if (::rename(m_path.c_str(), target.c_str()) != 0) throw text::fileErrorOf(errno);
     m_hasReplacedTarget = true;
   }
 

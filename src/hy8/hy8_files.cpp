@@ -51,32 +51,15 @@ std::string dateText(const text::CalendarDate& today) {
   return text::rewriteDate(text::shortDateText(today), "mm/dd/yyyy");
 }
 
-text::RunTimeError fileError(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return text::pathNotFound();
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return text::permissionDenied();
-    case ENOSPC:
-    case EFBIG:
-      return text::diskFull();
-    default:
-      return text::pathFileAccessError();
-  }
-}
-
 void writeWholeFile(const std::string& path, const std::string& bytes) {
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw fileError(errno);
+  if (file == nullptr) throw text::fileErrorOf(errno);
   const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
   const int writeErrno = errno;
   const bool isClosed = std::fclose(file) == 0;
-  if (written != bytes.size()) throw fileError(writeErrno);
-  if (!isClosed) throw fileError(errno);
+  if (written != bytes.size()) throw text::fileErrorOf(writeErrno);
+  if (!isClosed) throw text::fileErrorOf(errno);
 }
 
 }  // namespace

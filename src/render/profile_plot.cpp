@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "form/input/input_form.h"
+#include "form/results/analysis_display.h"
 #include "model/units.h"
 #include "text/date_text.h"
 #include "text/fields.h"
@@ -36,6 +38,22 @@ QFont fontOfHeight(const char* family, double twips, bool bold = false) {
 double safeScale(double span, double range) { return range > 0 ? span / range : 0; }
 
 }  // namespace
+
+ProfileTexts profileTextsOf(const form::InputForm& input, const form::AnalysisDisplay& display,
+                            std::string fileName) {
+  return {display.text("lblProject"),
+          display.text("lblLocation"),
+          display.text("lblDate"),
+          input.text("txtDiameter"),
+          input.list("cboPipematerial").selectedText(),
+          input.text("txtSpan"),
+          input.text("txtRise"),
+          input.unitLabel("txtSpan"),
+          input.list("cboBoxinlet").selectedText(),
+          input.text("txtBoxrough"),
+          input.text("txtNOut"),
+          std::move(fileName)};
+}
 
 ProfilePlot::ProfilePlot(const model::ProjectRecord& record, const model::AnalysisResults& results,
                          model::UnitSystem units, ProfileTexts texts)

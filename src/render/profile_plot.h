@@ -9,6 +9,11 @@
 #include "model/codes.h"
 #include "model/project_record.h"
 
+namespace zelk::form {
+class AnalysisDisplay;
+class InputForm;
+}  // namespace zelk::form
+
 namespace zelk::render {
 
 // What the profile plot shows besides the records: the analysis window's project texts,
@@ -27,6 +32,11 @@ struct ProfileTexts {
   std::string outletN;     // as typed
   std::string fileName;
 };
+
+// The plot's texts for an analysis: the analysis window's project labels, the culvert as
+// typed on the input form, and the project's file name.
+ProfileTexts profileTextsOf(const form::InputForm& input, const form::AnalysisDisplay& display,
+                            std::string fileName);
 
 // The water-surface profile drawn to scale: invert and crown over the three sections, the
 // headwater and tailwater bars, the water surface with the water shaded, critical depth,

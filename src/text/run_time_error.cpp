@@ -1,5 +1,7 @@
 #include "text/run_time_error.h"
 
+#include <cerrno>
+
 namespace zelk::text {
 
 RunTimeError::RunTimeError(int number, const std::string& description)
@@ -17,5 +19,23 @@ RunTimeError inputPastEndOfFile() { return {62, "Input past end of file"}; }
 RunTimeError permissionDenied() { return {70, "Permission denied"}; }
 RunTimeError pathFileAccessError() { return {75, "Path/File access error"}; }
 RunTimeError pathNotFound() { return {76, "Path not found"}; }
+
+RunTimeError fileErrorOf(int systemError) {
+  switch (systemError) {
+    case ENOENT:
+    case ENOTDIR:
+      return pathNotFound();
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return permissionDenied();
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+      return diskFull();
+    default:
+      return pathFileAccessError();
+  }
+}
 
 }  // namespace zelk::text

@@ -33,4 +33,9 @@ RunTimeError permissionDenied();      // 70
 RunTimeError pathFileAccessError();   // 75
 RunTimeError pathNotFound();          // 76
 
+// The failure of a file operation for a system error number: a missing folder is "Path not
+// found", a refused access "Permission denied", a full disk or a size limit "Disk full",
+// anything else "Path/File access error".
+RunTimeError fileErrorOf(int systemError);
+
 }  // namespace zelk::text

@@ -72,15 +72,8 @@ struct AnalysedProfile {
     EXPECT_TRUE(session->runDesign().completed);
     form::AnalysisDisplay display;
     display.open(session->record, *session->results, session->unitSystem);
-    const form::InputForm& input = session->input;
-    plot = std::make_unique<ProfilePlot>(
-        session->record, *session->results, session->unitSystem,
-        ProfileTexts{display.text("lblProject"), display.text("lblLocation"),
-                     display.text("lblDate"), input.text("txtDiameter"),
-                     input.list("cboPipematerial").selectedText(), input.text("txtSpan"),
-                     input.text("txtRise"), input.unitLabel("txtSpan"),
-                     input.list("cboBoxinlet").selectedText(), input.text("txtBoxrough"),
-                     input.text("txtNOut"), sample});
+    plot = std::make_unique<ProfilePlot>(session->record, *session->results, session->unitSystem,
+                                         profileTextsOf(session->input, display, sample));
   }
 
   QImage image() const {

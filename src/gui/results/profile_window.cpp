@@ -52,19 +52,7 @@ ProfileWindow::ProfileWindow(Platform& platform, const form::Session& session, Q
 ProfileWindow::~ProfileWindow() = default;
 
 void ProfileWindow::fill(const form::AnalysisDisplay& display) {
-  const form::InputForm& input = m_session.input;
-  render::ProfileTexts texts{display.text("lblProject"),
-                             display.text("lblLocation"),
-                             display.text("lblDate"),
-                             input.text("txtDiameter"),
-                             input.list("cboPipematerial").selectedText(),
-                             input.text("txtSpan"),
-                             input.text("txtRise"),
-                             input.unitLabel("txtSpan"),
-                             input.list("cboBoxinlet").selectedText(),
-                             input.text("txtBoxrough"),
-                             input.text("txtNOut"),
-                             m_session.fileName};
+  render::ProfileTexts texts = render::profileTextsOf(m_session.input, display, m_session.fileName);
   m_plot = std::make_unique<render::ProfilePlot>(m_session.record, *m_session.results,
                                                  m_session.unitSystem, std::move(texts));
   const render::ProfilePlot* plot = m_plot.get();
