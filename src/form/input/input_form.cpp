@@ -187,10 +187,6 @@ void InputForm::setText(std::string_view name, std::string text) {
   if (name != "txtDate") m_fileChanged = true;
 }
 
-void InputForm::setTextByRule(std::string_view name, std::string text) {
-  setText(name, std::move(text));
-}
-
 void InputForm::focusIn(std::string_view name) {
   if (turnsBlueWithFocus(name)) fieldRef(name).colour = FieldColour::LightBlue;
 }
@@ -198,7 +194,7 @@ void InputForm::focusIn(std::string_view name) {
 void InputForm::focusOut(std::string_view name) {
   if (turnsBlueWithFocus(name)) fieldRef(name).colour = FieldColour::White;
   // The outlet section roughness follows the barrel roughness unless edited after it.
-  if (name == "txtBoxrough") setTextByRule("txtNOut", field("txtBoxrough").text);
+  if (name == "txtBoxrough") setText("txtNOut", field("txtBoxrough").text);
 }
 
 void InputForm::enableField(std::string_view name) {
@@ -213,7 +209,7 @@ void InputForm::disableField(std::string_view name, bool empty, FieldColour colo
   state.enabled = false;
   state.captionEnabled = false;
   state.colour = colour;
-  if (empty) setTextByRule(name, "");
+  if (empty) setText(name, "");
 }
 
 // --- lists ----------------------------------------------------------------------------
@@ -273,8 +269,8 @@ void InputForm::applyPipeMaterialRule() {
     m_record.MaterialCode = model::code::kCorrugatedAluminium;
     roughness = "0.031";
   }
-  setTextByRule("txtBoxrough", roughness);
-  setTextByRule("txtNOut", roughness);
+  setText("txtBoxrough", roughness);
+  setText("txtNOut", roughness);
   ListState& inlets = listRef("cboBoxinlet");
   const std::vector<std::string> entries =
       pipeInletEntries(equalsIgnoringCase(material, "Concrete") ? "Concrete" : material);
@@ -300,7 +296,7 @@ void InputForm::applyChannelMaterialRule() {
   const std::string entry = list("cboTWMaterial").selectedText();
   for (const ChannelMaterial& material : channelMaterialEntries()) {
     if (material.entry == entry) {
-      setTextByRule("txtTWrough", std::string(material.roughnessText));
+      setText("txtTWrough", std::string(material.roughnessText));
       return;
     }
   }
@@ -428,8 +424,8 @@ void InputForm::applyConcreteBoxRule() {
   ListState& inlets = listRef("cboBoxinlet");
   inlets.enabled = true;
   inlets.captionEnabled = true;
-  setTextByRule("txtBoxrough", kRoughnessText);
-  setTextByRule("txtNOut", kRoughnessText);
+  setText("txtBoxrough", kRoughnessText);
+  setText("txtNOut", kRoughnessText);
   const std::vector<std::string> boxInlets = boxInletEntries();
   if (inlets.entries != boxInlets) {
     inlets.entries = boxInlets;
@@ -499,7 +495,7 @@ void InputForm::convertFields(double factorDischarge, double factorLength,
       return;
     }
     value = toMetric ? value / factor : value * factor;
-    setTextByRule(name, text::formatPicture(value, format));
+    setText(name, text::formatPicture(value, format));
   };
   for (std::string_view name : kDischargeFields) convert(name, factorDischarge, dischargeFormat);
   for (std::string_view name : kLengthFields) convert(name, factorLength, lengthFormat);

@@ -145,7 +145,6 @@ class InputForm {
  private:
   FieldState& fieldRef(std::string_view name);
   ListState& listRef(std::string_view name);
-  void setTextByRule(std::string_view field, std::string text);
   void selectEntry(ListState& list, int index);
   void enableField(std::string_view field);
   void disableField(std::string_view field, bool empty, FieldColour colour = FieldColour::Grey);
