@@ -29,6 +29,7 @@
 #include "gui/input/clickable_label.h"
 #include "gui/input/irregular_channel_window.h"
 #include "gui/input/picture_button.h"
+#include "gui/menu_items.h"
 #include "gui/platform/platform.h"
 #include "gui/qt_text.h"
 #include "gui/run_messages.h"
@@ -173,10 +174,7 @@ InputWindow::~InputWindow() = default;
 
 void InputWindow::buildMenus() {
   const auto add = [this](QMenu* menu, const char* name, const char* text, auto slot) {
-    QAction* action = menu->addAction(QString::fromLatin1(text));
-    action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, slot);
-    return action;
+    return addMenuItem(this, menu, name, text, slot);
   };
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));
@@ -196,10 +194,8 @@ void InputWindow::buildMenus() {
 
   QMenu* unit = menuBar()->addMenu(QStringLiteral("&Unit"));
   unit->setObjectName(QStringLiteral("mnuUnit"));
-  m_english = add(unit, "mnuEnglish", "&English", &InputWindow::chooseEnglish);
-  m_metric = add(unit, "mnuMetric", "&Metric", &InputWindow::chooseMetric);
-  m_english->setCheckable(true);
-  m_metric->setCheckable(true);
+  std::tie(m_english, m_metric) =
+      addUnitItems(this, unit, &InputWindow::chooseEnglish, &InputWindow::chooseMetric);
 
   // Help and About are menu titles that act themselves.
   QAction* help = menuBar()->addAction(QStringLiteral("&Help"));

@@ -15,6 +15,7 @@
 #include "form/session.h"
 #include "gui/input/clickable_label.h"
 #include "gui/input/picture_button.h"
+#include "gui/menu_items.h"
 #include "gui/platform/platform.h"
 #include "gui/qt_text.h"
 #include "gui/results/result_widgets.h"
@@ -73,10 +74,7 @@ AnalysisWindow::AnalysisWindow(form::Session& session, Platform& platform, QWidg
 
 void AnalysisWindow::buildMenus() {
   const auto add = [this](QMenu* menu, const char* name, const char* text, auto slot) {
-    QAction* action = menu->addAction(QString::fromLatin1(text));
-    action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, slot);
-    return action;
+    return addMenuItem(this, menu, name, text, slot);
   };
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));
@@ -88,10 +86,8 @@ void AnalysisWindow::buildMenus() {
 
   QMenu* unit = menuBar()->addMenu(QStringLiteral("&Unit"));
   unit->setObjectName(QStringLiteral("mnuUnit"));
-  m_english = add(unit, "mnuEnglish", "&English", &AnalysisWindow::chooseEnglish);
-  m_metric = add(unit, "mnuMetric", "&Metric", &AnalysisWindow::chooseMetric);
-  m_english->setCheckable(true);
-  m_metric->setCheckable(true);
+  std::tie(m_english, m_metric) =
+      addUnitItems(this, unit, &AnalysisWindow::chooseEnglish, &AnalysisWindow::chooseMetric);
 
   QAction* help = menuBar()->addAction(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));

@@ -14,6 +14,7 @@
 
 #include "form/session.h"
 #include "gui/input/picture_button.h"
+#include "gui/menu_items.h"
 #include "gui/platform/platform.h"
 #include "gui/qt_text.h"
 #include "gui/results/result_widgets.h"
@@ -93,10 +94,7 @@ RatingTableWindow::RatingTableWindow(form::Session& session, Platform& platform,
 
 void RatingTableWindow::buildMenus() {
   const auto add = [this](QMenu* menu, const char* name, const char* text, auto slot) {
-    QAction* action = menu->addAction(QString::fromLatin1(text));
-    action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, slot);
-    return action;
+    return addMenuItem(this, menu, name, text, slot);
   };
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));
@@ -108,10 +106,8 @@ void RatingTableWindow::buildMenus() {
 
   QMenu* units = menuBar()->addMenu(QStringLiteral("&Units"));
   units->setObjectName(QStringLiteral("mnuUnits"));
-  m_english = add(units, "mnuEnglish", "&English", &RatingTableWindow::chooseEnglish);
-  m_metric = add(units, "mnuMetric", "&Metric", &RatingTableWindow::chooseMetric);
-  m_english->setCheckable(true);
-  m_metric->setCheckable(true);
+  std::tie(m_english, m_metric) = addUnitItems(this, units, &RatingTableWindow::chooseEnglish,
+                                               &RatingTableWindow::chooseMetric);
 
   QAction* help = menuBar()->addAction(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
