@@ -75,6 +75,17 @@ using detail::failure;
 using detail::openProject;
 using detail::stoppingMessage;
 
+// The unit labels a result window shows beside its values.
+template <typename Display>
+void writeUnitLabels(JsonWriter& json, const Display& display) {
+  json.key("lblLLLPT");
+  json.value(display.dischargeUnit());
+  json.key("lblL");
+  json.value(display.lengthUnit());
+  json.key("lblLPT");
+  json.value(display.velocityUnit());
+}
+
 void writeDesignResults(JsonWriter& json, const form::Session& session) {
   const model::AnalysisResults& r = *session.results;
   const model::ProjectRecord& record = session.record;
@@ -165,12 +176,7 @@ CommandResult designCommand(const Options& options) {
     json.key(field);
     json.value(display.text(field));
   }
-  json.key("lblLLLPT");
-  json.value(display.dischargeUnit());
-  json.key("lblL");
-  json.value(display.lengthUnit());
-  json.key("lblLPT");
-  json.value(display.velocityUnit());
+  writeUnitLabels(json, display);
   json.endObject();
   json.endObject();
   return {0, json.text() + "\n", {}};
@@ -225,12 +231,7 @@ CommandResult rangeCommand(const Options& options) {
     for (const std::string& cell : display.column(cells)) json.value(cell);
     json.endArray();
   }
-  json.key("lblLLLPT");
-  json.value(display.dischargeUnit());
-  json.key("lblL");
-  json.value(display.lengthUnit());
-  json.key("lblLPT");
-  json.value(display.velocityUnit());
+  writeUnitLabels(json, display);
   json.endObject();
   json.endObject();
   return {0, json.text() + "\n", {}};
