@@ -471,14 +471,14 @@ IrregularSection irregularSectionOf(const model::ProjectRecord& record,
   // A metric record keeps the user's metres; the engine's copy is in feet, each value
   // rounded to a single.
   const bool metric = storedUnits == model::UnitSystem::Metric;
-  const auto inFeet = [metric](float stored) {
-    return metric ? single(static_cast<double>(stored) * model::kFeetPerMetre) : stored;
+  const auto inFeet = [metric](float stored, float keptFeet) {
+    return metric ? model::irregularFeet(stored, keptFeet) : stored;
   };
   IrregularSection section;
   section.count = record.IrrCount;
   for (int k = 1; k <= section.count; ++k) {
-    section.station[k] = inFeet(record.IrrSta[k]);
-    section.elevation[k] = inFeet(record.IrrElev[k]);
+    section.station[k] = inFeet(record.IrrSta[k], record.IrrStaFeet[k]);
+    section.elevation[k] = inFeet(record.IrrElev[k], record.IrrElevFeet[k]);
   }
   section.leftBank = record.IrrLeftBank;
   section.rightBank = record.IrrRightBank;
@@ -498,7 +498,13 @@ void prepareIrregularChannel(model::ProjectRecord& record, IrregularSection& sec
   // conversion follows it, so that the copy stays what the next run builds from the record.
   const bool sectionOpen =
       sectionLast < sectionFirst || (recordOpen && sectionLast == sectionFirst);
-  if (recordOpen) completeRightEnd(record.IrrCount, record.IrrSta, record.IrrElev);
+  if (recordOpen) {
+    // The feet kept behind metric coordinates get the same end, so that the next run builds
+    // the same copy from the completed record.
+    std::int16_t keptCount = record.IrrCount;
+    completeRightEnd(keptCount, record.IrrStaFeet, record.IrrElevFeet);
+    completeRightEnd(record.IrrCount, record.IrrSta, record.IrrElev);
+  }
   if (sectionOpen) completeRightEnd(section.count, section.station, section.elevation);
 }
 

@@ -27,8 +27,9 @@ struct IrregularTailwater {
 
 // Builds the engine's copy of the record's irregular channel: the stored coordinates are in
 // the units they were entered in, so a metric channel is multiplied by 3.2808 (each value
-// rounded to a single). Throws AnalysisInputError with a clear message when the number of
-// coordinates is outside 3..15, the subchannel option outside 1..4, the left bank number
+// rounded to a single), or takes the feet it was converted from while a coordinate was not
+// edited since (model::irregularFeet). Throws AnalysisInputError with a clear message when the
+// number of coordinates is outside 3..15, the subchannel option outside 1..4, the left bank number
 // outside 1..count, or (options 2 and 3) the right bank number outside 1..count.
 IrregularSection irregularSectionOf(const model::ProjectRecord& record,
                                     model::UnitSystem storedUnits);

@@ -27,6 +27,7 @@ constexpr double kNoFactor = 0.0;
 struct Item {
   std::variant<std::string*, float*, std::int16_t*> field;
   double factor = kNoFactor;
+  float* keptFeet = nullptr;  // an irregular coordinate: the feet it was converted from
 };
 using Line = std::vector<Item>;
 
@@ -69,7 +70,7 @@ std::vector<Line> irregularLines(ProjectRecord& r) {
   constexpr double ft = model::kFeetPerMetre;
   std::vector<Line> lines;
   for (std::size_t i = 1; i <= model::kMaxIrregularPoints; ++i) {
-    lines.push_back({{&r.IrrSta[i], ft}, {&r.IrrElev[i], ft}});
+    lines.push_back({{&r.IrrSta[i], ft, &r.IrrStaFeet[i]}, {&r.IrrElev[i], ft, &r.IrrElevFeet[i]}});
   }
   lines.push_back({{&r.IrrN[1]}, {&r.IrrN[2]}, {&r.IrrN[3]}});
   lines.push_back(
@@ -113,6 +114,11 @@ std::string itemText(const Item& item, UnitSystem units) {
   }
   const float value = *std::get<float*>(item.field);
   if (units == UnitSystem::Metric && item.factor != kNoFactor) {
+    // An irregular coordinate that was not edited since its conversion is written as the
+    // feet it came from, so that surveyed ground keeps its values through metric saves.
+    if (item.keptFeet != nullptr && model::irregularMetres(*item.keptFeet) == value) {
+      return text::fileTextOfSingle(*item.keptFeet);
+    }
     return text::fileTextOfDouble(static_cast<double>(value) * item.factor);
   }
   return text::fileTextOfSingle(value);
@@ -286,6 +292,10 @@ ReadProject readProjectText(std::string_view bytes, const ProjectRecord& current
   if (hasIrregularBlock(read.asStored)) readLines(reader, irregularLines(read.asStored));
 
   read.record = read.asStored;
+  if (units == UnitSystem::Metric && hasIrregularBlock(read.asStored)) {
+    read.record.IrrStaFeet = read.asStored.IrrSta;
+    read.record.IrrElevFeet = read.asStored.IrrElev;
+  }
   if (units == UnitSystem::Metric) convertToMetric(read.record);
   return read;
 }

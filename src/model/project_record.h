@@ -78,6 +78,12 @@ struct ProjectRecord {
   std::array<float, 4> IrrN{};  // Manning n: [1] left overbank, [2] main, [3] right overbank
   float IrrSlope = 0;           // ft/ft, channel slope
   std::int16_t IrrOption = 0;   // 1 left+main, 2 both overbanks+main, 3 right+main, 4 main
+  // ft, the English coordinates that metric IrrSta and IrrElev were converted from (read
+  // from the file or held before the switch to metric); each counts only while the metric
+  // value is still its conversion (see irregularFeet), so surveyed ground round-trips
+  // exactly through unit switches, saves and runs.
+  std::array<float, kMaxIrregularPoints + 1> IrrStaFeet{};
+  std::array<float, kMaxIrregularPoints + 1> IrrElevFeet{};
 
   // The input form's option codes, kept apart from the analysis codes above
   float TWOption = code::kPrismaticChannel;  // 1 constant, 2 downstream channel, 3 irregular

@@ -281,7 +281,7 @@ TEST_F(InputFormTest, UnitSwitchLabelsAndTheIrregularChannel) {
   EXPECT_EQ(form.unitLabel("txtTWleftside"), "__H:1V");
   // The coordinates are converted in the record and shown in the (hidden) window.
   ASSERT_TRUE(form.hasIrregularChannelForm());
-  EXPECT_EQ(record.IrrSta[1], static_cast<float>(10.0f / 3.280839895));
+  EXPECT_EQ(record.IrrSta[1], static_cast<float>(10.0f / 3.2808));
   EXPECT_EQ(form.irregularChannelForm().text("txtSTA1"), "3.05");
   EXPECT_EQ(form.irregularChannelForm().text("txtELEV1"), "30.48");
   EXPECT_EQ(form.irregularChannelForm().stationHeading(), "Station (m)");

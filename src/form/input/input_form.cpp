@@ -472,18 +472,23 @@ void InputForm::convertFields(double factorDischarge, double factorLength,
                               const char* dischargeFormat, const char* lengthFormat,
                               bool toMetric) {
   // The irregular channel's coordinates are converted in the record and shown in its
-  // window, which is created hidden for this when it is not open.
+  // window, which is created hidden for this when it is not open. Surveyed ground must come
+  // back unchanged however often the units are switched: the coordinates use the factor of
+  // files and runs, and switching back to feet restores the feet they were converted from.
   IrregularChannelForm& irregular = irregularChannelForm();
   irregular.setUnits(m_units);
   for (int row = 1; row <= IrregularChannelForm::kRows; ++row) {
-    for (auto* values : {&m_record.IrrSta, &m_record.IrrElev}) {
-      float& value = (*values)[row];
-      value = static_cast<float>(toMetric ? value / factorLength : value * factorLength);
-    }
-    irregular.setText("txtSTA" + std::to_string(row),
-                      text::formatPicture(m_record.IrrSta[row], "0.00"));
-    irregular.setText("txtELEV" + std::to_string(row),
-                      text::formatPicture(m_record.IrrElev[row], "0.00"));
+    const auto convertCoordinate = [&](float& value, float& keptFeet) {
+      if (toMetric) {
+        keptFeet = value;
+        value = model::irregularMetres(value);
+      } else {
+        value = model::irregularFeet(value, keptFeet);
+      }
+    };
+    convertCoordinate(m_record.IrrSta[row], m_record.IrrStaFeet[row]);
+    convertCoordinate(m_record.IrrElev[row], m_record.IrrElevFeet[row]);
+    irregular.showCoordinate(row, m_record.IrrSta[row], m_record.IrrElev[row], "0.00");
   }
 
   // A field that is empty or not a number is left as it is.
@@ -598,14 +603,14 @@ void InputForm::readForRun(model::AnalysisResults& results) {
   model::ProjectRecord& r = m_record;
   const bool metric = m_units != model::UnitSystem::English;
   const auto number = [&](std::string_view name) { return text::toSingle(field(name).text); };
-  const auto discharge = [&](std::string_view name) {
-    const float value = number(name);
-    return metric ? text::roundToSingle(value * model::kCfsPerCms) : value;
+  // A metric text is read in double precision and rounded to a single once, after the
+  // conversion: rounding it to a single first would round every metric value twice.
+  const auto converted = [&](std::string_view name, double factor) {
+    if (!metric) return number(name);
+    return text::roundToSingle(text::toDouble(field(name).text) * factor);
   };
-  const auto length = [&](std::string_view name) {
-    const float value = number(name);
-    return metric ? text::roundToSingle(value * model::kFeetPerMetre) : value;
-  };
+  const auto discharge = [&](std::string_view name) { return converted(name, model::kCfsPerCms); };
+  const auto length = [&](std::string_view name) { return converted(name, model::kFeetPerMetre); };
 
   r.DesDischarge = discharge("txtDesDischarge");
   r.MaxDischarge = discharge("txtMaxDischarge");

@@ -128,7 +128,8 @@ class InputForm {
   std::optional<std::string> assignVariables();
 
   // Reads the form into the record as an analysis run does: English numbers as singles,
-  // metric discharges x 35.3147 and lengths x 3.2808; sets CulvertSpan and CulvertRise and,
+  // metric discharges x 35.3147 and lengths x 3.2808 (the text read in double precision,
+  // rounded to a single after the conversion); sets CulvertSpan and CulvertRise and,
   // for a single broken-back culvert, the upper break from the inlet. Throws
   // text::RunTimeError for a text that is not a number.
   void readForRun(model::AnalysisResults& results);

@@ -5,6 +5,7 @@
 
 #include "text/general_number.h"
 #include "text/number_parse.h"
+#include "text/picture_format.h"
 #include "text/run_time_error.h"
 
 namespace zelk::form {
@@ -42,10 +43,12 @@ std::size_t IrregularChannelForm::indexOf(std::string_view field) const {
 
 IrregularChannelForm::IrregularChannelForm(const model::ProjectRecord& record,
                                            model::UnitSystem units)
-    : m_texts(fieldNames().size()), m_units(units) {
+    : m_texts(fieldNames().size()), m_shownCoordinates(fieldNames().size()), m_units(units) {
   for (int row = 1; row <= kRows; ++row) {
-    setText("txtSTA" + std::to_string(row), text::fieldTextOfSingle(record.IrrSta[row]));
-    setText("txtELEV" + std::to_string(row), text::fieldTextOfSingle(record.IrrElev[row]));
+    showValue("txtSTA" + std::to_string(row), record.IrrSta[row],
+              text::fieldTextOfSingle(record.IrrSta[row]));
+    showValue("txtELEV" + std::to_string(row), record.IrrElev[row],
+              text::fieldTextOfSingle(record.IrrElev[row]));
   }
   if (record.IrrOption >= 1 && record.IrrOption <= 4) chooseOption(record.IrrOption);
   setText("txtSlope", text::fieldTextOfSingle(record.IrrSlope));
@@ -57,6 +60,25 @@ IrregularChannelForm::IrregularChannelForm(const model::ProjectRecord& record,
   setText("txtNmain", text::fieldTextOfSingle(record.IrrN[2]));
   setText("txtNright", text::fieldTextOfSingle(record.IrrN[3]));
   m_rowShown.fill(true);
+  m_shownTexts = m_texts;
+  m_shownOption = m_option;
+}
+
+void IrregularChannelForm::showValue(std::string_view field, float value, std::string text) {
+  const std::size_t index = indexOf(field);
+  m_shownCoordinates[index] = {text, value};
+  if (!m_shownTexts.empty()) m_shownTexts[index] = text;
+  m_texts[index] = std::move(text);
+}
+
+void IrregularChannelForm::showCoordinate(int row, float station, float elevation,
+                                          const char* pattern) {
+  showValue("txtSTA" + std::to_string(row), station, text::formatPicture(station, pattern));
+  showValue("txtELEV" + std::to_string(row), elevation, text::formatPicture(elevation, pattern));
+}
+
+bool IrregularChannelForm::hasUnsavedChanges() const {
+  return m_texts != m_shownTexts || m_option != m_shownOption;
 }
 
 const std::string& IrregularChannelForm::text(std::string_view field) const {
@@ -147,13 +169,17 @@ std::optional<std::string> IrregularChannelForm::saveInto(model::ProjectRecord& 
     converted.IrrN[2] = text::toSingle(text(field));
     field = "txtNright";
     converted.IrrN[3] = text::toSingle(text(field));
+    const auto coordinate = [&] {
+      const ShownCoordinate& shown = m_shownCoordinates[indexOf(field)];
+      return text(field) == shown.text ? shown.value : text::toSingle(text(field));
+    };
     for (int row = 1; row <= kRows; ++row) {
       field = "txtSTA" + std::to_string(row);
-      converted.IrrSta[row] = text::toSingle(text(field));
+      converted.IrrSta[row] = coordinate();
     }
     for (int row = 1; row <= kRows; ++row) {
       field = "txtELEV" + std::to_string(row);
-      converted.IrrElev[row] = text::toSingle(text(field));
+      converted.IrrElev[row] = coordinate();
     }
   } catch (const text::RunTimeError& error) {
     if (error.number() == text::typeMismatch().number()) {

@@ -27,6 +27,12 @@ class IrregularChannelForm {
   // unknown name.
   const std::string& text(std::string_view field) const;
   void setText(std::string_view field, std::string text);
+  // Shows the station and elevation of coordinate row 1..15 in a picture format (the unit
+  // switch), as the window's own showing: it is no edit of the user's.
+  void showCoordinate(int row, float station, float elevation, const char* pattern);
+
+  // Whether anything was typed or chosen in the window that "&Save and Exit" has not stored.
+  bool hasUnsavedChanges() const;
 
   // The subchannel option chosen (1..4), 0 when none is.
   int option() const { return m_option; }
@@ -50,8 +56,10 @@ class IrregularChannelForm {
   std::string elevationHeading() const;
   void setUnits(model::UnitSystem units) { m_units = units; }
 
-  // "&Save and Exit": stores every field into the record. A field that is empty or not a
-  // number stores nothing and gives back the message naming it; the window then stays open.
+  // "&Save and Exit": stores every field into the record. A coordinate whose text is still
+  // the one the window showed stores the value it showed, so that a rounded display does not
+  // move the ground. A field that is empty or not a number stores nothing and gives back the
+  // message naming it; the window then stays open.
   std::optional<std::string> saveInto(model::ProjectRecord& record);
 
   // Caption of a field, as the window labels it.
@@ -62,8 +70,17 @@ class IrregularChannelForm {
  private:
   std::size_t indexOf(std::string_view field) const;
 
+  struct ShownCoordinate {
+    std::string text;  // the text the window put in the field
+    float value = 0;   // the record value behind it
+  };
+  void showValue(std::string_view field, float value, std::string text);
+
   std::vector<std::string> m_texts;
+  std::vector<std::string> m_shownTexts;  // every field as the window itself last showed it
+  std::vector<ShownCoordinate> m_shownCoordinates;  // by field index, coordinates only
   int m_option = 0;
+  int m_shownOption = 0;
   std::array<bool, kRows> m_rowShown{};
   model::UnitSystem m_units;
 };
