@@ -83,7 +83,7 @@ CommandResult plotCommand(const Options& options) {
     const render::RatingCurvePlot plot(
         session->table, display, kind, session->unitSystem,
         {display.text("lblProject"), display.text("lblLocation"), display.text("lblDate"),
-         session->input.text("txtDesDischarge"), session->fileName});
+         session->input.text("txtDesDischarge"), session->fileName, session->input.unitSystem()});
     render::savePicture(
         outputPath, [&](QPainter& painter) { plot.paint(painter); },
         render::RatingCurvePlot::kWidth, render::RatingCurvePlot::kHeight);

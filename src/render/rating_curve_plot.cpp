@@ -40,11 +40,20 @@ RatingCurvePlot::RatingCurvePlot(const model::RatingTable& table,
                                  const form::RatingTableDisplay& display, RatingCurveKind kind,
                                  model::UnitSystem units, RatingCurveTexts texts)
     : m_kind(kind), m_units(units), m_texts(std::move(texts)) {
-  const bool metric = units == model::UnitSystem::Metric;
   // The design discharge in the units of the curve's discharges: the engine's cfs, or for
-  // the velocity curve the display units of the table.
-  m_design = text::leadingNumber(m_texts.designDischarge);
-  if (!isVelocity() && metric) m_design *= model::kCfsPerCms;
+  // the velocity curve the display units of the table, whatever system it was entered in.
+  const double entered = text::leadingNumber(m_texts.designDischarge);
+  const bool enteredInMetric = m_texts.designDischargeUnits == model::UnitSystem::Metric;
+  const double designCfs = enteredInMetric ? entered * model::kCfsPerCms : entered;
+  m_designCfs = designCfs;
+  if (!isVelocity()) {
+    m_design = designCfs;
+  } else if (m_texts.designDischargeUnits == units) {
+    m_design = entered;
+  } else {
+    // Like the table's discharges, as shown: converted and rounded to the table's decimals.
+    m_design = text::leadingNumber(convertedDesignDischarge());
+  }
 
   const std::array<float, model::kRatingRows>* values = &table.TblHW;
   if (kind == RatingCurveKind::OutletDepth) values = &table.TblOutletDepth;
@@ -97,8 +106,19 @@ std::string RatingCurvePlot::designValueText() const {
                              "####.00");
 }
 
+std::string RatingCurvePlot::convertedDesignDischarge() const {
+  if (m_units == model::UnitSystem::Metric) {
+    return text::formatPicture(m_designCfs / model::kCfsPerCms, "####.000");
+  }
+  return text::formatPicture(m_designCfs, "#####.0");
+}
+
 std::string RatingCurvePlot::designDischargeText() const {
-  return m_texts.designDischarge + (m_units == model::UnitSystem::Metric ? " cms" : " cfs");
+  const char* unit = m_units == model::UnitSystem::Metric ? " cms" : " cfs";
+  // Entered in the curve's units the text stands as typed; otherwise the converted value is
+  // shown as the table shows discharges.
+  if (m_texts.designDischargeUnits == m_units) return m_texts.designDischarge + unit;
+  return convertedDesignDischarge() + unit;
 }
 
 std::vector<std::string> RatingCurvePlot::dischargeLabels() const {

@@ -21,6 +21,8 @@ struct RatingCurveTexts {
   std::string date;
   std::string designDischarge;  // the design discharge as entered on the input form
   std::string fileName;
+  // The input form's unit system, in which the design discharge was entered.
+  model::UnitSystem designDischargeUnits = model::UnitSystem::English;
 };
 
 // One quantity of the rating table plotted against discharge, with the design discharge
@@ -53,13 +55,16 @@ class RatingCurvePlot {
 
  private:
   bool isVelocity() const { return m_kind == RatingCurveKind::OutletVelocity; }
+  // The design discharge converted to the curve's units, formatted as the table shows it.
+  std::string convertedDesignDischarge() const;
 
   RatingCurveKind m_kind;
   model::UnitSystem m_units;
   RatingCurveTexts m_texts;
   std::array<double, model::kRatingRows> m_discharges{};
   std::array<double, model::kRatingRows> m_values{};
-  double m_design = 0;
+  double m_design = 0;  // the design discharge in the units of the curve's discharges
+  double m_designCfs = 0;
   float m_minimum = 0;
   float m_maximum = 0;
   std::array<QPointF, model::kRatingRows> m_points{};

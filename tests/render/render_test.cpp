@@ -170,7 +170,8 @@ struct AnalysedTable {
 
   RatingCurvePlot plot(RatingCurveKind kind) const {
     return RatingCurvePlot(session->table, display, kind, session->unitSystem,
-                           {"P", "L", "3/14/2005", session->input.text("txtDesDischarge"), "f"});
+                           {"P", "L", "3/14/2005", session->input.text("txtDesDischarge"), "f",
+                            session->input.unitSystem()});
   }
 };
 
@@ -215,6 +216,46 @@ TEST(RatingCurvePlot, MetricLabelsAndTheVelocityCurve) {
   // The velocity curve plots the displayed (metric) discharges, labelled without conversion.
   EXPECT_EQ(velocity.dischargeLabels().front(), "2.8");
   EXPECT_TRUE(velocity.hasDesignPoint());
+}
+
+// The design discharge is entered in the input form's units; the curve may show the other
+// system. Its label, point and value follow the curve's units either way.
+TEST(RatingCurvePlot, DesignDischargeEnteredInTheOtherUnitSystem) {
+  const AnalysedTable english("sample1.zlk");
+  const RatingCurvePlot inFeet = english.plot(RatingCurveKind::Headwater);
+  const double designHeadwaterFeet = english.session->table.TblHW[4];
+
+  struct Case {
+    const char* name;
+    bool tableInMetric;
+    model::UnitSystem curveUnits;
+    const char* designQ;
+    double designValue;
+  };
+  const double metres = designHeadwaterFeet / 3.2808;
+  for (const Case& c :
+       {Case{"English input, metric curve", false, model::UnitSystem::Metric, "11.327 cms", metres},
+        Case{"metric input, English curve", true, model::UnitSystem::English, "400.0 cfs",
+             designHeadwaterFeet}}) {
+    SCOPED_TRACE(c.name);
+    AnalysedTable table("sample1.zlk", c.tableInMetric);
+    table.display.switchUnits(c.curveUnits);
+    for (const RatingCurveKind kind : {RatingCurveKind::Headwater, RatingCurveKind::OutletDepth,
+                                       RatingCurveKind::OutletVelocity}) {
+      const RatingCurvePlot plot(
+          table.session->table, table.display, kind, c.curveUnits,
+          {"P", "L", "3/14/2005", table.session->input.text("txtDesDischarge"), "f",
+           table.session->input.unitSystem()});
+      EXPECT_EQ(plot.designDischargeText(), c.designQ);
+      ASSERT_TRUE(plot.hasDesignPoint());
+      // 400 cfs is row 4 of the table, in both systems.
+      EXPECT_EQ(plot.designPoint(), plot.points()[4]);
+      if (kind == RatingCurveKind::Headwater) {
+        EXPECT_EQ(plot.designValueText(), text::formatPicture(c.designValue, "####.00"));
+        EXPECT_EQ(plot.designPoint(), inFeet.designPoint());
+      }
+    }
+  }
 }
 
 TEST(RatingCurvePlot, FlatCurvesAreDrawnAcrossTheMiddle) {

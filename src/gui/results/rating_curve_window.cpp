@@ -22,7 +22,7 @@ void RatingCurveWindow::fill(const form::RatingTableDisplay& display,
       m_session.table, display, kind, m_session.unitSystem,
       render::RatingCurveTexts{display.text("lblProject"), display.text("lblLocation"),
                                display.text("lblDate"), m_session.input.text("txtDesDischarge"),
-                               m_session.fileName});
+                               m_session.fileName, m_session.input.unitSystem()});
   const render::RatingCurvePlot* plot = m_plot.get();
   setPlotPainter([plot](QPainter& painter) { plot->paint(painter); });
 }
