@@ -1,5 +1,6 @@
 #include "reports/input_report.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "reports/sectioned_report.h"
@@ -43,9 +44,66 @@ class InputReportBuilder {
     return {label, aligned(text::fieldTextOfDouble(value) + unit)};
   }
 
+  void irregularChannelLines(std::vector<ReportLine>& lines) const;
+
   const form::InputForm& m_form;
   const model::AnalysisResults& m_slopes;
 };
+
+// The irregular channel as the analysis takes it from the project record (in the form's
+// units): slope, subchannel option, the n values and bank coordinates the option uses, then
+// the coordinates, three to a row.
+void InputReportBuilder::irregularChannelLines(std::vector<ReportLine>& lines) const {
+  const model::ProjectRecord& record = m_form.record();
+  const bool metric = m_form.unitSystem() == model::UnitSystem::Metric;
+  const int option = record.IrrOption;
+  const bool usesLeftOverbank = option == 1 || option == 2;
+  const bool usesRightOverbank = option == 2 || option == 3;
+  static const char* const kOptionTexts[] = {"Left overbank, main channel",
+                                             "Both overbanks, main channel",
+                                             "Right overbank, main channel", "Main channel only"};
+
+  lines.push_back(plain("Type:", "Irregular Channel"));
+  lines.push_back(plain("Channel Slope:",
+                        text::fieldTextOfSingle(record.IrrSlope) + (metric ? " m/m" : " ft/ft")));
+  lines.push_back(plain("Subchannel Option:", option >= 1 && option <= 4 ? kOptionTexts[option - 1]
+                                                                         : std::to_string(option)));
+  if (usesLeftOverbank) {
+    lines.push_back(plain("Left Overbank n:", text::fieldTextOfSingle(record.IrrN[1])));
+  }
+  lines.push_back(plain("Main Channel n:", text::fieldTextOfSingle(record.IrrN[2])));
+  if (usesRightOverbank) {
+    lines.push_back(plain("Right Overbank n:", text::fieldTextOfSingle(record.IrrN[3])));
+  }
+  if (usesLeftOverbank) {
+    lines.push_back(plain("Left Bank Coordinate No.:", std::to_string(record.IrrLeftBank)));
+  }
+  if (usesRightOverbank) {
+    lines.push_back(plain("Right Bank Coordinate No.:", std::to_string(record.IrrRightBank)));
+  }
+  lines.push_back(plain("Number of Coordinates:", std::to_string(record.IrrCount)));
+
+  const int count = std::clamp<int>(record.IrrCount, 0, model::kMaxIrregularPoints);
+  if (count == 0) return;
+  const char* pattern = metric ? "0.000" : "0.00";
+  lines.push_back(
+      {std::string("Coordinates (Station, Elevation) ") + (metric ? "(m):" : "(ft):"), ""});
+  // Each coordinate is a cell of its own, so that the columns stay apart in any font.
+  constexpr int kPerRow = 3;
+  constexpr double kFirstCell = 5;
+  constexpr double kCellStep = 30;
+  for (int first = 1; first <= count; first += kPerRow) {
+    ReportLine row;
+    for (int k = first; k < first + kPerRow && k <= count; ++k) {
+      row.cells.push_back(
+          {kFirstCell + kCellStep * (k - first),
+           text::rightAligned(std::to_string(k), 2) + ":" +
+               text::rightAligned(text::formatPicture(record.IrrSta[k], pattern), 9) + "," +
+               text::rightAligned(text::formatPicture(record.IrrElev[k], pattern), 9)});
+    }
+    lines.push_back(row);
+  }
+}
 
 std::vector<ReportSection> InputReportBuilder::sections() const {
   std::vector<ReportSection> sections;
@@ -65,8 +123,9 @@ std::vector<ReportSection> InputReportBuilder::sections() const {
   if (m_form.tailwater() == form::TailwaterChoice::Constant) {
     tailwater.lines.push_back(plain("Type:", "Constant Elevation"));
     tailwater.lines.push_back(numberWithUnit("Elevation:", "txtTWelev"));
+  } else if (m_form.tailwater() == form::TailwaterChoice::IrregularChannel) {
+    irregularChannelLines(tailwater.lines);
   } else {
-    // The irregular option prints as a downstream channel, with the fields its rule emptied.
     tailwater.lines.push_back(plain("Type:", "Downstream"));
     tailwater.lines.push_back(
         plain("Channel Shape:", text::trimmed(m_form.list("cboTWshape").selectedText())));

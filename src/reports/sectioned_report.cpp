@@ -22,6 +22,7 @@ void drawSectionedReport(ReportSurface& surface, const std::string& organisation
       row += layout.rowStep;
       surface.drawText(line.labelColumn, row, line.label);
       surface.drawText(line.valueColumn, row, line.value);
+      for (const ReportCell& cell : line.cells) surface.drawText(cell.column, row, cell.text);
     }
     rule = row + layout.ruleGap;
     surface.drawRule(kRuleStart, layout.ruleEnd, rule);

@@ -7,12 +7,20 @@
 
 namespace zelk::reports {
 
-// One line of a report section: a label and, on the same row, a value text.
+// A text placed at a column of a report line.
+struct ReportCell {
+  double column = 0;
+  std::string text;
+};
+
+// One line of a report section: a label and, on the same row, a value text, and any further
+// texts at their own columns (a row of a small table).
 struct ReportLine {
   std::string label;
   std::string value;
   double labelColumn = 3;
   double valueColumn = 38;
+  std::vector<ReportCell> cells = {};
 };
 
 struct ReportSection {

@@ -91,7 +91,8 @@ TEST_F(InputReport, TailwaterAndProfileVariantsMoveTheRules) {
       {"trapezoid", [](form::InputForm& f) { f.chooseChannelShape("Trapezoid"); }, 25.5},
       {"rectangle", [](form::InputForm& f) { f.chooseChannelShape("Rectangle"); }, 23.5},
       {"triangle", [](form::InputForm& f) { f.chooseChannelShape("Triangle"); }, 24.5},
-      {"irregular", [](form::InputForm& f) { f.chooseIrregularChannel(); }, 22.5},
+      // A new irregular channel: type, slope, option, main channel n and the count.
+      {"irregular", [](form::InputForm& f) { f.chooseIrregularChannel(); }, 23.5},
   };
   for (const Variant& variant : variants) {
     session.input.loadDefaults("3/14/2005");
@@ -124,16 +125,64 @@ TEST_F(InputReport, SingleBrokenBackAndMetricValues) {
   // An empty minimum discharge prints its unit label alone.
   EXPECT_EQ(textAt(surface, 38, 12), std::string(26, ' ') + " cms");
   EXPECT_EQ(textAt(surface, 38, 13), std::string(21, ' ') + "7.080 cms");
-  // Irregular tailwater: four lines; a single broken-back culvert: "N.A." and seven
-  // profile lines.
-  const std::vector<double> rules{5.5, 10.5, 16.5, 22.5, 33.5, 42.5};
+  // Irregular tailwater (both overbanks, eight coordinates): thirteen lines; a single
+  // broken-back culvert: "N.A." and seven profile lines.
+  const std::vector<double> rules{5.5, 10.5, 16.5, 31.5, 42.5, 51.5};
   EXPECT_EQ(ruleRows(surface), rules);
-  EXPECT_EQ(textAt(surface, 3, 30), "Inlet Section Slope:");
-  EXPECT_EQ(textAt(surface, 38, 30), std::string(26, ' ') + "N.A.");
-  EXPECT_NE(textAt(surface, 38, 31).find(" m/m"), std::string::npos);
+  EXPECT_EQ(textAt(surface, 3, 39), "Inlet Section Slope:");
+  EXPECT_EQ(textAt(surface, 38, 39), std::string(26, ' ') + "N.A.");
+  EXPECT_NE(textAt(surface, 38, 40).find(" m/m"), std::string::npos);
   // The pipe diameter prints as typed, with its unit.
-  EXPECT_EQ(textAt(surface, 3, 25), "Pipe Diameter:");
-  EXPECT_EQ(text::trimmed(textAt(surface, 38, 25)).substr(0, 6), "1.5240");
+  EXPECT_EQ(textAt(surface, 3, 34), "Pipe Diameter:");
+  EXPECT_EQ(text::trimmed(textAt(surface, 38, 34)).substr(0, 6), "1.5240");
+}
+
+// The irregular channel that is analysed, not the emptied fields of a prismatic channel.
+TEST_F(InputReport, IrregularChannelPrintsItsSection) {
+  session.openProject(kSamples + "sample2.zlk");
+  const RecordingSurface surface = paper();
+  const std::vector<std::pair<std::string, std::string>> lines{
+      {"Type:", "Irregular Channel"},
+      {"Channel Slope:", "0.005 ft/ft"},
+      {"Subchannel Option:", "Both overbanks, main channel"},
+      {"Left Overbank n:", "0.06"},
+      {"Main Channel n:", "0.035"},
+      {"Right Overbank n:", "0.06"},
+      {"Left Bank Coordinate No.:", "3"},
+      {"Right Bank Coordinate No.:", "6"},
+      {"Number of Coordinates:", "8"},
+      {"Coordinates (Station, Elevation) (ft):", ""}};
+  double row = 18;
+  for (const auto& [label, value] : lines) {
+    EXPECT_EQ(textAt(surface, 3, row), label);
+    if (!value.empty()) {
+      EXPECT_EQ(text::trimmed(textAt(surface, 38, row)), value) << label;
+    }
+    ++row;
+  }
+  EXPECT_EQ(textAt(surface, 5, 28), " 1:     0.00,   236.00");
+  EXPECT_EQ(textAt(surface, 35, 28), " 2:    20.00,   233.00");
+  EXPECT_EQ(textAt(surface, 65, 28), " 3:    40.00,   231.00");
+  EXPECT_EQ(textAt(surface, 5, 30), " 7:    90.00,   231.50");
+  EXPECT_EQ(textAt(surface, 35, 30), " 8:   110.00,   235.00");
+  EXPECT_EQ(textAt(surface, 65, 30), "<none>");
+  EXPECT_EQ(textAt(surface, 3, 32), "CULVERT DATA");
+  for (const auto& text : surface.texts()) {
+    EXPECT_EQ(text.text.find("Downstream"), std::string::npos);
+    EXPECT_EQ(text.text.find("Trapezoid"), std::string::npos);
+  }
+
+  // In metric units the coordinates have three decimals and a single option drops the
+  // overbank lines.
+  session.input.chooseMetric();
+  session.record.IrrOption = 4;
+  const RecordingSurface metric = paper();
+  EXPECT_EQ(text::trimmed(textAt(metric, 38, 19)), "0.005 m/m");
+  EXPECT_EQ(text::trimmed(textAt(metric, 38, 20)), "Main channel only");
+  EXPECT_EQ(textAt(metric, 3, 21), "Main Channel n:");
+  EXPECT_EQ(textAt(metric, 3, 22), "Number of Coordinates:");
+  EXPECT_EQ(textAt(metric, 3, 23), "Coordinates (Station, Elevation) (m):");
+  EXPECT_EQ(textAt(metric, 5, 24), " 1:    0.000,   71.934");
 }
 
 TEST_F(InputReport, PreviewPacksHalfRows) {

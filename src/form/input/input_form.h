@@ -142,6 +142,7 @@ class InputForm {
   void showRecord(const files::ReadProject& read, std::string todayText);
 
   model::ProjectRecord& record() { return m_record; }
+  const model::ProjectRecord& record() const { return m_record; }
 
  private:
   FieldState& fieldRef(std::string_view name);
