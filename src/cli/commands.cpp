@@ -86,6 +86,14 @@ void writeUnitLabels(JsonWriter& json, const Display& display) {
   json.value(display.velocityUnit());
 }
 
+// What the run tells beside its results: an empty list when it has nothing to say.
+void writeWarnings(JsonWriter& json, const form::RunOutcome& outcome) {
+  json.key("warnings");
+  json.beginArray();
+  for (const std::string& warning : outcome.warnings) json.value(warning);
+  json.endArray();
+}
+
 void writeDesignResults(JsonWriter& json, const form::Session& session) {
   const model::AnalysisResults& r = *session.results;
   const model::ProjectRecord& record = session.record;
@@ -178,6 +186,7 @@ CommandResult designCommand(const Options& options) {
   }
   writeUnitLabels(json, display);
   json.endObject();
+  writeWarnings(json, outcome);
   json.endObject();
   return {0, json.text() + "\n", {}};
 }
@@ -233,6 +242,7 @@ CommandResult rangeCommand(const Options& options) {
   }
   writeUnitLabels(json, display);
   json.endObject();
+  writeWarnings(json, outcome);
   json.endObject();
   return {0, json.text() + "\n", {}};
 }

@@ -30,6 +30,7 @@ double dischargeThroughText(float discharge) {
 void computeTailwater(Analysis& analysis) {
   model::ProjectRecord& record = analysis.record;
   model::AnalysisResults& results = analysis.results;
+  results.TWAboveCapacity = false;
   if (record.TWType == model::code::kConstantTailwater) {
     results.DTW = single(double(record.TWElev) - record.OutletElev);
   } else if (record.TWType == model::code::kPrismaticChannel) {
@@ -44,6 +45,7 @@ void computeTailwater(Analysis& analysis) {
     record.TWElev = tailwater.TWElev;
     results.VTW = tailwater.VTW;
     results.DTW = single(double(record.TWElev) - record.OutletElev);
+    results.TWAboveCapacity = tailwater.aboveCapacity;
   }
 }
 
@@ -206,6 +208,7 @@ void rangeRun(Analysis& analysis, model::RatingTable& table) {
     table.TblHW[0] = table.TblIC[0] = table.TblBC[0] = table.TblFroude[0] = 0;
     table.TblCriticalDepth[0] = table.TblOutletDepth[0] = table.TblOutletVelocity[0] = 0;
     table.TblTW[0] = table.TblTWVelocity[0] = 0;
+    table.TblTWAboveCapacity[0] = false;
     firstRow = 1;
   }
   for (int row = firstRow; row < model::kRatingRows; ++row) {
@@ -220,6 +223,7 @@ void rangeRun(Analysis& analysis, model::RatingTable& table) {
     table.TblOutletVelocity[row] = results.VOUT;
     table.TblTW[row] = results.DTW;
     table.TblTWVelocity[row] = results.VTW;
+    table.TblTWAboveCapacity[row] = results.TWAboveCapacity;
   }
 }
 

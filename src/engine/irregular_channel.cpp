@@ -563,7 +563,7 @@ IrregularTailwater irregularTailwater(const IrregularSection& section, float q) 
     const SecantOutcome secant = secantSearch(channel, discharge, bracket);
     waterSurface = secant.settled ? secant.elevation : bisectionSearch(channel, discharge, bracket);
   }
-  return {single(waterSurface), single(channel.mainVelocity())};
+  return {single(waterSurface), single(channel.mainVelocity()), discharge > stage.top};
 }
 
 }  // namespace zelk::engine

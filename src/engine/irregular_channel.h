@@ -21,8 +21,9 @@ struct IrregularSection {
 };
 
 struct IrregularTailwater {
-  float TWElev = 0;  // ft, water-surface elevation found
-  float VTW = 0;     // ft/s, main-channel velocity of the last evaluation
+  float TWElev = 0;            // ft, water-surface elevation found
+  float VTW = 0;               // ft/s, main-channel velocity of the last evaluation
+  bool aboveCapacity = false;  // the discharge exceeds the section full to its top
 };
 
 // Builds the engine's copy of the record's irregular channel: the stored coordinates are in

@@ -4,10 +4,47 @@
 #include "engine/analysis_run.h"
 #include "engine/section_slopes.h"
 #include "files/project_file.h"
+#include "model/units.h"
+#include "text/fields.h"
 #include "text/number_parse.h"
+#include "text/picture_format.h"
 #include "text/run_time_error.h"
 
 namespace zelk::form {
+
+namespace {
+
+// The discharge of a tailwater taken at the top of an irregular section, the elevation and
+// depth used, in the unit system the run read the form in.
+std::string capacityWarning(float discharge, float tailwaterElevation, float tailwaterDepth,
+                            model::UnitSystem units) {
+  const bool metric = units == model::UnitSystem::Metric;
+  const auto length = [&](float feet, const char* pattern) {
+    return text::trimmed(
+               text::formatPicture(metric ? feet / model::kFeetPerMetre : feet, pattern)) +
+           (metric ? " m" : " ft");
+  };
+  const std::string dischargeText =
+      metric ? text::formatPicture(discharge / model::kCfsPerCms, "####.000") + " cms"
+             : text::formatPicture(discharge, "#####.0") + " cfs";
+  return "The discharge of " + text::trimmed(dischargeText) +
+         " is beyond the capacity of the irregular downstream channel. The tailwater is taken "
+         "at the top of its section: elevation " +
+         length(tailwaterElevation, "###0.00") + ", depth " + length(tailwaterDepth, "##0.00") +
+         ".";
+}
+
+}  // namespace
+
+std::optional<Message> warningMessage(const RunOutcome& outcome) {
+  if (outcome.warnings.empty()) return std::nullopt;
+  std::string text;
+  for (const std::string& warning : outcome.warnings) {
+    if (!text.empty()) text += "\n\n";
+    text += warning;
+  }
+  return Message{text, kWarningTitle, Message::Icon::Warning};
+}
 
 Session::Session(std::string todayText)
     : results(std::make_unique<model::AnalysisResults>()),
@@ -50,7 +87,23 @@ RunOutcome Session::run(bool design, const std::function<void()>& showBusyPointe
     return outcome;
   }
   outcome.completed = true;
+  if (design) {
+    addDesignWarning(outcome);
+  } else {
+    for (int row = 0; row < model::kRatingRows; ++row) {
+      if (!table.TblTWAboveCapacity[row]) continue;
+      const float depth = table.TblTW[row];
+      outcome.warnings.push_back(capacityWarning(
+          table.TblDischarge[row], text::roundToSingle(double(depth) + record.OutletElev), depth,
+          unitSystem));
+    }
+  }
   return outcome;
+}
+
+void Session::addDesignWarning(RunOutcome& outcome) const {
+  if (!results->TWAboveCapacity) return;
+  outcome.warnings.push_back(capacityWarning(record.Q, record.TWElev, results->DTW, unitSystem));
 }
 
 std::optional<Message> Session::calSlope() {
@@ -79,6 +132,7 @@ RunOutcome Session::analyseTableRow(int row) {
   try {
     engine::Analysis analysis{record, *results, input.unitSystem()};
     engine::analyseTableRow(analysis, table, row);
+    addDesignWarning(outcome);
   } catch (const engine::AnalysisInputError& error) {
     outcome.messages.push_back({error.what(), "ZELK", Message::Icon::Warning});
     return outcome;

@@ -32,7 +32,15 @@ struct RunOutcome {
   bool completed = false;         // the results are ready to be shown
   std::vector<Message> messages;  // shown in order, before any result window
   std::string focusField;         // the input field that gets the focus, if any
+  // What a completed run must tell beside its results (a discharge beyond the capacity of
+  // an irregular channel), one text per discharge concerned; shown with the results.
+  std::vector<std::string> warnings;
 };
+
+// The title of the message that shows a run's warnings.
+inline constexpr const char* kWarningTitle = "ZELK Warning";
+// A run's warnings as one message, or nothing when there are none.
+std::optional<Message> warningMessage(const RunOutcome& outcome);
 
 // One open project: the project record, the results of the last analysis, the rating
 // table, the input form and the program-wide values beside them. Both the windows and the
@@ -77,6 +85,9 @@ class Session {
 
  private:
   RunOutcome run(bool design, const std::function<void()>& showBusyPointer);
+  // The warning of the discharge the results record holds, when its tailwater was taken at
+  // the top of an irregular section.
+  void addDesignWarning(RunOutcome& outcome) const;
   void failed(RunOutcome& outcome) const;
 
   std::string m_today;

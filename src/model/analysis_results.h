@@ -64,6 +64,9 @@ struct AnalysisResults {
   float OutletSlope = 0;     // ft/ft, bed slope of the outlet section
   std::int32_t NSTART = 1;   // profile points recorded by the barrel analysis
   int ProfileCase = 0;       // 1 inlet control, 2 from the upper break, 3 tailwater governs
+  // The discharge exceeded the capacity of the irregular downstream channel: the tailwater
+  // was taken at the top of its section.
+  bool TWAboveCapacity = false;
 
   // Section slopes for display, rounded to four decimals (set from the form's texts)
   double ShownSlopeInlet = 0;
@@ -86,6 +89,7 @@ struct RatingTable {
   std::array<float, kRatingRows> TblTW{};              // ft, DTW
   std::array<float, kRatingRows> TblTWVelocity{};      // ft/s, VTW
   std::array<std::string, kRatingRows> TblJump{};      // "YES", "NO", or "NA" for a zero row 0
+  std::array<bool, kRatingRows> TblTWAboveCapacity{};  // TWAboveCapacity of each row
 };
 
 }  // namespace zelk::model

@@ -140,6 +140,39 @@ TEST_F(ResultWindowsTest, DesignRunShowsTheSampleInTheAnalysisWindow) {
   EXPECT_FALSE(control<QAction>(*analysis(), "mnuMetric")->isChecked());
 }
 
+// A discharge beyond the capacity of the irregular channel: the results are shown, and a
+// warning names the discharge and the tailwater taken at the top of the section.
+TEST_F(ResultWindowsTest, ADischargeBeyondTheChannelsCapacityIsWarnedOf) {
+  input().openProjectFile(std::string(ZELK_SOURCE_DIR) +
+                          "/tests/golden/irregular-above-capacity/project.zlk");
+  runDesign();
+  ASSERT_TRUE(isShown(analysis()));
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].title, form::kWarningTitle);
+  EXPECT_EQ(platform.messages[0].icon, MessageIcon::Warning);
+  EXPECT_EQ(platform.messages[0].text,
+            "The discharge of 4000.0 cfs is beyond the capacity of the irregular downstream "
+            "channel. The tailwater is taken at the top of its section: elevation 236.00 ft, "
+            "depth 7.00 ft.");
+
+  // A range run names every row concerned in one message; a row analysed again, its own.
+  platform.messages.clear();
+  runRange();
+  ASSERT_TRUE(isShown(table()));
+  ASSERT_EQ(platform.messages.size(), 1u);
+  const std::string& rows = platform.messages[0].text;
+  for (const char* discharge : {"3500.0 cfs", "4000.0 cfs", "6000.0 cfs"}) {
+    EXPECT_NE(rows.find(discharge), std::string::npos) << discharge;
+  }
+  EXPECT_EQ(rows.find("3000.0 cfs"), std::string::npos);
+  platform.messages.clear();
+  QTest::mouseClick(table()->rowButton(0), Qt::LeftButton);  // 1000 cfs: within the channel
+  EXPECT_THAT(platform.messageTexts(), ElementsAre());
+  QTest::mouseClick(table()->rowButton(10), Qt::LeftButton);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_NE(platform.messages[0].text.find("6000.0 cfs"), std::string::npos);
+}
+
 // The range run shows the busy pointer before it works out the section slopes, the design
 // run just after: the slopes tell which has happened when the pointer changes.
 TEST_F(ResultWindowsTest, BusyPointerComesBeforeTheSlopesOfARangeRunAndAfterThoseOfADesignRun) {

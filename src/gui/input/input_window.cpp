@@ -744,6 +744,7 @@ void InputWindow::runAnalysis(bool design) {
   } else {
     emit rangeAnalysed();
   }
+  if (const auto warning = form::warningMessage(outcome)) showRunMessages(m_platform, {*warning});
 }
 
 void InputWindow::editIrregularChannel() {

@@ -304,7 +304,9 @@ void RatingTableWindow::analyseRow(int row) {
     outcome = m_session.analyseTableRow(row);
   }
   showRunMessages(m_platform, outcome.messages);
-  if (outcome.completed) emit rowAnalysed();
+  if (!outcome.completed) return;
+  emit rowAnalysed();
+  if (const auto warning = form::warningMessage(outcome)) showRunMessages(m_platform, {*warning});
 }
 
 void RatingTableWindow::returnToInputForm() {
