@@ -21,4 +21,11 @@ QString fromProgramText(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString fromMessageText(std::string_view text) {
+  QString lines = fromProgramText(text);
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return lines;
+}
+
 }  // namespace zelk::gui

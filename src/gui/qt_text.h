@@ -17,5 +17,8 @@ std::string toPath(const QString& path);
 
 // Messages and other program texts are UTF-8.
 QString fromProgramText(std::string_view text);
+// A message built with carriage returns between its lines (CR or CR LF), with its lines as
+// lines: Qt draws a bare carriage return as nothing and runs the lines together.
+QString fromMessageText(std::string_view text);
 
 }  // namespace zelk::gui

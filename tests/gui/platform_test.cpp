@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <string>
 
 #include "gui/platform/qsettings_store.h"
@@ -72,6 +76,27 @@ TEST(QtPlatformTest, StartingAMissingProgramReportsFileNotFound) {
   EXPECT_EQ(platform.startProgram("/nonexistent/folder/HY8.exe", {"a.INP"}),
             std::optional<std::string>("File not found"));
   EXPECT_EQ(platform.startProgram("/bin/true", {}), std::nullopt);
+}
+
+// Messages built with carriage returns show their lines as lines, in message boxes and in
+// the prompt of an input box.
+TEST(QtPlatformTest, CarriageReturnsInMessagesBreakTheLines) {
+  QtPlatform platform(std::make_unique<MemorySettingsStore>());
+  QString shownText;
+  const auto readAndClose = [&shownText] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) shownText = box->text();
+    if (auto* input = qobject_cast<QInputDialog*>(dialog)) shownText = input->labelText();
+    dialog->close();
+  };
+  QTimer::singleShot(0, readAndClose);
+  platform.showMessage({"File has existed.  Do you wish to\roverwrite this file?"});
+  EXPECT_EQ(shownText, "File has existed.  Do you wish to\noverwrite this file?");
+
+  QTimer::singleShot(0, readAndClose);
+  platform.inputBox("one\r\ntwo\rthree", "ZELK", "");
+  EXPECT_EQ(shownText, "one\ntwo\nthree");
 }
 
 TEST(ScriptedPlatformTest, AnswersFromItsQueuesThenWithTheFirstButtonOrCancel) {

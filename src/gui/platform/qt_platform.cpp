@@ -104,7 +104,7 @@ QtPlatform::QtPlatform(std::unique_ptr<SettingsStore> settings) : m_settings(std
 QtPlatform::~QtPlatform() = default;
 
 MessageAnswer QtPlatform::showMessage(const MessageBoxRequest& box) {
-  QMessageBox message(qtIcon(box.icon), dialogTitle(box.title), fromProgramText(box.text),
+  QMessageBox message(qtIcon(box.icon), dialogTitle(box.title), fromMessageText(box.text),
                       qtButtons(box.buttons), QApplication::activeWindow());
   message.exec();
   return answerOf(message.standardButton(message.clickedButton()), box.buttons);
@@ -114,7 +114,7 @@ std::string QtPlatform::inputBox(const std::string& prompt, const std::string& t
                                  const std::string& defaultText) {
   QInputDialog dialog(QApplication::activeWindow());
   dialog.setWindowTitle(dialogTitle(title));
-  dialog.setLabelText(fromProgramText(prompt));
+  dialog.setLabelText(fromMessageText(prompt));
   dialog.setTextValue(fromProgramText(defaultText));
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.textValue().toStdString();
