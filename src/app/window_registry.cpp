@@ -137,10 +137,16 @@ std::string WindowRegistry::organisation() const {
   return stored.empty() ? std::string(reports::kDefaultOrganisation) : stored;
 }
 
-void WindowRegistry::previewInputReport() {
+// The section slopes of the input data report, worked out from the form as it stands; a
+// failure is shown before the report is drawn, on paper as in the preview.
+void WindowRegistry::workOutReportSlopes() {
   if (std::optional<form::Message> problem = m_session.calSlope()) {
     m_platform.showMessage({problem->text});
   }
+}
+
+void WindowRegistry::previewInputReport() {
+  workOutReportSlopes();
   if (!m_preview) m_preview = std::make_unique<gui::PreviewWindow>("Preview", 10920, 8010);
   const std::string line = organisation();
   m_preview->draw([&](reports::ReportSurface& surface) {
@@ -172,8 +178,8 @@ void WindowRegistry::printInputReport() {
     gui::PrintJob job;
     job.kind = gui::PrintKind::InputData;
     job.routine = "PrintStart";
+    workOutReportSlopes();
     job.report = [this, line = organisation()](reports::ReportSurface& surface) {
-      m_session.calSlope();
       reports::drawInputReport(surface, reports::ReportTarget::Paper, m_session.input,
                                *m_session.results, line);
     };

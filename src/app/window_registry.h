@@ -64,6 +64,7 @@ class WindowRegistry : public QObject {
  private:
   void closeProgramWindows();
   std::string organisation() const;
+  void workOutReportSlopes();
   void previewInputReport();
   void previewOutputReport();
   void previewTableReport();

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -114,6 +115,32 @@ TEST_F(PlotPrintWiringTest, PrintItemsReachThePrinterDialogAndPreviews) {
   EXPECT_EQ(windows.tablePreviewWindow()->windowTitle(), "Preview Table");
   choose(windows.input(), "mnuPrintPreview");
   EXPECT_TRUE(windows.previewWindow()->isVisible());
+}
+
+// Slopes that cannot be worked out are reported before the input data report is drawn, on
+// paper as in the preview.
+TEST_F(PlotPrintWiringTest, TheInputReportShowsASlopeFailureInBothPaths) {
+  auto* upperStation = windows.input().findChild<QLineEdit*>(QStringLiteral("txtUppersta"));
+  upperStation->setFocus();
+  upperStation->selectAll();
+  QTest::keyClicks(upperStation, "190");
+  const std::string slopeFailure = "Error:Division by zero occurred in CalSlope";
+  choose(windows.input(), "mnuPrintPreview");
+  ASSERT_EQ(platform.messageTexts(), std::vector<std::string>{slopeFailure});
+
+  platform.messages.clear();
+  choose(windows.input(), "mnuPrint");
+  PrinterDialog& dialog = windows.printing().dialog();
+  dialog.printerList()->setCurrentText("PDF file");
+  const std::string path = (fs::path(::testing::TempDir()) / "zelk_wiring_input.pdf").string();
+  fs::remove(path);
+  platform.messageAnswers = {MessageAnswer::Ok, MessageAnswer::Ok};
+  platform.fileAnswers = {path};
+  QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+  const std::vector<std::string> shown = platform.messageTexts();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), slopeFailure);
+  EXPECT_TRUE(fs::exists(path));
 }
 
 TEST_F(PlotPrintWiringTest, ExitClosesThePlotWindows) {
