@@ -290,6 +290,23 @@ TEST_F(InputFormTest, UnitSwitchLabelsAndTheIrregularChannel) {
   EXPECT_EQ(form.irregularChannelForm().elevationHeading(), "Elevation (ft)");
 }
 
+// Channel data stored by the irregular channel window change the project (leaving it then
+// asks to save them); storing the window unchanged does not.
+TEST_F(InputFormTest, StoredIrregularChannelDataMarkTheProjectChanged) {
+  form.openIrregularChannelForm().setText("txtNIRC", "3");
+  ASSERT_EQ(form.saveAndCloseIrregularChannelForm(), std::nullopt);
+  form.setFileChanged(false);
+  form.openIrregularChannelForm();
+  EXPECT_FALSE(form.hasUnstoredIrregularChannelEdits());
+  ASSERT_EQ(form.saveAndCloseIrregularChannelForm(), std::nullopt);
+  EXPECT_FALSE(form.fileChanged());
+  form.openIrregularChannelForm().setText("txtSTA2", "12.5");
+  EXPECT_TRUE(form.hasUnstoredIrregularChannelEdits());
+  ASSERT_EQ(form.saveAndCloseIrregularChannelForm(), std::nullopt);
+  EXPECT_TRUE(form.fileChanged());
+  EXPECT_EQ(record.IrrSta[2], 12.5f);
+}
+
 TEST_F(InputFormTest, SingleBrokenBackUpperBreakStaysEmptyThroughSwitches) {
   form.chooseSingleBrokenBack();
   form.chooseMetric();

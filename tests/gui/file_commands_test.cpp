@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -159,6 +160,13 @@ TEST_F(FileCommandsTest, NewAsksToSaveWhenTheDischargesAreFilledOrTheProjectChan
   EXPECT_TRUE(platform.messages.empty());
 
   openCopyOf("sample1.zlk");
+  // Cancel, as Escape answers, keeps the project; only No discards it.
+  platform.messageAnswers = {MessageAnswer::Cancel};
+  commands.newProject();
+  EXPECT_EQ(platform.messages.back().buttons, MessageButtons::YesNoCancel);
+  EXPECT_EQ(session.input.text("txtDesDischarge"), "400");
+  EXPECT_NE(commands.windowTitle(), "ZELK : UNTITLED");
+  platform.messages.clear();
   platform.messageAnswers = {MessageAnswer::No};
   commands.newProject();
   EXPECT_EQ(platform.messageTexts(), std::vector<std::string>{"Save current file?"});
@@ -237,16 +245,9 @@ TEST_F(FileCommandsTest, MetricSaveOpensAsTheSameCulvertInEnglish) {
     // Numbers may differ in the last digits of a single after the round trip.
     EXPECT_NEAR(std::stod(a), std::stod(b), 1e-3 * std::max(1.0, std::fabs(std::stod(a)))) << name;
   }
-  // The unit switch converts the coordinates with 3.280839895 and the file with 3.2808: a
-  // relative difference of 1.2e-5 remains, 0.003 ft on an elevation of 236 ft.
-  for (int i = 1; i <= 15; ++i) {
-    EXPECT_NEAR(english.record.IrrSta[i], original.record.IrrSta[i],
-                2e-5 * std::max(1.0f, original.record.IrrSta[i]))
-        << i;
-    EXPECT_NEAR(english.record.IrrElev[i], original.record.IrrElev[i],
-                2e-5 * std::max(1.0f, original.record.IrrElev[i]))
-        << i;
-  }
+  // Surveyed ground comes back exactly.
+  EXPECT_EQ(english.record.IrrSta, original.record.IrrSta);
+  EXPECT_EQ(english.record.IrrElev, original.record.IrrElev);
   EXPECT_EQ(english.record.IrrCount, original.record.IrrCount);
 }
 
@@ -265,6 +266,118 @@ TEST_F(FileCommandsTest, SavedProjectReopensWithEveryField) {
   EXPECT_EQ(reopened.record.IrrElev, session.record.IrrElev);
   EXPECT_EQ(reopened.record.IrrN, session.record.IrrN);
   EXPECT_EQ(commands.recentFiles().front(), saved);
+}
+
+// New starts from the record's defaults: nothing of the project before it (a cross-section,
+// the diameter and material behind a box) reaches the new project's file.
+TEST_F(FileCommandsTest, NewLeavesNothingOfThePreviousProjectInTheRecord) {
+  openCopyOf("sample2.zlk");  // a pipe over an irregular channel
+  platform.messageAnswers = {MessageAnswer::No};
+  commands.newProject();
+  EXPECT_EQ(session.record.IrrCount, 0);
+  EXPECT_EQ(session.record.IrrSta, model::ProjectRecord{}.IrrSta);
+  EXPECT_EQ(session.record.Diameter, 0.0f);
+  // Filled in as a new box and saved, the file is the one a freshly started program writes
+  // for the same entries.
+  const auto fillIn = [](form::InputForm& form) {
+    for (const std::string& name : form::InputForm::fieldNames()) {
+      if (form.field(name).enabled && form.text(name).empty()) form.setText(name, "1");
+    }
+  };
+  fillIn(session.input);
+  const std::string saved = path("new.zlk");
+  platform.fileAnswers = {saved};
+  commands.saveAs();
+  form::Session fresh("3/14/2005");
+  fillIn(fresh.input);
+  ASSERT_EQ(fresh.input.assignVariables(), std::nullopt);
+  EXPECT_EQ(readAll(saved), files::projectFileText(fresh.record, model::UnitSystem::English));
+}
+
+// Edits in the irregular channel window that were not stored are not dropped by a command
+// that closes or refills the window: the user stores them, drops them or cancels.
+TEST_F(FileCommandsTest, UnstoredIrregularChannelEditsAreAskedAbout) {
+  struct Step {
+    const char* name;
+    std::function<bool(FileCommands&)> command;  // true when the command went on
+  };
+  const std::string other = path("other.zlk");
+  fs::copy_file(kSamples + "sample1.zlk", other);
+  const Step commandsThatClose[] = {
+      {"New",
+       [](FileCommands& c) {
+         c.newProject();
+         return true;
+       }},
+      {"Open",
+       [&](FileCommands& c) {
+         platform.fileAnswers = {other};
+         c.open();
+         return true;
+       }},
+      {"dropped file",
+       [&](FileCommands& c) {
+         c.openPath(other);
+         return true;
+       }},
+      {"Exit", [](FileCommands& c) { return c.confirmExit(); }},
+  };
+  for (const Step& step : commandsThatClose) {
+    SCOPED_TRACE(step.name);
+    for (const MessageAnswer answer :
+         {MessageAnswer::Cancel, MessageAnswer::Yes, MessageAnswer::No}) {
+      openCopyOf("sample2.zlk");
+      form::IrregularChannelForm& window = session.input.openIrregularChannelForm();
+      window.setText("txtELEV1", "240");
+      platform.messages.clear();
+      // The irregular question, then any save question is answered No.
+      platform.messageAnswers = {answer, MessageAnswer::No};
+      step.command(commands);
+      ASSERT_FALSE(platform.messages.empty());
+      EXPECT_EQ(platform.messages.front().text, FileCommands::kIrregularEditsQuestion);
+      EXPECT_EQ(platform.messages.front().buttons, MessageButtons::YesNoCancel);
+      if (answer == MessageAnswer::Cancel) {
+        // Nothing happened: the window still holds the edit.
+        EXPECT_EQ(platform.messages.size(), 1u);
+        ASSERT_TRUE(session.input.hasIrregularChannelForm());
+        EXPECT_EQ(session.input.irregularChannelForm().text("txtELEV1"), "240");
+        EXPECT_EQ(session.input.text("txtProject"), "Sample 2: Pine Hollow road");
+      } else if (answer == MessageAnswer::Yes) {
+        // Stored first: the project counts as changed, so the save question follows.
+        ASSERT_GE(platform.messages.size(), 2u);
+        EXPECT_EQ(platform.messages[1].buttons, MessageButtons::YesNoCancel);
+        EXPECT_NE(platform.messages[1].text, FileCommands::kIrregularEditsQuestion);
+      }
+      session.input.closeIrregularChannelForm();
+      session.input.setFileChanged(false);
+      platform.messageAnswers.clear();
+      platform.fileAnswers.clear();
+    }
+  }
+  // Stored by Yes, the edit is in the record (Exit answered No to saving, and the project
+  // stays open when the exit is refused only by Cancel).
+  openCopyOf("sample2.zlk");
+  session.input.openIrregularChannelForm().setText("txtELEV1", "240");
+  platform.messageAnswers = {MessageAnswer::Yes, MessageAnswer::Cancel};
+  EXPECT_FALSE(commands.confirmExit());
+  EXPECT_EQ(session.record.IrrElev[1], 240.0f);
+  EXPECT_TRUE(session.input.fileChanged());
+  EXPECT_FALSE(session.input.hasIrregularChannelForm());
+}
+
+// A project named with a relative path (the command line) keeps an absolute one in the
+// title and the recent files, which then name the same file from any folder.
+TEST_F(FileCommandsTest, RelativePathsBecomeAbsolute) {
+  const std::string copy = path("relative.zlk");
+  fs::copy_file(kSamples + "sample1.zlk", copy);
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder);
+  commands.openPath("./relative.zlk");
+  fs::current_path(previous);
+  EXPECT_EQ(commands.windowTitle(), copy);
+  EXPECT_EQ(session.fileName, copy);
+  ASSERT_FALSE(commands.recentFiles().empty());
+  EXPECT_EQ(commands.recentFiles().front(), copy);
 }
 
 }  // namespace

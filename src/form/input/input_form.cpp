@@ -67,6 +67,9 @@ InputForm::InputForm(model::ProjectRecord& record, std::string todayText) : m_re
 }
 
 void InputForm::loadDefaults(std::string todayText) {
+  // A new project starts from the record's defaults too: nothing of the project before it
+  // (a cross-section, the diameter behind a box) may reach the new project's file.
+  m_record = model::ProjectRecord{};
   m_fields.assign(kFieldNames.size(), FieldState{});
   m_lists.assign(kListNames.size(), ListState{});
   m_units = model::UnitSystem::English;
@@ -523,9 +526,23 @@ IrregularChannelForm& InputForm::openIrregularChannelForm() {
 }
 
 std::optional<std::string> InputForm::saveAndCloseIrregularChannelForm() {
+  const model::ProjectRecord before = m_record;
   std::optional<std::string> problem = irregularChannelForm().saveInto(m_record);
-  if (!problem) m_irregular.reset();
-  return problem;
+  if (problem) return problem;
+  m_irregular.reset();
+  // Stored channel data change the project, so that leaving it asks to save them.
+  const model::ProjectRecord& r = m_record;
+  if (r.IrrSlope != before.IrrSlope || r.IrrCount != before.IrrCount ||
+      r.IrrOption != before.IrrOption || r.IrrLeftBank != before.IrrLeftBank ||
+      r.IrrRightBank != before.IrrRightBank || r.IrrN != before.IrrN || r.IrrSta != before.IrrSta ||
+      r.IrrElev != before.IrrElev) {
+    m_fileChanged = true;
+  }
+  return std::nullopt;
+}
+
+bool InputForm::hasUnstoredIrregularChannelEdits() const {
+  return m_irregular != nullptr && m_irregular->hasUnsavedChanges();
 }
 
 // --- form <-> record ------------------------------------------------------------------

@@ -51,7 +51,8 @@ class InputForm {
  public:
   InputForm(model::ProjectRecord& record, std::string todayText);
 
-  // Puts every field, list and option back to the load-time defaults (start-up and New).
+  // Puts every field, list and option, and the project record, back to the load-time
+  // defaults (start-up and New).
   void loadDefaults(std::string todayText);
 
   // --- fields -------------------------------------------------------------------------
@@ -116,9 +117,12 @@ class InputForm {
   bool hasIrregularChannelForm() const { return m_irregular != nullptr; }
   // Its close control (discarding every change made in it).
   void closeIrregularChannelForm() { m_irregular.reset(); }
-  // "&Save and Exit": stores the window into the record and closes it; a message naming
-  // the field that cannot be stored keeps it open.
+  // "&Save and Exit": stores the window into the record and closes it (a change of the
+  // stored channel marks the project changed); a message naming the field that cannot be
+  // stored keeps it open.
   std::optional<std::string> saveAndCloseIrregularChannelForm();
+  // Whether the window holds edits that "&Save and Exit" has not stored.
+  bool hasUnstoredIrregularChannelEdits() const;
 
   // --- form <-> record ----------------------------------------------------------------
   // Takes the form into the record as the file commands do, without unit conversion. On a

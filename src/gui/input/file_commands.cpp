@@ -27,6 +27,14 @@ bool fileExists(const std::string& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
+// A path as the title and the recent-files list keep it: absolute, so that it names the
+// same file whatever the current folder later is.
+std::string absolutePath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
 }  // namespace
 
 FileCommands::FileCommands(Platform& platform, form::Session& session)
@@ -112,14 +120,31 @@ FileCommands::Saved FileCommands::saveToFile(const std::string& path,
   return Saved::Yes;
 }
 
+bool FileCommands::settleIrregularChannelEdits() {
+  if (!m_session.input.hasUnstoredIrregularChannelEdits()) return true;
+  const MessageAnswer answer = m_platform.showMessage(
+      {kIrregularEditsQuestion, kDefaultTitle, MessageButtons::YesNoCancel, MessageIcon::Question});
+  if (answer == MessageAnswer::Cancel) return false;
+  if (answer == MessageAnswer::No) return true;
+  if (std::optional<std::string> problem = m_session.input.saveAndCloseIrregularChannelForm()) {
+    show(*problem, MessageIcon::Warning);
+    return false;
+  }
+  if (projectReplaced) projectReplaced();
+  return true;
+}
+
 void FileCommands::newProject() {
+  if (!settleIrregularChannelEdits()) return;
   const form::InputForm& input = m_session.input;
   const bool hasDischarges = !input.text("txtMinDischarge").empty() &&
                              !input.text("txtDesDischarge").empty() &&
                              !input.text("txtMaxDischarge").empty();
   if (hasDischarges || input.fileChanged()) {
+    // Cancel (and Escape) keeps the project: only No discards it.
     const MessageAnswer answer =
-        m_platform.showMessage({"Save current file?", kDefaultTitle, MessageButtons::YesNo});
+        m_platform.showMessage({"Save current file?", kDefaultTitle, MessageButtons::YesNoCancel});
+    if (answer == MessageAnswer::Cancel) return;
     if (answer == MessageAnswer::Yes) {
       const std::string path = askSavePath(true);
       if (path.empty()) return;
@@ -137,6 +162,7 @@ void FileCommands::newProject() {
 // Asks about unsaved changes before another project replaces this one; false when the
 // user cancels or the save does not happen.
 bool FileCommands::askToSaveBeforeOpening() {
+  if (!settleIrregularChannelEdits()) return false;
   if (!m_session.input.fileChanged()) return true;
   const MessageAnswer answer = m_platform.showMessage(
       {"WISH TO SAVE : " + m_session.fileName + " BEFORE OPENING OTHER FILE ?", kDefaultTitle,
@@ -164,10 +190,11 @@ void FileCommands::open() {
   if (!askToSaveBeforeOpening()) return;
   const std::string path = acceptInputFilename(false);
   if (path.empty() || !fileExists(path)) return;
-  readFile(path);
+  readFile(absolutePath(path));
 }
 
-void FileCommands::openPath(const std::string& path) {
+void FileCommands::openPath(const std::string& given) {
+  const std::string path = absolutePath(given);
   if (!askToSaveBeforeOpening()) return;
   if (!fileExists(path)) {
     show(form::readFailureMessage(text::fileNotFound().description()));
@@ -193,6 +220,7 @@ void FileCommands::saveAs() {
 }
 
 bool FileCommands::confirmExit() {
+  if (!settleIrregularChannelEdits()) return false;
   if (!m_session.input.fileChanged()) return true;
   const MessageAnswer answer =
       m_platform.showMessage({"WISH TO SAVE FILE BEFORE EXITING ?", kDefaultTitle,
@@ -215,7 +243,8 @@ std::vector<std::string> FileCommands::recentFiles() const {
   return files;
 }
 
-void FileCommands::rememberRecent(const std::string& path) {
+void FileCommands::rememberRecent(const std::string& given) {
+  const std::string path = absolutePath(given);
   std::vector<std::string> files = recentFiles();
   files.erase(std::remove(files.begin(), files.end(), path), files.end());
   files.insert(files.begin(), path);

@@ -22,7 +22,7 @@ class FileCommands {
   void open();
   // Opens a file chosen another way (dropped on the window, the recent-files list, the
   // command line) after the same question about unsaved changes as Open.
-  void openPath(const std::string& path);
+  void openPath(const std::string& given);
   void save();
   void saveAs();
   // The save question before the program ends (Exit, the window's close control, a result
@@ -40,6 +40,9 @@ class FileCommands {
   // can show it.
   std::function<void()> projectReplaced;
 
+  static constexpr const char* kIrregularEditsQuestion =
+      "The irregular channel window holds changes that have not been stored.\n"
+      "Store them in the project before going on?";
   static constexpr const char* kProjectFilter = "ZELK Files(*.zlk)|*.zlk|All Files (*.*)|*.*";
   static constexpr const char* kSaveAsFilter =
       "All Files (*.*)|*.*|Text Files(*.txt)|*.txt|ZELK Files (*.zlk)|*.zlk";
@@ -56,8 +59,12 @@ class FileCommands {
   Saved saveToFile(const std::string& path, const std::string& writeFailurePrefix,
                    const std::string& writeFailureSuffix);
   bool askToSaveBeforeOpening();
+  // Before a command closes or refills the irregular channel window: edits it holds are
+  // stored or dropped as the user says; false when the user cancels the command (or they
+  // cannot be stored).
+  bool settleIrregularChannelEdits();
   void readFile(const std::string& path);
-  void rememberRecent(const std::string& path);
+  void rememberRecent(const std::string& given);
   void show(const std::string& text, MessageIcon icon = MessageIcon::None);
 
   Platform& m_platform;
