@@ -16,6 +16,7 @@
 #endif
 #include "form/results/analysis_display.h"
 #include "form/results/rating_table_display.h"
+#include "form/results/shown_values.h"
 #include "form/session.h"
 #include "hy8/hy8_files.h"
 #include "hy8/hy8_locations.h"
@@ -171,6 +172,12 @@ CommandResult designCommand(const Options& options) {
 
   form::AnalysisDisplay display;
   display.open(session.record, *session.results, session.unitSystem);
+  if (options.asText) {
+    std::string text = "Design discharge analysis of " + options.files.front() + "\n\n" +
+                       form::shownValuesTable(form::shownValues(display));
+    for (const std::string& warning : outcome.warnings) text += "\nWarning: " + warning + "\n";
+    return {0, text, {}};
+  }
   JsonWriter json;
   json.beginObject();
   json.key("kind");
@@ -343,7 +350,7 @@ CommandResult hy8Command(const Options& options) {
 }
 
 std::string usageText() {
-  return "usage: zelk-cli design FILE.zlk [--metric]\n"
+  return "usage: zelk-cli design FILE.zlk [--metric] [--text]\n"
          "       zelk-cli range FILE.zlk [--metric]\n"
          "       zelk-cli batch FILE.zlk... [--jobs N] [--csv OUT.csv] [--metric]\n"
          "       zelk-cli hy8 FILE.zlk --out DIR [--name NAME] [--metric]\n"
@@ -386,6 +393,8 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
     const std::string& argument = arguments[i];
     if (argument == "--metric") {
       options.metric = true;
+    } else if (argument == "--text" && options.verb == "design") {
+      options.asText = true;
     } else if (argument == "--jobs" && options.verb == "batch") {
       if (++i == arguments.size()) return refuse("--jobs needs a number");
       try {

@@ -23,6 +23,7 @@ struct Options {
   std::string hy8Name = "ZELK";    // hy8: the name of the two files
   std::string subject;             // plot: what to plot; report: which report
   std::string outputPath;          // plot: the PNG or SVG file; report: the PDF file
+  bool asText = false;             // design: the analysis window as a readable table
 };
 
 // What a command prints and its exit status.

@@ -78,6 +78,51 @@ TEST(DesignCommand, MetricOpeningGivesTheSameEngineResults) {
   }
 }
 
+// The part of a command's JSON between two keys.
+std::string jsonBetween(const std::string& json, const std::string& from, const std::string& to) {
+  const std::size_t start = json.find(from);
+  const std::size_t end = json.find(to, start);
+  if (start == std::string::npos || end == std::string::npos) return "<missing " + from + ">";
+  return json.substr(start, end - start);
+}
+
+// Metric texts are read in double precision and converted once, and surveyed ground keeps
+// its feet: a project opened in metric units is analysed exactly as in English units.
+TEST(DesignCommand, MetricOpeningAnalysesTheSameNumbersToTheLastBit) {
+  for (const char* project : {"samples/sample1.zlk", "samples/sample2.zlk",
+                              "tests/golden/example-box-trapezoid/project.zlk",
+                              "tests/golden/single-box-full-barrel/project.zlk",
+                              "tests/golden/irregular-above-capacity/project.zlk"}) {
+    const std::string path = std::string(ZELK_SOURCE_DIR) + "/" + project;
+    for (const std::string verb : {"design", "range"}) {
+      const std::string english = runCommand({verb, path}).output;
+      const std::string metric = runCommand({verb, path, "--metric"}).output;
+      const std::string from = verb == "design" ? "\"results\"" : "\"table\"";
+      EXPECT_EQ(jsonBetween(metric, from, "\"display\""), jsonBetween(english, from, "\"display\""))
+          << project << " " << verb;
+    }
+  }
+}
+
+// Without a display, the design analysis reads as the analysis window shows it.
+TEST(DesignCommand, TextShowsTheAnalysisWindowAsATable) {
+  const CommandResult result = runCommand({"design", kSamples + "sample1.zlk", "--text"});
+  ASSERT_EQ(result.status, 0);
+  for (const char* line :
+       {"Output Data\n", "  Head Water Depth ", " 6.77 ft\n", "  Outlet Froude No. ", " FULL\n",
+        "  Discharge ", " 400.0 cfs\n", "  Size ", "1 - 8.0 X 6.0 ft\n", "  Inlet Type",
+        "Wingwall, 1.5:1 Bevel (18-34 deg. Flare)\n"}) {
+    EXPECT_NE(result.output.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(result.output.find('{'), std::string::npos);
+  const CommandResult warned = runCommand(
+      {"design",
+       std::string(ZELK_SOURCE_DIR) + "/tests/golden/irregular-above-capacity/project.zlk",
+       "--text"});
+  EXPECT_NE(warned.output.find("\nWarning: The discharge of 4000.0 cfs is beyond"),
+            std::string::npos);
+}
+
 TEST(BatchCommand, OneLinePerFileInArgumentOrder) {
   const std::vector<std::string> files = {kSamples + "sample2.zlk", "/nonexistent.zlk",
                                           kSamples + "sample1.zlk"};

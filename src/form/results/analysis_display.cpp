@@ -14,44 +14,54 @@
 namespace zelk::form {
 namespace {
 
+enum class Unit { None, Length, Velocity, Discharge };
+
 struct FieldCaption {
   const char* field;
   const char* caption;
+  const char* group;
+  Unit unit;
 };
 
-// The value fields in display order, each with the caption beside it.
+constexpr const char* kProjectData = "Project Data";
+constexpr const char* kOutputData = "Output Data";
+constexpr const char* kProfile = "Water Surface Profile";
+constexpr const char* kCulvertData = "Culvert Data";
+
+// The value fields in display order, each with the caption beside it, its group and the unit
+// label after it.
 constexpr std::array<FieldCaption, 31> kFieldCaptions{{
-    {"lblProject", "Project"},
-    {"lblLocation", "Station or Location"},
-    {"lblDate", "Date"},
-    {"lblHWdepth", "Head Water Depth"},
-    {"lblInletcontrol", "Inlet Control Elevation"},
-    {"lblBreakcontrol", "Break Control Elevation"},
-    {"lblCritical", "Critical Depth"},
-    {"lblTWdepth", "Tailwater Depth"},
-    {"lblJump", "Hydraulic Jump?"},
-    {"lblJumpstation", "Jump Station"},
-    {"lblJumplength", "Jump Length"},
-    {"lblOutdepth", "Outlet Depth"},
-    {"lblOutvelocity", "Outlet Velocity"},
-    {"lblFroude", "Outlet Froude No."},
-    {"lblDinlet", "Inlet Depth"},
-    {"lblDupper", "Upper Break Depth"},
-    {"lblDlower", "Lower Break Depth"},
-    {"lblDoutlet", "Depth at End of Hydraulic Jump"},
-    {"lblTWdep", "Tailwater Depth  (Normal Downstream)"},
-    {"lblVinlet", "Inlet Velocity"},
-    {"lblVupper", "Upper Break Velocity"},
-    {"lblVlower", "Lower Break Velocity"},
-    {"lblVoutlet", "Velocity at End of Hydraulic Jump"},
-    {"lblTWVelocity", "Tailwater Velocity (Normal Downstream)"},
-    {"lblDischarge", "Discharge"},
-    {"lblShape", "Shape"},
-    {"lblMaterial", "Material"},
-    {"lblBarrel", "Size"},
-    {"lblSpan", "Size"},
-    {"lblRise", "Size"},
-    {"lblInlet", "Inlet Type"},
+    {"lblProject", "Project", kProjectData, Unit::None},
+    {"lblLocation", "Station or Location", kProjectData, Unit::None},
+    {"lblDate", "Date", kProjectData, Unit::None},
+    {"lblHWdepth", "Head Water Depth", kOutputData, Unit::Length},
+    {"lblInletcontrol", "Inlet Control Elevation", kOutputData, Unit::Length},
+    {"lblBreakcontrol", "Break Control Elevation", kOutputData, Unit::Length},
+    {"lblCritical", "Critical Depth", kOutputData, Unit::Length},
+    {"lblTWdepth", "Tailwater Depth", kOutputData, Unit::Length},
+    {"lblJump", "Hydraulic Jump?", kOutputData, Unit::None},
+    {"lblJumpstation", "Jump Station", kOutputData, Unit::Length},
+    {"lblJumplength", "Jump Length", kOutputData, Unit::Length},
+    {"lblOutdepth", "Outlet Depth", kOutputData, Unit::Length},
+    {"lblOutvelocity", "Outlet Velocity", kOutputData, Unit::Velocity},
+    {"lblFroude", "Outlet Froude No.", kOutputData, Unit::None},
+    {"lblDinlet", "Inlet Depth", kProfile, Unit::Length},
+    {"lblDupper", "Upper Break Depth", kProfile, Unit::Length},
+    {"lblDlower", "Lower Break Depth", kProfile, Unit::Length},
+    {"lblDoutlet", "Depth at End of Hydraulic Jump", kProfile, Unit::Length},
+    {"lblTWdep", "Tailwater Depth  (Normal Downstream)", kProfile, Unit::Length},
+    {"lblVinlet", "Inlet Velocity", kProfile, Unit::Velocity},
+    {"lblVupper", "Upper Break Velocity", kProfile, Unit::Velocity},
+    {"lblVlower", "Lower Break Velocity", kProfile, Unit::Velocity},
+    {"lblVoutlet", "Velocity at End of Hydraulic Jump", kProfile, Unit::Velocity},
+    {"lblTWVelocity", "Tailwater Velocity (Normal Downstream)", kProfile, Unit::Velocity},
+    {"lblDischarge", "Discharge", kCulvertData, Unit::Discharge},
+    {"lblShape", "Shape", kCulvertData, Unit::None},
+    {"lblMaterial", "Material", kCulvertData, Unit::None},
+    {"lblBarrel", "Size", kCulvertData, Unit::None},
+    {"lblSpan", "Size", kCulvertData, Unit::Length},
+    {"lblRise", "Size", kCulvertData, Unit::Length},
+    {"lblInlet", "Inlet Type", kCulvertData, Unit::None},
 }};
 
 constexpr const char* kNotApplicable = "N/A";
@@ -114,6 +124,24 @@ const std::vector<std::string>& AnalysisDisplay::valueFields() {
 
 const std::string& AnalysisDisplay::captionOf(std::string_view field) {
   return captions()[fieldIndex(field)];
+}
+
+std::string AnalysisDisplay::groupOf(std::string_view field) {
+  return kFieldCaptions[fieldIndex(field)].group;
+}
+
+std::string AnalysisDisplay::unitOf(std::string_view field) const {
+  switch (kFieldCaptions[fieldIndex(field)].unit) {
+    case Unit::Length:
+      return m_lengthUnit;
+    case Unit::Velocity:
+      return m_velocityUnit;
+    case Unit::Discharge:
+      return m_dischargeUnit;
+    case Unit::None:
+      break;
+  }
+  return {};
 }
 
 void AnalysisDisplay::open(const model::ProjectRecord& record,

@@ -54,6 +54,11 @@ class AnalysisDisplay {
   // Returns the caption that stands beside a value field ("Size" for lblBarrel, lblSpan and
   // lblRise); throws std::out_of_range for an unknown field.
   static const std::string& captionOf(std::string_view field);
+  // The group of the window a value field stands in ("Project Data", "Output Data", "Water
+  // Surface Profile", "Culvert Data"), and the unit label after it in the current unit
+  // system ("" where none stands); both throw std::out_of_range for an unknown field.
+  static std::string groupOf(std::string_view field);
+  std::string unitOf(std::string_view field) const;
 
  private:
   // The stored values the unit-dependent fields show (ft, ft/s, cfs).
