@@ -2,12 +2,12 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
 #include <optional>
 #include <string>
 
 #include "app/window_registry.h"
 #include "form/session.h"
+#include "gui/application_setup.h"
 #include "gui/input/input_window.h"
 #include "gui/platform/qt_platform.h"
 #include "gui/qt_text.h"
@@ -45,13 +45,7 @@ QString aboutFile() {
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  QApplication::setOrganizationName(QStringLiteral("ZELK"));
-  QApplication::setApplicationName(QStringLiteral("ZELK"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Zelkara"));
-  QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
-  // The program ends when the input window closes (the registry quits then), not when the
-  // last window happens to close.
-  QApplication::setQuitOnLastWindowClosed(false);
+  zelk::gui::configureApplication();
   const Options options = parseArguments(QApplication::arguments());
 
   zelk::gui::QtPlatform platform;

@@ -112,6 +112,7 @@ void WindowRegistry::openProfile() {
   }
   m_profile->fill(analysis().display());
   gui::openCentred(*m_profile);
+  m_profile->openList();
 }
 
 // A curve button closes the curve on show and opens the one asked for.

@@ -50,6 +50,13 @@ void PainterReportSurface::drawRule(double fromColumn, double toColumn, double r
                       QPointF(toColumn * m_dotsPerInch / 12.0, y));
 }
 
+QPageLayout pdfPageLayout(reports::Orientation orientation) {
+  return QPageLayout(QPageSize(QPageSize::Letter),
+                     orientation == reports::Orientation::Landscape ? QPageLayout::Landscape
+                                                                    : QPageLayout::Portrait,
+                     QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+}
+
 PdfReportSurface::PdfReportSurface(std::string path) : m_path(std::move(path)) {}
 
 PdfReportSurface::~PdfReportSurface() {
@@ -59,11 +66,7 @@ PdfReportSurface::~PdfReportSurface() {
 void PdfReportSurface::begin(reports::Orientation orientation) {
   m_writer = std::make_unique<QPdfWriter>(QString::fromStdString(m_path));
   m_writer->setResolution(600);
-  m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
-                                      orientation == reports::Orientation::Landscape
-                                          ? QPageLayout::Landscape
-                                          : QPageLayout::Portrait,
-                                      QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch));
+  m_writer->setPageLayout(pdfPageLayout(orientation));
   m_writer->setCreator("ZELK");
   m_painter = std::make_unique<QPainter>();
   if (!m_painter->begin(m_writer.get())) throw text::pathFileAccessError();

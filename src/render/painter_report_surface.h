@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <memory>
@@ -33,6 +34,10 @@ class PainterReportSurface : public reports::ReportSurface {
   double m_dotsPerInch = 0;
   double m_fontScale = 1.0;
 };
+
+// The page of every PDF the program writes, reports and plots alike: letter paper, which
+// the reports' layout is drawn for, with a quarter-inch margin, in the orientation given.
+QPageLayout pdfPageLayout(reports::Orientation orientation);
 
 // A report written as a one-page PDF file (letter paper, the orientation the report asks
 // for). Throws text::RunTimeError "Path/File access error" when the file cannot be written.

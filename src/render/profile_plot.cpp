@@ -184,8 +184,39 @@ std::vector<ProfilePlot::SlopeLabel> ProfilePlot::slopeLabels() const {
   }
   labels.push_back({label(m_results.ShownSlopeSteep), m_crown[2], m_crown[1]});
   labels.push_back({label(m_results.ShownSlopeOutlet), m_crown[1], m_crown[0]});
+
+  const QFontMetricsF metrics(slopeLabelFont());
+  for (SlopeLabel& slope : labels) {
+    const double dx = slope.to.x() - slope.from.x();
+    const double dy = slope.to.y() - slope.from.y();
+    slope.degrees = dx != 0 ? std::atan(dy / dx) * 180.0 / 3.14159 : -90.0;
+    const double length = std::hypot(dx, dy);
+    const QPointF along = length > 0 ? QPointF(dx, dy) / length : QPointF(1, 0);
+    // Upwards across the crown: the text's bottom stands just above the crown's thick line.
+    const QPointF up(along.y(), -along.x());
+    const double width = metrics.horizontalAdvance(QString::fromStdString(slope.text));
+    const double height = metrics.ascent() + metrics.descent();
+    const QPointF middle = (slope.from + slope.to) / 2.0;
+    const auto outlineAt = [&](QPointF origin) {
+      return QPolygonF{origin, origin + along * width, origin + along * width + up * height,
+                       origin + up * height, origin};
+    };
+    QPointF origin = middle + up * kCrownClearance;
+    // Slide downstream along the crown, no further than the section's end, while the text
+    // would cross the discharge box.
+    const QRectF box = dischargeBox().adjusted(-40, -40, 40, 40);
+    for (double slid = 0;
+         outlineAt(origin).boundingRect().intersects(box) && slid + width < length / 2;
+         slid += 20) {
+      origin += along * 20;
+    }
+    slope.origin = origin;
+    slope.outline = outlineAt(origin);
+  }
   return labels;
 }
+
+QFont ProfilePlot::slopeLabelFont() { return fontOfHeight("Courier New", 160); }
 
 void ProfilePlot::paintText(QPainter& painter, double x, double y, const std::string& text) const {
   // Texts are placed by their top-left corner.
@@ -238,7 +269,7 @@ void ProfilePlot::paint(QPainter& painter) const {
 
   // The discharge in its red box, and the legend of the critical-depth line.
   painter.setPen(QPen(kCriticalRed, kTwipsPerPixel));
-  painter.drawRect(QRectF(QPointF(1200, 1800), QPointF(3000, 2160)));
+  painter.drawRect(dischargeBox());
   painter.setPen(thinBlack);
   painter.setFont(fontOfHeight("Arial", 180, true));
   paintText(painter, 1300, 1870, dischargeLabel());
@@ -297,24 +328,26 @@ void ProfilePlot::paint(QPainter& painter) const {
   if (!m_surface.empty()) {
     painter.drawLine(QPointF(kOutletX, outletDepthY), m_surface.front());
   }
-  // Adjacent pieces of water are filled without smoothing, so that no seam shows between
-  // them.
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  for (std::size_t i = 0; i + 1 < m_surface.size(); ++i) {
-    const QPointF& right = m_surface[i];
-    const QPointF& left = m_surface[i + 1];
-    QPolygonF water;
-    water << right << left << QPointF(left.x(), invertYAt(left.x()));
-    for (const QPointF& point : m_invert) {
-      if (point.x() > left.x() && point.x() < right.x()) water << point;
+  // The water is one smooth area, from the surface (outlet to inlet) down to the invert
+  // (inlet to outlet): no seams between pieces, no steps along sloping edges, and no water
+  // below the invert.
+  if (m_surface.size() >= 2) {
+    const double left = m_surface.back().x();
+    const double right = m_surface.front().x();
+    QPolygonF water(m_surface.begin(), m_surface.end());
+    water << QPointF(left, invertYAt(left));
+    for (auto point = m_invert.rbegin(); point != m_invert.rend(); ++point) {
+      if (point->x() > left && point->x() < right) water << *point;
     }
-    water << QPointF(right.x(), invertYAt(right.x()));
+    water << QPointF(right, invertYAt(right));
+    painter.setPen(Qt::NoPen);
     painter.setBrush(kWaterBlue);
     painter.drawPolygon(water);
-    painter.drawLine(right, left);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(kWaterBlue, kTwipsPerPixel));
+    painter.drawPolyline(m_surface.data(), static_cast<int>(m_surface.size()));
   }
 
-  painter.setRenderHint(QPainter::Antialiasing, true);
   // The invert again over the shading so that the barrel's floor stays visible, the crown,
   // then critical depth.
   painter.setBrush(Qt::NoBrush);
@@ -333,21 +366,13 @@ void ProfilePlot::paint(QPainter& painter) const {
 void ProfilePlot::paintSlopeLabels(QPainter& painter) const {
   painter.save();
   painter.setPen(Qt::black);
-  painter.setFont(fontOfHeight("Courier New", 160));
+  painter.setFont(slopeLabelFont());
   for (const SlopeLabel& label : slopeLabels()) {
-    const double dx = label.to.x() - label.from.x();
-    const double dy = label.to.y() - label.from.y();
-    const double degrees = dx != 0 ? std::atan(dy / dx) * 180.0 / 3.14159 : -90.0;
-    const QPointF middle = (label.from + label.to) / 2.0;
-    // The label stands centred on the crown's midpoint, its bottom on the crown.
-    const double width =
-        QFontMetricsF(painter.font()).horizontalAdvance(QString::fromStdString(label.text));
     painter.save();
-    painter.translate(middle);
-    painter.rotate(degrees);
-    painter.drawText(
-        QPointF(-width / 2, -2 * kTwipsPerPixel - QFontMetricsF(painter.font()).descent()),
-        QString::fromStdString(label.text));
+    painter.translate(label.origin);
+    painter.rotate(label.degrees);
+    painter.drawText(QPointF(0, -QFontMetricsF(painter.font()).descent()),
+                     QString::fromStdString(label.text));
     painter.restore();
   }
   painter.restore();

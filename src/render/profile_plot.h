@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QFont>
 #include <QPainter>
 #include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
 #include <string>
 #include <vector>
 
@@ -69,14 +72,26 @@ class ProfilePlot {
   std::vector<std::string> stationLabels() const;
   std::vector<std::string> elevationLabels() const;
   std::string dischargeLabel() const;
-  // The slope labels, with the crown points between which each stands (empty text for an
-  // inlet section without a label).
+  // The slope labels, with the crown points between which each stands, and where each is
+  // drawn: the bottom-left corner of its text (`origin`) at the midpoint of the two crown
+  // points, just clear of the crown's line, turned by the crown's angle; `outline` is the
+  // text's box as drawn. A label that would run into the discharge box slides down along
+  // the crown until it is clear.
   struct SlopeLabel {
     std::string text;
     QPointF from;
     QPointF to;
+    QPointF origin = {};
+    double degrees = 0;
+    QPolygonF outline = {};
   };
+  // The discharge box, which no slope label may cross.
+  static QRectF dischargeBox() { return QRectF(QPointF(1200, 1800), QPointF(3000, 2160)); }
   std::vector<SlopeLabel> slopeLabels() const;
+  static QFont slopeLabelFont();
+  // How far the bottom of a slope label stands above the crown's centre line (twips): half
+  // the crown's pen and a little air.
+  static constexpr double kCrownClearance = 45;
 
  private:
   void buildGeometry();

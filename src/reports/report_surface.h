@@ -65,6 +65,17 @@ class RecordingSurface : public ReportSurface {
   Orientation orientation() const { return m_orientation; }
   const std::vector<Text>& texts() const { return m_texts; }
   const std::vector<Rule>& rules() const { return m_rules; }
+  // Draws everything kept onto another surface, from begin to finish.
+  void replay(ReportSurface& target) const {
+    target.begin(m_orientation);
+    for (const Text& text : m_texts) {
+      target.setFont(text.font);
+      target.drawText(text.column, text.row, text.text);
+    }
+    for (const Rule& rule : m_rules) target.drawRule(rule.fromColumn, rule.toColumn, rule.row);
+    target.finish();
+  }
+
   // The first text drawn at a row and column, or nullptr.
   const Text* textAt(double column, double row) const {
     for (const Text& text : m_texts) {

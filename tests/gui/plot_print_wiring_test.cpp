@@ -4,9 +4,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <filesystem>
 #include <string>
 
@@ -61,7 +61,7 @@ TEST_F(PlotPrintWiringTest, PlotButtonOpensTheProfileAndItsList) {
   EXPECT_FALSE(profile->picture().isNull());
   EXPECT_TRUE(profile->listWindow().isVisible());
   EXPECT_EQ(profile->listWindow().windowTitle(), "Water Profile  STA-ELEV-DEPTH");
-  EXPECT_EQ(profile->listWindow().list()->item(0)->text(), "Outlet -> Lower Break");
+  EXPECT_EQ(profile->listWindow().list()->topLevelItem(0)->text(0), "Outlet -> Lower Break");
   // Closing the plot closes the list.
   press(*profile, "cmdReturn");
   EXPECT_FALSE(profile->isVisible());

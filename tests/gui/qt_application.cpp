@@ -3,15 +3,24 @@
 #include <QApplication>
 #include <memory>
 
+#include "gui/application_setup.h"
+
 namespace {
 
-// One QApplication for the whole test program, on the offscreen platform unless another
-// one is asked for.
+// One QApplication for the whole test program, set up as the program sets up its own, on
+// the offscreen platform unless another one is asked for.
 class QtApplication : public ::testing::Environment {
  public:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen screen is as large as a usual desktop (its own default is 800 x 600),
+    // so that windows are placed as on a user's screen.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") {
+      qputenv("QT_QPA_PLATFORM",
+              "offscreen:configfile=" ZELK_SOURCE_DIR "/tests/gui/offscreen_screen.json");
+    }
     m_application = std::make_unique<QApplication>(m_argc, m_argv);
+    zelk::gui::configureApplication();
   }
   void TearDown() override { m_application.reset(); }
 

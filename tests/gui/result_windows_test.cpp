@@ -542,8 +542,9 @@ TEST_F(ResultWindowsTest, ControlsAreNamedAndPictureButtonsWorkFromTheKeyboard) 
       }
     }
   }
+  // A value box is read out with its caption, its value and its unit.
   EXPECT_EQ(analysis()->valueField("lblTWdep")->accessibleName(),
-            "Tailwater Depth  (Normal Downstream)");
+            "Tailwater Depth  (Normal Downstream): 7.39 ft");
   EXPECT_EQ(control(*analysis(), "Image1")->accessibleName(),
             "Press Button to Enter HY-8 Energy Dissipation");
   EXPECT_EQ(control(*table(), "Image4")->accessibleName(),

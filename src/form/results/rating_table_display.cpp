@@ -40,7 +40,32 @@ std::size_t cellArrayIndex(std::string_view cellArray) {
   return static_cast<std::size_t>(found - names.begin());
 }
 
+// The heading over each column, in column order (the jump's in one line).
+constexpr std::array<const char*, 11> kHeadings{"Discharge",
+                                                "Headwater Depth",
+                                                "Inlet  Control Elevation",
+                                                "Break Control Elevation",
+                                                "Critical Depth",
+                                                "Outlet Depth",
+                                                "Outlet Velocity",
+                                                "Outlet Froude Number",
+                                                "Tailwater Depth",
+                                                "Tailwater Velocity",
+                                                "Hydraulic Jump"};
+
 }  // namespace
+
+std::string RatingTableDisplay::headingOf(std::string_view cellArray) {
+  return kHeadings[cellArrayIndex(cellArray)];
+}
+
+std::string RatingTableDisplay::unitOf(std::string_view cellArray) const {
+  if (cellArray == "lblDischarge") return m_dischargeUnit;
+  if (cellArray == "lblOutletVelocity" || cellArray == "lblTWVelocity") return m_velocityUnit;
+  if (cellArray == "lblFroude" || cellArray == "lblWJ") return {};
+  cellArrayIndex(cellArray);
+  return m_lengthUnit;
+}
 
 RatingTableDisplay::RatingTableDisplay() : m_columns(cellArrays().size()) { showUnitTexts(); }
 

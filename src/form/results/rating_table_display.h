@@ -62,6 +62,11 @@ class RatingTableDisplay {
 
   // Returns the names of the cell arrays in column order, lblDischarge first, lblWJ last.
   static const std::vector<std::string>& cellArrays();
+  // The heading over a cell array's column ("Hydraulic Jump" in one line), and the unit
+  // label under it in the current unit system ("" for the Froude number and the jump); both
+  // throw std::out_of_range for an unknown name.
+  static std::string headingOf(std::string_view cellArray);
+  std::string unitOf(std::string_view cellArray) const;
 
  private:
   void showUnitTexts();

@@ -53,6 +53,24 @@ std::string shownValuesTable(const std::vector<ShownValue>& values) {
   return text;
 }
 
+std::string ratingTableTabSeparated(const RatingTableDisplay& display) {
+  const std::vector<std::string>& columns = RatingTableDisplay::cellArrays();
+  const auto line = [&](const auto& textOf) {
+    std::string text;
+    for (const std::string& column : columns) {
+      if (!text.empty()) text += '\t';
+      text += textOf(column);
+    }
+    return text + '\n';
+  };
+  std::string text = line([](const std::string& c) { return RatingTableDisplay::headingOf(c); });
+  text += line([&](const std::string& c) { return display.unitOf(c); });
+  for (std::size_t row = 0; row < model::kRatingRows; ++row) {
+    text += line([&](const std::string& c) { return display.column(c)[row]; });
+  }
+  return text;
+}
+
 std::string shownValuesTabSeparated(const std::vector<ShownValue>& values) {
   std::string text;
   for (const ShownValue& value : values) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "form/results/analysis_display.h"
+#include "form/results/rating_table_display.h"
 
 namespace zelk::form {
 
@@ -27,5 +28,9 @@ std::string shownValuesTable(const std::vector<ShownValue>& values);
 
 // The values as tab-separated lines (caption, value, unit), for a spreadsheet.
 std::string shownValuesTabSeparated(const std::vector<ShownValue>& values);
+
+// The rating table as tab-separated lines: the headings, the unit labels, then the eleven
+// rows as the window shows them.
+std::string ratingTableTabSeparated(const RatingTableDisplay& display);
 
 }  // namespace zelk::form

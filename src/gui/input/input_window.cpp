@@ -27,6 +27,7 @@
 #include "form/input/key_rules.h"
 #include "form/session.h"
 #include "gui/input/clickable_label.h"
+#include "gui/input/field_text.h"
 #include "gui/input/irregular_channel_window.h"
 #include "gui/input/picture_button.h"
 #include "gui/menu_items.h"
@@ -512,7 +513,7 @@ void InputWindow::applyState() {
   for (auto& [name, widgets] : m_fields) {
     const form::FieldState& state = m_form.field(name);
     const QString text = fromRecordText(state.text);
-    if (widgets.edit->text() != text) widgets.edit->setText(text);
+    showFieldText(*widgets.edit, text);
     widgets.edit->setEnabled(state.enabled);
     setBackground(*widgets.edit, fieldColour(state.colour));
     if (widgets.caption != nullptr) widgets.caption->setEnabled(state.captionEnabled);
@@ -590,7 +591,10 @@ bool InputWindow::eventFilter(QObject* watched, QEvent* event) {
       if (isField) fieldFocusIn(name, static_cast<QFocusEvent*>(event)->reason());
       break;
     case QEvent::FocusOut:
-      if (isField) fieldFocusOut(name, static_cast<QFocusEvent*>(event)->reason());
+      if (isField) {
+        fieldFocusOut(name, static_cast<QFocusEvent*>(event)->reason());
+        showFieldBeginning(*m_fields.at(name).edit);
+      }
       break;
     default:
       break;

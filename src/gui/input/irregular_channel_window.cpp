@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "form/input/input_form.h"
+#include "gui/input/field_text.h"
 #include "gui/platform/platform.h"
 #include "gui/qt_text.h"
 
@@ -179,7 +180,7 @@ void IrregularChannelWindow::refresh() {
   const form::IrregularChannelForm& channel = m_form.irregularChannelForm();
   for (auto& [name, edit] : m_fields) {
     const QString text = fromRecordText(channel.text(name));
-    if (edit->text() != text) edit->setText(text);
+    showFieldText(*edit, text);
   }
   for (auto& [name, caption] : m_captions) {
     const bool shown = channel.isShown(name);
@@ -226,6 +227,9 @@ void IrregularChannelWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool IrregularChannelWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    if (auto* field = qobject_cast<QLineEdit*>(watched)) showFieldBeginning(*field);
+  }
   // Leaving the number of coordinates shows the rows up to it.
   if (event->type() == QEvent::FocusOut && watched->objectName() == QLatin1String("txtNIRC") &&
       m_form.hasIrregularChannelForm()) {

@@ -1,5 +1,6 @@
 #include "gui/platform/qt_platform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -68,6 +69,18 @@ MessageAnswer answerOf(QMessageBox::StandardButton button, MessageButtons button
   }
 }
 
+// Every button of a box carries its usual access key, Cancel and OK included.
+void giveAccessKeys(QMessageBox& box) {
+  const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
+      {QMessageBox::Ok, "&OK"},
+      {QMessageBox::Cancel, "&Cancel"},
+      {QMessageBox::Yes, "&Yes"},
+      {QMessageBox::No, "&No"}};
+  for (const auto& [which, text] : texts) {
+    if (QAbstractButton* button = box.button(which)) button->setText(QString::fromLatin1(text));
+  }
+}
+
 QString dialogTitle(const std::string& title) {
   return fromProgramText(title.empty() ? std::string(kDefaultTitle) : title);
 }
@@ -106,6 +119,7 @@ QtPlatform::~QtPlatform() = default;
 MessageAnswer QtPlatform::showMessage(const MessageBoxRequest& box) {
   QMessageBox message(qtIcon(box.icon), dialogTitle(box.title), fromMessageText(box.text),
                       qtButtons(box.buttons), QApplication::activeWindow());
+  giveAccessKeys(message);
   message.exec();
   return answerOf(message.standardButton(message.clickedButton()), box.buttons);
 }
@@ -116,6 +130,8 @@ std::string QtPlatform::inputBox(const std::string& prompt, const std::string& t
   dialog.setWindowTitle(dialogTitle(title));
   dialog.setLabelText(fromMessageText(prompt));
   dialog.setTextValue(fromProgramText(defaultText));
+  dialog.setOkButtonText(QStringLiteral("&OK"));
+  dialog.setCancelButtonText(QStringLiteral("&Cancel"));
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.textValue().toStdString();
 }

@@ -1,7 +1,16 @@
 #include "gui/print/preview_window.h"
 
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "gui/window_placement.h"
 #include "render/painter_report_surface.h"
@@ -11,6 +20,9 @@ namespace zelk::gui {
 namespace {
 constexpr double kTwipsPerPixel = 15;
 constexpr double kScreenDotsPerInch = 1440 / kTwipsPerPixel;
+constexpr double kZoomStep = 1.25;
+constexpr double kSmallestZoom = 0.25;
+constexpr double kLargestZoom = 4;
 }  // namespace
 
 class PageView : public QWidget {
@@ -18,6 +30,7 @@ class PageView : public QWidget {
   explicit PageView(const QImage& page) : m_page(page) { setFixedSize(page.size()); }
   void setPage(const QImage& page) {
     m_page = page;
+    setFixedSize(page.size());
     update();
   }
 
@@ -34,31 +47,101 @@ class PageView : public QWidget {
 PreviewWindow::PreviewWindow(const QString& caption, double widthTwips, double heightTwips,
                              QWidget* parent)
     : QMainWindow(parent),
-      m_page(static_cast<int>(widthTwips / kTwipsPerPixel),
-             static_cast<int>(heightTwips / kTwipsPerPixel), QImage::Format_RGB32) {
+      m_widthPixels(widthTwips / kTwipsPerPixel),
+      m_heightPixels(heightTwips / kTwipsPerPixel),
+      m_page(static_cast<int>(m_widthPixels), static_cast<int>(m_heightPixels),
+             QImage::Format_RGB32) {
   setWindowTitle(caption);
   m_page.fill(Qt::white);
   QAction* close = menuBar()->addAction(QStringLiteral("&Close"));
   close->setObjectName(QStringLiteral("mnuClose"));
   connect(close, &QAction::triggered, this, &PreviewWindow::close);
+
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  view->setObjectName(QStringLiteral("mnuView"));
+  const auto add = [&](const char* name, const char* text, const QList<QKeySequence>& keys,
+                       auto slot) {
+    QAction* action = view->addAction(QString::fromLatin1(text));
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, slot);
+  };
+  add("mnuZoomIn", "Zoom &In", {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+      &PreviewWindow::zoomIn);
+  add("mnuZoomOut", "Zoom &Out", {QKeySequence::ZoomOut}, &PreviewWindow::zoomOut);
+  add("mnuActualSize", "&Actual Size", {QKeySequence(Qt::CTRL | Qt::Key_0)},
+      [this] { setZoom(1); });
+  add("mnuFitWidth", "&Fit to Width", {}, &PreviewWindow::fitToWidth);
+
   m_view = new PageView(m_page);
   m_view->setObjectName(QStringLiteral("picPreview"));
   m_view->setAccessibleName(caption);
-  setCentralWidget(m_view);
+  m_scroll = new QScrollArea;
+  m_scroll->setWidget(m_view);
+  m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  m_scroll->viewport()->installEventFilter(this);
+  setCentralWidget(m_scroll);
+  // The window opens at the page's own size, within the screen.
+  const QSize frame(2 * m_scroll->frameWidth(), 2 * m_scroll->frameWidth());
+  QSize size = m_page.size() + frame;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+  }
+  m_scroll->setMinimumSize(std::min(size.width(), 320), std::min(size.height(), 240));
+  resize(size.width(), size.height() + menuBar()->sizeHint().height());
 }
 
 void PreviewWindow::draw(const std::function<void(reports::ReportSurface&)>& report) {
+  // The report is kept, so that a zoom draws the same content again at its own size.
+  m_report = reports::RecordingSurface();
+  report(m_report);
+  m_zoom = 1;
+  render();
+  openCentred(*this);
+}
+
+void PreviewWindow::render() {
+  m_page = QImage(static_cast<int>(std::lround(m_widthPixels * m_zoom)),
+                  static_cast<int>(std::lround(m_heightPixels * m_zoom)), QImage::Format_RGB32);
   m_page.fill(Qt::white);
   {
     QPainter painter(&m_page);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     // The preview packs its lines half a row (1/12 inch) apart: its type is drawn at three
     // quarters of its size so that the lines do not run into each other.
-    render::PainterReportSurface surface(painter, kScreenDotsPerInch, 0.75);
-    report(surface);
+    render::PainterReportSurface surface(painter, kScreenDotsPerInch * m_zoom, 0.75);
+    m_report.replay(surface);
   }
   m_view->setPage(m_page);
-  openCentred(*this);
+}
+
+void PreviewWindow::setZoom(double zoom) {
+  zoom = std::clamp(zoom, kSmallestZoom, kLargestZoom);
+  if (zoom == m_zoom) return;
+  m_zoom = zoom;
+  render();
+}
+
+void PreviewWindow::zoomIn() { setZoom(m_zoom * kZoomStep); }
+
+void PreviewWindow::zoomOut() { setZoom(m_zoom / kZoomStep); }
+
+void PreviewWindow::fitToWidth() {
+  const int scrollBar = m_scroll->verticalScrollBar()->sizeHint().width();
+  setZoom((m_scroll->viewport()->width() - scrollBar) / m_widthPixels);
+}
+
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (wheel->modifiers() & Qt::ControlModifier) {
+      const int steps = wheel->angleDelta().y();
+      if (steps > 0) zoomIn();
+      if (steps < 0) zoomOut();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace zelk::gui

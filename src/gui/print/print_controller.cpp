@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "gui/platform/platform.h"
 #include "gui/print/printer_dialog.h"
@@ -78,7 +79,7 @@ void PrintController::printOn(const std::string& printer, const PrintJob& job) {
     }
     QPdfWriter writer(fromPath(path));
     writer.setResolution(600);
-    writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    writer.setPageLayout(render::pdfPageLayout(job.orientation));
     QPainter painter;
     if (!painter.begin(&writer)) throw text::pathFileAccessError();
     paintPlotOnPage(painter, job, writer.resolution());
@@ -88,6 +89,9 @@ void PrintController::printOn(const std::string& printer, const PrintJob& job) {
 
   QPrinter device(QPrinter::HighResolution);
   device.setPrinterName(fromProgramText(printer));
+  // Every printout on the printer's own paper, reports and plots alike.
+  const QPageSize paper = QPrinterInfo(device).defaultPageSize();
+  if (paper.isValid()) device.setPageSize(paper);
   device.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   QPainter painter;
   if (!painter.begin(&device)) throw text::RunTimeError(482, "Printer error");

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "engine/analysis_error.h"
+#include "form/results/shown_values.h"
 #include "form/session.h"
 #include "gui/input/clickable_label.h"
 #include "gui/input/picture_button.h"
@@ -67,6 +68,9 @@ AnalysisWindow::AnalysisWindow(form::Session& session, Platform& platform, QWidg
   layout->addLayout(columns);
   setCentralWidget(central);
   fixWindowSize(*this);
+  addCopyCommand(*this, [this] {
+    return fromRecordText(form::shownValuesTabSeparated(form::shownValues(m_display)));
+  });
   showDisplay();
 }
 
@@ -290,7 +294,8 @@ bool AnalysisWindow::fill() {
 void AnalysisWindow::showDisplay() {
   for (const auto& [field, value] : m_values) {
     const bool enabled = m_display.isEnabled(field);
-    value->setText(fromRecordText(m_display.text(field)));
+    showValue(*value, fromRecordText(m_display.text(field)),
+              fromProgramText(m_display.unitOf(field)));
     value->setEnabled(enabled);
     m_captions.at(field)->setEnabled(enabled);
   }

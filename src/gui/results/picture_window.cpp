@@ -48,7 +48,7 @@ PictureWindow::PictureWindow(Platform& platform, double widthTwips, double heigh
   QAction* print = file->addAction(QStringLiteral("&Print"));
   print->setObjectName(QStringLiteral("mnuPrint"));
   connect(print, &QAction::triggered, this, &PictureWindow::printRequested);
-  QAction* save = file->addAction(QStringLiteral("Save &Picture..."));
+  QAction* save = file->addAction(QStringLiteral("Sa&ve Picture..."));
   save->setObjectName(QStringLiteral("mnuSavePicture"));
   connect(save, &QAction::triggered, this, &PictureWindow::savePicture);
   file->addSeparator();

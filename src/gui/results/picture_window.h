@@ -14,7 +14,7 @@ namespace zelk::gui {
 class Platform;
 
 // A window that shows a plot painted once into an image and repainted from it, with a
-// return button under it and a File menu ("&Print", "&Return", "Save &Picture...") and
+// return button under it and a File menu ("&Print", "&Return", "Sa&ve Picture...") and
 // "&Help". Subclasses paint the plot in twips.
 class PictureWindow : public QMainWindow {
   Q_OBJECT

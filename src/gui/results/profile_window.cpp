@@ -3,8 +3,12 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "form/results/analysis_display.h"
 #include "form/session.h"
@@ -13,32 +17,87 @@
 
 namespace zelk::gui {
 
+namespace {
+
+// The widths of a row's station, elevation and depth in the plot's list lines; a line of
+// another length is a section's title (or an empty line between sections).
+constexpr int kStationChars = 20;
+constexpr int kElevationChars = 20;
+constexpr int kDepthChars = 15;
+constexpr std::size_t kRowChars = kStationChars + 1 + kElevationChars + 1 + kDepthChars;
+
+const QStringList& headings() {
+  static const QStringList all{QStringLiteral("Station"), QStringLiteral("Elevation"),
+                               QStringLiteral("Depth")};
+  return all;
+}
+
+}  // namespace
+
 ProfileListWindow::ProfileListWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("frmProfileList"));
   setWindowTitle(QStringLiteral("Water Profile  STA-ELEV-DEPTH"));
-  auto* layout = new QGridLayout(this);
-  const QStringList headings{QStringLiteral("Station"), QStringLiteral("Elevation"),
-                             QStringLiteral("Depth")};
-  for (int column = 0; column < headings.size(); ++column) {
-    auto* heading = new QLabel(headings[column]);
-    heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    layout->addWidget(heading, 0, column);
-  }
-  m_list = new QListWidget;
+  auto* layout = new QVBoxLayout(this);
+  // One list under its three column headings: the headings stand over their columns, and
+  // each cell is read out with its heading and unit.
+  m_list = new QTreeWidget;
   m_list->setObjectName(QStringLiteral("lstProfile"));
   m_list->setAccessibleName(QStringLiteral("Water Profile  STA-ELEV-DEPTH"));
+  m_list->setColumnCount(3);
+  m_list->setHeaderLabels(headings());
+  m_list->setRootIsDecorated(false);
+  m_list->setUniformRowHeights(true);
+  m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  for (int column = 0; column < 3; ++column) {
+    m_list->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+  }
   QFont monospace(QStringLiteral("Courier New"));
   monospace.setStyleHint(QFont::TypeWriter);
   monospace.setPointSize(9);
   m_list->setFont(monospace);
-  layout->addWidget(m_list, 1, 0, 1, 3);
-  // 4320 by 3255 twips, at 15 twips to the pixel.
-  resize(qMax(288, m_list->fontMetrics().horizontalAdvance(QString(58, QLatin1Char('0')))), 217);
+  layout->addWidget(m_list);
 }
 
 void ProfileListWindow::fill(const std::vector<std::string>& lines) {
   m_list->clear();
-  for (const std::string& line : lines) m_list->addItem(fromProgramText(line));
+  for (const std::string& line : lines) {
+    auto* item = new QTreeWidgetItem(m_list);
+    if (line.size() != kRowChars) {
+      item->setText(0, fromProgramText(line));
+      item->setFirstColumnSpanned(true);
+      continue;
+    }
+    const std::string cells[] = {line.substr(0, kStationChars),
+                                 line.substr(kStationChars + 1, kElevationChars),
+                                 line.substr(kStationChars + 1 + kElevationChars + 1)};
+    for (int column = 0; column < 3; ++column) {
+      const QString text = fromProgramText(cells[column]).trimmed();
+      item->setText(column, text);
+      item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+      // The rows are in feet in both unit systems.
+      item->setData(column, Qt::AccessibleTextRole,
+                    headings()[column] + QLatin1Char(' ') + text + QStringLiteral(" ft"));
+    }
+  }
+  // Wide enough for every column's numbers and heading (the section titles run across the
+  // columns), and tall enough for a good part of the list.
+  constexpr int kPadding = 24;
+  int width = 2 * m_list->frameWidth() + m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  for (int column = 0; column < 3; ++column) {
+    int widest = m_list->header()->fontMetrics().horizontalAdvance(headings()[column]);
+    for (int row = 0; row < m_list->topLevelItemCount(); ++row) {
+      const QTreeWidgetItem* item = m_list->topLevelItem(row);
+      if (item->isFirstColumnSpanned()) continue;
+      widest = std::max(widest, m_list->fontMetrics().horizontalAdvance(item->text(column)));
+    }
+    m_list->setColumnWidth(column, widest + kPadding);
+    width += widest + kPadding;
+  }
+  const int rows = std::min(m_list->topLevelItemCount(), 20);
+  const int rowHeight = m_list->sizeHintForRow(0) > 0 ? m_list->sizeHintForRow(0) : 16;
+  m_list->setMinimumSize(
+      width, m_list->header()->sizeHint().height() + rows * rowHeight + 2 * m_list->frameWidth());
+  adjustSize();
 }
 
 ProfileWindow::ProfileWindow(Platform& platform, const form::Session& session, QWidget* parent)
@@ -58,8 +117,9 @@ void ProfileWindow::fill(const form::AnalysisDisplay& display) {
   const render::ProfilePlot* plot = m_plot.get();
   setPlotPainter([plot](QPainter& painter) { plot->paint(painter); });
   m_list->fill(m_plot->listLines());
-  openCentred(*m_list);
 }
+
+void ProfileWindow::openList() { openBeside(*m_list, *this); }
 
 void ProfileWindow::closeEvent(QCloseEvent* event) {
   m_list->close();

@@ -6,7 +6,7 @@
 #include "gui/results/picture_window.h"
 #include "render/profile_plot.h"
 
-class QListWidget;
+class QTreeWidget;
 
 namespace zelk::form {
 class Session;
@@ -15,15 +15,17 @@ class AnalysisDisplay;
 
 namespace zelk::gui {
 
-// The list beside the profile plot: station, elevation and depth of the profile points.
+// The list beside the profile plot: station, elevation and depth of the profile points
+// in three columns under their headings, with the section titles between them.
 class ProfileListWindow : public QWidget {
  public:
   explicit ProfileListWindow(QWidget* parent = nullptr);
+  // Fills the list from the plot's list lines and sizes the window to its columns.
   void fill(const std::vector<std::string>& lines);
-  QListWidget* list() const { return m_list; }
+  QTreeWidget* list() const { return m_list; }
 
  private:
-  QListWidget* m_list;
+  QTreeWidget* m_list;
 };
 
 // The water-surface profile of the current analysis drawn to scale, with its list window;
@@ -37,6 +39,8 @@ class ProfileWindow : public PictureWindow {
 
   // Draws the profile of the session's last analysis, with the analysis window's texts.
   void fill(const form::AnalysisDisplay& display);
+  // Opens the list window beside the (open) plot, in front of it and on the screen.
+  void openList();
   const render::ProfilePlot* plot() const { return m_plot.get(); }
   ProfileListWindow& listWindow() { return *m_list; }
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "form/results/shown_values.h"
 #include "form/session.h"
 #include "gui/input/picture_button.h"
 #include "gui/menu_items.h"
@@ -87,6 +88,8 @@ RatingTableWindow::RatingTableWindow(form::Session& session, Platform& platform,
   layout->addWidget(buildCurveButtons());
   setCentralWidget(central);
   fixWindowSize(*this);
+  addCopyCommand(*this,
+                 [this] { return fromRecordText(form::ratingTableTabSeparated(m_display)); });
   showDisplay();
 }
 
@@ -259,11 +262,11 @@ void RatingTableWindow::showDisplay() {
   for (const auto& [array, cells] : m_cells) {
     const form::RatingTableDisplay::Column& texts = m_display.column(array);
     for (std::size_t row = 0; row < cells.size(); ++row) {
-      cells[row]->setText(fromRecordText(texts[row]));
+      showValue(*cells[row], fromRecordText(texts[row]), fromProgramText(m_display.unitOf(array)));
     }
   }
   for (const auto& [label, value] : m_projectTexts) {
-    value->setText(fromRecordText(m_display.text(label)));
+    showValue(*value, fromRecordText(m_display.text(label)), QString());
   }
   for (const auto& [label, kind] : m_unitLabels) {
     const std::string& text = kind == UnitKind::Discharge ? m_display.dischargeUnit()

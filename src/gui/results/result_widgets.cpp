@@ -1,5 +1,8 @@
 #include "gui/results/result_widgets.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -10,6 +13,7 @@ namespace {
 
 const QColor kFormGrey(192, 192, 192);
 const QColor kGreyedText(120, 120, 120);
+constexpr const char* kCaptionProperty = "caption";
 
 }  // namespace
 
@@ -38,9 +42,34 @@ QLabel* makeValueBox(const QString& name, const QString& caption, int widthChars
   QPalette white = box->palette();
   white.setColor(QPalette::Base, Qt::white);
   box->setPalette(white);
-  box->setTextInteractionFlags(Qt::NoTextInteraction);
+  box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box->setFocusPolicy(Qt::StrongFocus);
+  box->setContextMenuPolicy(Qt::DefaultContextMenu);
+  box->setProperty(kCaptionProperty, caption);
+  box->setStyleSheet(QStringLiteral("QLabel:focus { background-color: rgb(155, 200, 240); }"));
   box->setFixedWidth(valueBoxWidth(*box, widthChars));
   return box;
+}
+
+void showValue(QLabel& box, const QString& text, const QString& unit) {
+  box.setText(text);
+  QString spoken = box.property(kCaptionProperty).toString() + QStringLiteral(": ") + text;
+  if (!unit.isEmpty() && !text.isEmpty()) spoken += QLatin1Char(' ') + unit;
+  box.setAccessibleName(spoken);
+}
+
+void addCopyCommand(QWidget& window, std::function<QString()> wholeText) {
+  auto* copy = new QAction(QStringLiteral("Copy"), &window);
+  copy->setObjectName(QStringLiteral("actCopy"));
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(copy, &QAction::triggered, &window, [&window, wholeText = std::move(wholeText)] {
+    const auto* label = qobject_cast<const QLabel*>(window.focusWidget());
+    const QString text =
+        label != nullptr && label->hasSelectedText() ? label->selectedText() : wholeText();
+    QGuiApplication::clipboard()->setText(text);
+  });
+  window.addAction(copy);
 }
 
 int valueBoxWidth(const QWidget& window, int widthChars) {

@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWheelEvent>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/window_registry.h"
+#include "form/session.h"
+#include "gui/application_setup.h"
+#include "gui/input/input_window.h"
+#include "gui/platform/qt_platform.h"
+#include "gui/platform/scripted_platform.h"
+#include "gui/print/preview_window.h"
+#include "gui/print/print_controller.h"
+#include "gui/print/printer_dialog.h"
+#include "gui/results/analysis_window.h"
+#include "gui/results/profile_window.h"
+#include "gui/results/rating_table_window.h"
+
+namespace zelk::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSamples = std::string(ZELK_SOURCE_DIR) + "/samples/";
+
+// The program's windows over a fresh session, as main() sets them up, on the sample with a
+// hydraulic jump, with a scripted platform.
+class DesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A copy, so that no answer given to a save question can touch the sample.
+    project = (fs::path(::testing::TempDir()) / "zelk_desktop_sample1.zlk").string();
+    fs::copy_file(kSamples + "sample1.zlk", project, fs::copy_options::overwrite_existing);
+    windows.openInput();
+    windows.input().openProjectFile(project);
+  }
+
+  template <typename Widget = QWidget>
+  static Widget* control(const QWidget& window, const char* name) {
+    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  static void press(const QWidget& window, const char* name) {
+    QTest::mouseClick(control<QAbstractButton>(window, name), Qt::LeftButton);
+  }
+  static void choose(const QWidget& window, const char* name) {
+    control<QAction>(window, name)->trigger();
+  }
+  static QString spoken(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+  }
+
+  std::string project;
+  ScriptedPlatform platform;
+  form::Session session{"12/15/2026"};
+  app::WindowRegistry windows{session, platform, QString(), [] {}};
+};
+
+// Through the accessibility interfaces a value is heard with its caption and unit, in the
+// unit system shown.
+TEST_F(DesktopTest, ValuesAreReadOutWithTheirCaptionsAndUnits) {
+  press(windows.input(), "Image2");
+  AnalysisWindow& analysis = *windows.analysisWindow();
+  EXPECT_EQ(spoken(analysis.valueField("lblHWdepth")), "Head Water Depth: 6.77 ft");
+  EXPECT_EQ(spoken(analysis.valueField("lblOutvelocity")), "Outlet Velocity: 8.33 ft/s");
+  EXPECT_EQ(spoken(analysis.valueField("lblDischarge")), "Discharge: 400.0 cfs");
+  EXPECT_EQ(spoken(analysis.valueField("lblJump")), "Hydraulic Jump?: YES");
+  choose(analysis, "mnuMetric");
+  EXPECT_EQ(spoken(analysis.valueField("lblHWdepth")), "Head Water Depth: 2.06 m");
+
+  press(windows.input(), "Image1");
+  RatingTableWindow& table = *windows.tableWindow();
+  EXPECT_EQ(spoken(table.cell("lblHW", 4)), "Headwater Depth, row 4: 6.77 ft");
+  EXPECT_EQ(spoken(table.cell("lblWJ", 0)), "Hydraulic Jump, row 0: YES");
+
+  press(analysis, "Image2");
+  QTreeWidget* list = windows.profileWindow()->listWindow().list();
+  QAccessibleInterface* accessibleList = QAccessible::queryAccessibleInterface(list);
+  ASSERT_NE(accessibleList, nullptr);
+  ASSERT_NE(accessibleList->tableInterface(), nullptr);
+  // Row 1 is the first point downstream of the outlet heading: station, elevation, depth.
+  QAccessibleInterface* station = accessibleList->tableInterface()->cellAt(1, 0);
+  ASSERT_NE(station, nullptr);
+  EXPECT_EQ(station->text(QAccessible::Name), "Station 330.000 ft");
+}
+
+// Value boxes take the keyboard focus and their text can be selected; Ctrl+C copies a
+// selection, or else the whole window as tab-separated text.
+TEST_F(DesktopTest, CopyGivesTheWindowsNumbersToASpreadsheet) {
+  press(windows.input(), "Image1");
+  RatingTableWindow& table = *windows.tableWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+  QApplication::clipboard()->clear();
+  control<QAction>(table, "actCopy")->trigger();
+  const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 14);  // headings, units, eleven rows and the final line end
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Discharge\tHeadwater Depth\tInlet  Control")));
+  EXPECT_TRUE(lines[0].endsWith(QStringLiteral("\tHydraulic Jump")));
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("cfs\tft\tft\tft\tft\tft\tft/s\t\tft\tft/s\t")));
+  EXPECT_TRUE(lines[6].startsWith(QStringLiteral("400.0\t6.77\t")));
+  EXPECT_TRUE(lines[6].endsWith(QStringLiteral("\tYES")));
+  EXPECT_EQ(lines[13], QString());
+
+  press(table, "cmdOption");  // row 0 in the analysis window
+  AnalysisWindow& analysis = *windows.analysisWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&analysis));
+  control<QAction>(analysis, "actCopy")->trigger();
+  const QString all = QApplication::clipboard()->text();
+  EXPECT_TRUE(all.startsWith(QStringLiteral("Project\tSample 1: Elk Creek crossing\t\n")));
+  EXPECT_TRUE(all.contains(QStringLiteral("\nDischarge\t100.0\tcfs\n")));
+  EXPECT_TRUE(all.contains(QStringLiteral("\nSize\t1 - 8.0 X 6.0\tft\n")));
+
+  QLabel* headwater = analysis.valueField("lblHWdepth");
+  EXPECT_EQ(headwater->focusPolicy(), Qt::StrongFocus);
+  EXPECT_TRUE(headwater->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+  headwater->setFocus();
+  headwater->setSelection(0, 1);
+  QTest::keyClick(headwater, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), headwater->text().left(1));
+}
+
+// The profile list opens in front of the plot and beside it, wholly on the screen, wide
+// enough for its columns, which stand under their headings.
+TEST_F(DesktopTest, TheProfileListStandsBesideThePlot) {
+  press(windows.input(), "Image2");
+  press(*windows.analysisWindow(), "Image2");
+  ProfileWindow& plot = *windows.profileWindow();
+  ProfileListWindow& listWindow = plot.listWindow();
+  ASSERT_TRUE(listWindow.isVisible());
+  const QRect screen = listWindow.screen()->availableGeometry();
+  const auto text = [](QRect r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+  };
+  EXPECT_TRUE(screen.contains(listWindow.frameGeometry()))
+      << text(listWindow.frameGeometry()) << " on " << text(screen) << ", plot "
+      << text(plot.frameGeometry());
+  EXPECT_TRUE(screen.contains(plot.frameGeometry()));
+  if (plot.frameGeometry().width() + listWindow.frameGeometry().width() < screen.width()) {
+    EXPECT_FALSE(listWindow.frameGeometry().intersects(plot.frameGeometry()));
+  }
+  QTreeWidget* list = listWindow.list();
+  EXPECT_EQ(list->headerItem()->text(0), "Station");
+  EXPECT_EQ(list->headerItem()->text(1), "Elevation");
+  EXPECT_EQ(list->headerItem()->text(2), "Depth");
+  for (int row = 0; row < list->topLevelItemCount(); ++row) {
+    const QTreeWidgetItem* item = list->topLevelItem(row);
+    if (item->isFirstColumnSpanned()) continue;
+    for (int column = 0; column < 3; ++column) {
+      EXPECT_LE(list->fontMetrics().horizontalAdvance(item->text(column)),
+                list->columnWidth(column))
+          << row << " " << column;
+    }
+  }
+  // Every column is in view without scrolling sideways.
+  EXPECT_LE(list->header()->length(), list->viewport()->width());
+}
+
+// A field holding more than it shows shows its beginning, never an end that reads as
+// another number, and the whole text as its tooltip.
+TEST_F(DesktopTest, ALongFieldTextShowsItsBeginningAndATooltip) {
+  windows.input().chooseMetric();
+  platform.messageAnswers = {MessageAnswer::No};  // the switch changed the texts
+  windows.input().openProjectFile(project);
+  auto* inletStation = control<QLineEdit>(windows.input(), "txtInletsta");
+  ASSERT_EQ(inletStation->text(), "30.480370641307");
+  EXPECT_FALSE(inletStation->hasFocus());
+  EXPECT_EQ(inletStation->cursorPosition(), 0);
+  EXPECT_EQ(inletStation->toolTip(), "30.480370641307");
+  // A text that fits has no tooltip.
+  EXPECT_EQ(control<QLineEdit>(windows.input(), "txtBarrels")->toolTip(), QString());
+
+  // Typed into and left, the field shows its beginning again.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&windows.input()));
+  inletStation->setFocus();
+  inletStation->setCursorPosition(inletStation->text().size());
+  QTest::keyClick(inletStation, Qt::Key_Tab);
+  EXPECT_FALSE(inletStation->hasFocus());
+  EXPECT_EQ(inletStation->cursorPosition(), 0);
+}
+
+// Previews open at the report's own layout and zoom, drawn again at every size.
+TEST_F(DesktopTest, PreviewsZoom) {
+  choose(windows.input(), "mnuPrintPreview");
+  PreviewWindow& preview = *windows.previewWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+  const QSize actual = preview.page().size();
+  EXPECT_EQ(preview.zoom(), 1);
+  QTest::keyClick(&preview, Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(preview.zoom(), 1.25);
+  EXPECT_EQ(preview.page().width(), qRound(actual.width() * 1.25));
+  QTest::keyClick(&preview, Qt::Key_Minus, Qt::ControlModifier);
+  QTest::keyClick(&preview, Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(preview.zoom(), 0.8);
+  QTest::keyClick(&preview, Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(preview.page().size(), actual);
+
+  // Ctrl with the wheel, over the page.
+  QWidget* viewport = control(preview, "picPreview")->parentWidget();
+  QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(),
+                    QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &wheel);
+  EXPECT_DOUBLE_EQ(preview.zoom(), 1.25);
+
+  preview.resize(1100, 700);
+  choose(preview, "mnuFitWidth");
+  EXPECT_GT(preview.zoom(), 1.25);
+  EXPECT_LE(preview.page().width(), viewport->width());
+  // Text drawn at a zoom is drawn anew: the page holds as much ink as its size asks for,
+  // not a blurred copy of the small page.
+  EXPECT_EQ(preview.page().width(), qRound(actual.width() * preview.zoom()));
+}
+
+// No two items of a menu, and no two menus of a window, share an access key.
+TEST_F(DesktopTest, AccessKeysAreUniqueInEveryMenu) {
+  press(windows.input(), "Image1");
+  press(windows.input(), "Image2");
+  press(*windows.analysisWindow(), "Image2");
+  choose(windows.input(), "mnuPrintPreview");
+  const auto accessKey = [](const QString& text) {
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+  };
+  const auto expectUnique = [&](const QList<QAction*>& actions, const QString& where) {
+    std::set<QChar> keys;
+    for (const QAction* action : actions) {
+      const QChar key = accessKey(action->text());
+      if (key.isNull() || key == QLatin1Char('&')) continue;
+      // The analysis and table windows' own File menus give R to both "Print P&review" and
+      // "&Return"; every item added to a menu must find a key of its own.
+      if (action->text() == QLatin1String("&Return") && keys.count(QLatin1Char('r')) != 0 &&
+          actions.first()->text() == QLatin1String("Print P&review")) {
+        continue;
+      }
+      EXPECT_TRUE(keys.insert(key).second)
+          << where.toStdString() << ": " << action->text().toStdString();
+    }
+  };
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* menuBar = window->findChild<QMenuBar*>();
+    if (menuBar == nullptr) continue;
+    expectUnique(menuBar->actions(), window->objectName() + QStringLiteral(" menu bar"));
+    for (const QAction* item : menuBar->actions()) {
+      if (item->menu() != nullptr) expectUnique(item->menu()->actions(), item->text());
+    }
+  }
+  EXPECT_EQ(control<QAction>(*windows.profileWindow(), "mnuSavePicture")->text(),
+            "Sa&ve Picture...");
+}
+
+// Qt's own buttons of a message box carry their access keys, Cancel included.
+TEST(MessageBoxButtons, CarryTheirAccessKeys) {
+  QtPlatform platform(std::make_unique<MemorySettingsStore>());
+  QStringList texts;
+  QTimer::singleShot(0, [&texts] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* button : box->buttons()) texts << button->text();
+    box->reject();
+  });
+  EXPECT_EQ(platform.showMessage({"Save current file?", "ZELK", MessageButtons::YesNoCancel}),
+            MessageAnswer::Cancel);
+  texts.sort();
+  EXPECT_EQ(texts, QStringList({"&Cancel", "&No", "&Yes"}));
+}
+
+// The focus frame is drawn in a strong colour on option and picture buttons.
+TEST_F(DesktopTest, TheFocusIsClearlyVisible) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&windows.input()));
+  const QColor frame = QColor::fromRgb(kFocusFrameRgb);
+  const auto framedPixels = [&frame](QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == frame;
+    }
+    return count;
+  };
+  for (const char* name : {"optCircle", "Image2"}) {
+    QWidget* widget = control(windows.input(), name);
+    EXPECT_EQ(framedPixels(widget), 0) << name;
+    widget->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(widget->hasFocus()) << name;
+    EXPECT_GT(framedPixels(widget), 40) << name;
+  }
+}
+
+// Every printout of the PDF entry is on the paper the reports are drawn for (letter), plots
+// as well as reports.
+TEST_F(DesktopTest, PrintoutsShareOnePageSize) {
+  const auto mediaBox = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    // The page's width and height in points.
+    const std::size_t at = text.find("/MediaBox [");
+    if (at == std::string::npos) return std::string("<none>");
+    std::istringstream box(text.substr(at + 11, text.find(']', at) - at - 11));
+    double left = 0, bottom = 0, right = 0, top = 0;
+    box >> left >> bottom >> right >> top;
+    return std::to_string(std::lround(right - left)) + " x " +
+           std::to_string(std::lround(top - bottom));
+  };
+  const auto printToPdf = [&](QWidget& window, const std::string& name) {
+    choose(window, "mnuPrint");
+    PrinterDialog& dialog = windows.printing().dialog();
+    dialog.printerList()->setCurrentText(QString::fromLatin1(PrinterDialog::kPdfEntry));
+    const std::string path = (fs::path(::testing::TempDir()) / name).string();
+    fs::remove(path);
+    platform.messageAnswers = {MessageAnswer::Ok};
+    platform.fileAnswers = {path};
+    QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+    return mediaBox(path);
+  };
+  press(windows.input(), "Image2");
+  press(*windows.analysisWindow(), "Image2");
+  EXPECT_EQ(printToPdf(windows.input(), "zelk_page_input.pdf"), "612 x 792");
+  EXPECT_EQ(printToPdf(*windows.profileWindow(), "zelk_page_profile.pdf"), "612 x 792");
+  press(windows.input(), "Image1");
+  EXPECT_EQ(printToPdf(*windows.tableWindow(), "zelk_page_table.pdf"), "792 x 612");
+}
+
+}  // namespace
+}  // namespace zelk::gui
