@@ -144,6 +144,21 @@ RunOutcome Session::analyseTableRow(int row) {
   return outcome;
 }
 
+std::optional<SaveProblem> Session::saveToFile(const std::string& path) {
+  unitSystem = input.unitSystem();
+  if (std::optional<std::string> problem = input.assignVariables()) {
+    return SaveProblem{SaveProblem::Stage::AssignVariables, *problem};
+  }
+  try {
+    files::writeProjectFile(path, record, unitSystem);
+  } catch (const text::RunTimeError& error) {
+    return SaveProblem{SaveProblem::Stage::Write, error.description()};
+  }
+  fileName = path;
+  input.setFileChanged(false);
+  return std::nullopt;
+}
+
 void Session::openProject(const std::string& path) {
   openProjectText(files::readFileBytes(path), path);
 }

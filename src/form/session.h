@@ -27,6 +27,15 @@ inline std::string readFailureMessage(const std::string& description) {
   return " Program Error: " + description + " RadingTheFile ";
 }
 
+// Why a save wrote nothing: the input form could not be taken into the record (`text` is
+// the message to show), or the file could not be written (`text` is the description of
+// the failure, which the command that saved puts into its own message).
+struct SaveProblem {
+  enum class Stage { AssignVariables, Write };
+  Stage stage = Stage::AssignVariables;
+  std::string text;
+};
+
 // What an analysis run started from a window came to.
 struct RunOutcome {
   bool completed = false;         // the results are ready to be shown
@@ -72,6 +81,12 @@ class Session {
   // Opens the bytes of a project file as openProject opens a file's bytes; `name` becomes
   // the file name.
   void openProjectText(std::string_view bytes, const std::string& name);
+
+  // The save step of every file command: takes the input form into the record
+  // (AssignVariables) and writes the project file atomically; on success the project
+  // carries the file's name and counts as unchanged. On a failure nothing is written and
+  // the name and the changed flag stay as they were.
+  std::optional<SaveProblem> saveToFile(const std::string& path);
 
   const std::string& today() const { return m_today; }
 

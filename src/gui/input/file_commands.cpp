@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "files/project_file.h"
 #include "text/fields.h"
 #include "text/run_time_error.h"
 
@@ -103,19 +102,12 @@ bool FileCommands::ifFilenameIsUntitled() {
 FileCommands::Saved FileCommands::saveToFile(const std::string& path,
                                              const std::string& writeFailurePrefix,
                                              const std::string& writeFailureSuffix) {
-  m_session.unitSystem = m_session.input.unitSystem();
-  if (std::optional<std::string> problem = m_session.input.assignVariables()) {
-    show(*problem);
+  if (const std::optional<form::SaveProblem> problem = m_session.saveToFile(path)) {
+    show(problem->stage == form::SaveProblem::Stage::AssignVariables
+             ? problem->text
+             : writeFailurePrefix + problem->text + writeFailureSuffix);
     return Saved::No;
   }
-  try {
-    files::writeProjectFile(path, m_session.record, m_session.unitSystem);
-  } catch (const text::RunTimeError& error) {
-    show(writeFailurePrefix + error.description() + writeFailureSuffix);
-    return Saved::No;
-  }
-  m_session.fileName = path;
-  m_session.input.setFileChanged(false);
   rememberRecent(path);
   return Saved::Yes;
 }
