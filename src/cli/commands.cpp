@@ -1,27 +1,22 @@
 #include "cli/commands.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
-#include <chrono>
-#include <ctime>
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <thread>
 
-#include "cli/json_writer.h"
 #ifdef ZELK_WITH_GRAPHICS
 #include "cli/graphics_commands.h"
 #endif
 #include "form/results/analysis_display.h"
-#include "form/results/rating_table_display.h"
 #include "form/results/shown_values.h"
 #include "form/session.h"
-#include "hy8/hy8_files.h"
-#include "hy8/hy8_locations.h"
+#include "scripting/picture_kinds.h"
+#include "scripting/project_runs.h"
+#include "scripting/result_objects.h"
+#include "scripting/value.h"
 #include "text/date_text.h"
-#include "text/run_time_error.h"
 
 namespace zelk::cli {
 
@@ -30,228 +25,60 @@ namespace {
 text::CalendarDate todayDate(const Options& options) {
   text::CalendarDate date;
   if (!options.today.empty() && text::readDate(options.today, date)) return date;
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-std::string errorJson(const std::string& message) {
-  JsonWriter json;
-  json.beginObject();
-  json.key("kind");
-  json.value("error");
-  json.key("message");
-  json.value(message);
-  json.endObject();
-  return json.text() + "\n";
+  return scripting::localToday();
 }
 
 }  // namespace
 
 namespace detail {
 
-CommandResult failure(const std::string& message) { return {kExitFailed, errorJson(message), {}}; }
-
-std::optional<std::string> openProject(form::Session& session, const std::string& path,
-                                       bool metric) {
-  if (metric) session.input.chooseMetric();
-  try {
-    session.openProject(path);
-  } catch (const text::RunTimeError& error) {
-    return form::readFailureMessage(error.description());
-  }
-  return std::nullopt;
+CommandResult failure(const std::string& message) {
+  return {kExitFailed, scripting::toJson(scripting::errorObject(message)) + "\n", {}};
 }
 
-std::string stoppingMessage(const form::RunOutcome& outcome) {
-  return outcome.messages.empty() ? std::string() : outcome.messages.back().text;
+CommandResult printed(const scripting::Value& object, bool failed) {
+  return {failed ? kExitFailed : 0, scripting::toJson(object) + "\n", {}};
 }
 
 }  // namespace detail
-
-namespace {
-
-using detail::failure;
-using detail::openProject;
-using detail::stoppingMessage;
-
-// The unit labels a result window shows beside its values.
-template <typename Display>
-void writeUnitLabels(JsonWriter& json, const Display& display) {
-  json.key("lblLLLPT");
-  json.value(display.dischargeUnit());
-  json.key("lblL");
-  json.value(display.lengthUnit());
-  json.key("lblLPT");
-  json.value(display.velocityUnit());
-}
-
-// What the run tells beside its results: an empty list when it has nothing to say.
-void writeWarnings(JsonWriter& json, const form::RunOutcome& outcome) {
-  json.key("warnings");
-  json.beginArray();
-  for (const std::string& warning : outcome.warnings) json.value(warning);
-  json.endArray();
-}
-
-void writeDesignResults(JsonWriter& json, const form::Session& session) {
-  const model::AnalysisResults& r = *session.results;
-  const model::ProjectRecord& record = session.record;
-  const auto number = [&](const char* name, float value) {
-    json.key(name);
-    json.value(value);
-  };
-  json.key("results");
-  json.beginObject();
-  number("DHW", r.DHW);
-  number("HWElev", r.HWElev);
-  number("ELEVIC", r.ELEVIC);
-  number("ELEVBC", r.ELEVBC);
-  number("DCRIT", r.DCRIT);
-  number("DTW", r.DTW);
-  number("VTW", r.VTW);
-  number("TWElev", record.TWElev);
-  json.key("JUMP");
-  json.value(r.JUMP);
-  number("STAJUMP", r.STAJUMP);
-  number("LENJUMP", r.LENJUMP);
-  number("DOUT", r.DOUT);
-  number("VOUT", r.VOUT);
-  number("OUTFROUDE", r.OUTFROUDE);
-  number("DINLET", r.DINLET);
-  number("DUPPER", r.DUPPER);
-  number("DLOWER", r.DLOWER);
-  number("VINLET", r.VINLET);
-  number("VUPPER", r.VUPPER);
-  number("VLOWER", r.VLOWER);
-  number("VOUTLET", r.VOUTLET);
-  number("QBarrel", r.QBarrel);
-  number("InletYn", r.InletYn);
-  number("SteepYn", r.SteepYn);
-  number("OutletYn", r.OutletYn);
-  number("InletLen", r.InletLen);
-  number("SteepLen", r.SteepLen);
-  number("OutletLen", r.OutletLen);
-  number("InletSlope", r.InletSlope);
-  number("SteepSlope", r.SteepSlope);
-  number("OutletSlope", r.OutletSlope);
-  json.key("ProfileCase");
-  json.value(r.ProfileCase);
-  json.key("NYW");
-  json.value(static_cast<int>(r.NYW));
-  json.key("NSTART");
-  json.value(static_cast<int>(r.NSTART));
-  number("IUPPER", r.IUPPER);
-  number("ILOWER", r.ILOWER);
-  json.key("XDIST");
-  json.beginArray();
-  for (int i = 1; i <= r.NYW; ++i) json.value(r.XDIST[i]);
-  json.endArray();
-  json.key("YDEPTH");
-  json.beginArray();
-  for (int i = 1; i <= r.NYW; ++i) json.value(r.YDEPTH[i]);
-  json.endArray();
-  json.endObject();
-}
-
-}  // namespace
 
 std::string todayText(const Options& options) {
   if (!options.today.empty()) return options.today;
   return text::shortDateText(todayDate(options));
 }
 
-CommandResult designCommand(const Options& options) {
-  form::Session session(todayText(options));
-  if (auto problem = openProject(session, options.files.front(), options.metric)) {
-    return failure(*problem);
-  }
-  const form::RunOutcome outcome = session.runDesign();
-  if (!outcome.completed) return failure(stoppingMessage(outcome));
+namespace {
 
+// zelk-cli design --text: the analysis window as a table of captions, values and units,
+// then the run's warnings.
+CommandResult designTextCommand(const Options& options) {
+  auto session = std::make_unique<form::Session>(todayText(options));
+  if (auto problem = scripting::openProject(*session, options.files.front(), options.metric)) {
+    return detail::failure(problem->message);
+  }
+  const form::RunOutcome outcome = session->runDesign();
+  if (!outcome.completed) return detail::failure(scripting::failureOf(outcome).message);
   form::AnalysisDisplay display;
-  display.open(session.record, *session.results, session.unitSystem);
-  if (options.asText) {
-    std::string text = "Design discharge analysis of " + options.files.front() + "\n\n" +
-                       form::shownValuesTable(form::shownValues(display));
-    for (const std::string& warning : outcome.warnings) text += "\nWarning: " + warning + "\n";
-    return {0, text, {}};
-  }
-  JsonWriter json;
-  json.beginObject();
-  json.key("kind");
-  json.value("design");
-  json.key("Q");
-  json.value(session.record.Q);
-  writeDesignResults(json, session);
-  json.key("display");
-  json.beginObject();
-  for (const std::string& field : form::AnalysisDisplay::valueFields()) {
-    json.key(field);
-    json.value(display.text(field));
-  }
-  writeUnitLabels(json, display);
-  json.endObject();
-  writeWarnings(json, outcome);
-  json.endObject();
-  return {0, json.text() + "\n", {}};
+  display.open(session->record, *session->results, session->unitSystem);
+  std::string text = "Design discharge analysis of " + options.files.front() + "\n\n" +
+                     form::shownValuesTable(form::shownValues(display));
+  for (const std::string& warning : outcome.warnings) text += "\nWarning: " + warning + "\n";
+  return {0, text, {}};
+}
+
+}  // namespace
+
+CommandResult designCommand(const Options& options) {
+  if (options.asText) return designTextCommand(options);
+  const scripting::RunResult result =
+      scripting::designOfFile(options.files.front(), todayText(options), options.metric);
+  return detail::printed(result.object, result.failure.has_value());
 }
 
 CommandResult rangeCommand(const Options& options) {
-  form::Session session(todayText(options));
-  if (auto problem = openProject(session, options.files.front(), options.metric)) {
-    return failure(*problem);
-  }
-  const form::RunOutcome outcome = session.runRange();
-  if (!outcome.completed) return failure(stoppingMessage(outcome));
-
-  const model::RatingTable& table = session.table;
-  JsonWriter json;
-  json.beginObject();
-  json.key("kind");
-  json.value("range");
-  json.key("table");
-  json.beginObject();
-  const std::pair<const char*, const std::array<float, model::kRatingRows>*> columns[] = {
-      {"TblDischarge", &table.TblDischarge},
-      {"TblHW", &table.TblHW},
-      {"TblIC", &table.TblIC},
-      {"TblBC", &table.TblBC},
-      {"TblFroude", &table.TblFroude},
-      {"TblCriticalDepth", &table.TblCriticalDepth},
-      {"TblOutletDepth", &table.TblOutletDepth},
-      {"TblOutletVelocity", &table.TblOutletVelocity},
-      {"TblTW", &table.TblTW},
-      {"TblTWVelocity", &table.TblTWVelocity}};
-  for (const auto& [name, values] : columns) {
-    json.key(name);
-    json.beginArray();
-    for (float value : *values) json.value(value);
-    json.endArray();
-  }
-  json.key("TblJump");
-  json.beginArray();
-  for (const std::string& jump : table.TblJump) json.value(jump);
-  json.endArray();
-  json.endObject();
-
-  form::RatingTableDisplay display;
-  display.open(session.record, table, session.unitSystem,
-               session.input.tailwater() == form::TailwaterChoice::Constant);
-  json.key("display");
-  json.beginObject();
-  for (const std::string& cells : form::RatingTableDisplay::cellArrays()) {
-    json.key(cells);
-    json.beginArray();
-    for (const std::string& cell : display.column(cells)) json.value(cell);
-    json.endArray();
-  }
-  writeUnitLabels(json, display);
-  json.endObject();
-  writeWarnings(json, outcome);
-  json.endObject();
-  return {0, json.text() + "\n", {}};
+  const scripting::RunResult result =
+      scripting::rangeOfFile(options.files.front(), todayText(options), options.metric);
+  return detail::printed(result.object, result.failure.has_value());
 }
 
 namespace {
@@ -274,16 +101,20 @@ std::string csvField(const std::string& text) {
 std::string batchLine(const std::string& path, const std::string& today, bool metric) {
   auto session = std::make_unique<form::Session>(today);
   std::string line = csvField(path) + ",";
-  if (auto problem = openProject(*session, path, metric)) return line + csvField(*problem);
+  if (auto problem = scripting::openProject(*session, path, metric)) {
+    return line + csvField(problem->message);
+  }
   const form::RunOutcome outcome = session->runDesign();
-  if (!outcome.completed) return line + csvField(stoppingMessage(outcome));
+  if (!outcome.completed) return line + csvField(scripting::failureOf(outcome).message);
   const model::AnalysisResults& r = *session->results;
   for (float value : {session->record.Q, r.DHW, r.ELEVIC, r.ELEVBC}) {
-    line += shortestText(value) + ",";
+    line += scripting::shortestText(value) + ",";
   }
   line += r.JUMP + ",";
-  for (float value : {r.STAJUMP, r.LENJUMP, r.DOUT, r.VOUT}) line += shortestText(value) + ",";
-  line += shortestText(r.OUTFROUDE);
+  for (float value : {r.STAJUMP, r.LENJUMP, r.DOUT, r.VOUT}) {
+    line += scripting::shortestText(value) + ",";
+  }
+  line += scripting::shortestText(r.OUTFROUDE);
   return line;
 }
 
@@ -292,17 +123,9 @@ std::string batchLine(const std::string& path, const std::string& today, bool me
 CommandResult batchCommand(const Options& options) {
   const std::string today = todayText(options);
   std::vector<std::string> lines(options.files.size());
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t index = next++; index < lines.size(); index = next++) {
-      lines[index] = batchLine(options.files[index], today, options.metric);
-    }
-  };
-  const int jobs = std::max(1, std::min<int>(options.jobs, static_cast<int>(lines.size())));
-  std::vector<std::thread> workers;
-  for (int job = 1; job < jobs; ++job) workers.emplace_back(work);
-  work();
-  for (std::thread& worker : workers) worker.join();
+  scripting::forEachInParallel(lines.size(), options.jobs, [&](std::size_t index) {
+    lines[index] = batchLine(options.files[index], today, options.metric);
+  });
 
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
@@ -315,38 +138,16 @@ CommandResult batchCommand(const Options& options) {
 }
 
 CommandResult hy8Command(const Options& options) {
-  if (auto refused = hy8::refusedNameMessage(options.hy8Name)) return failure(*refused);
+  if (auto refused = scripting::refusedHy8Name(options.hy8Name)) {
+    return detail::failure(refused->message);
+  }
   form::Session session(todayText(options));
-  if (auto problem = openProject(session, options.files.front(), options.metric)) {
-    return failure(*problem);
+  if (auto problem = scripting::openProject(session, options.files.front(), options.metric)) {
+    return detail::failure(problem->message);
   }
-  const form::RunOutcome outcome = session.runDesign();
-  if (!outcome.completed) return failure(stoppingMessage(outcome));
-
-  const std::string name = hy8::hy8BaseName(options.hy8Name);
-  const std::string folder =
-      options.outputFolder.ends_with('/') ? options.outputFolder : options.outputFolder + "/";
-  hy8::Hy8Locations locations;
-  locations.inputFile = folder + name + ".INP";
-  locations.performanceFile = folder + name + ".PC";
-  const text::CalendarDate today = todayDate(options);
-  try {
-    hy8::writeHy8Files(locations, hy8::inputFileText(session.record, *session.results, name, today),
-                       hy8::performanceFileText(session.record, *session.results, name, today));
-  } catch (const text::RunTimeError& error) {
-    return failure("Error " + std::to_string(error.number()) + ": " + error.description() +
-                   " occurred while writing the HY-8 files");
-  }
-  JsonWriter json;
-  json.beginObject();
-  json.key("kind");
-  json.value("hy8");
-  json.key("input");
-  json.value(locations.inputFile);
-  json.key("performance");
-  json.value(locations.performanceFile);
-  json.endObject();
-  return {0, json.text() + "\n", {}};
+  const scripting::RunResult result =
+      scripting::writeHy8Files(session, options.outputFolder, options.hy8Name, todayDate(options));
+  return detail::printed(result.object, result.failure.has_value());
 }
 
 std::string usageText() {
@@ -374,10 +175,8 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
   }
   std::size_t first = 1;
   if (options.verb == "plot" || options.verb == "report") {
-    const std::vector<std::string> subjects =
-        options.verb == "plot" ? std::vector<std::string>{"profile", "headwater", "outlet-depth",
-                                                          "outlet-velocity", "tailwater"}
-                               : std::vector<std::string>{"input", "output", "table"};
+    const std::vector<std::string>& subjects =
+        options.verb == "plot" ? scripting::plotKindNames() : scripting::reportKindNames();
     if (arguments.size() < 2 ||
         std::find(subjects.begin(), subjects.end(), arguments[1]) == subjects.end()) {
       return refuse(options.verb + " needs one of: " + [&] {

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
-namespace zelk::form {
-class Session;
-struct RunOutcome;
-}  // namespace zelk::form
+namespace zelk::scripting {
+class Value;
+}  // namespace zelk::scripting
 
 namespace zelk::cli {
 
@@ -60,12 +58,8 @@ std::string usageText();
 namespace detail {
 // {"kind": "error", "message": ...} with status 2.
 CommandResult failure(const std::string& message);
-// Opens the project as a freshly started program does when the user opens it, with the
-// metric system chosen first when asked; the read-failure message when it cannot be read.
-std::optional<std::string> openProject(form::Session& session, const std::string& path,
-                                       bool metric);
-// The message that ended a run: the last one shown.
-std::string stoppingMessage(const form::RunOutcome& outcome);
+// A result object on one line, with status 2 when it tells of a failure.
+CommandResult printed(const scripting::Value& object, bool failed);
 }  // namespace detail
 
 }  // namespace zelk::cli

@@ -3,13 +3,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/json_writer.h"
+#include "scripting/value.h"
 
 namespace zelk::cli {
 namespace {
@@ -167,7 +168,8 @@ TEST_P(RunChecks, StopWithTheExactMessage) {
   for (const char* verb : {"design", "range"}) {
     const CommandResult result = runCommand({verb, path});
     EXPECT_EQ(result.status, kExitFailed) << verb;
-    EXPECT_EQ(result.output, "{\"kind\": \"error\", \"message\": " + jsonString(c.message) + "}\n")
+    EXPECT_EQ(result.output,
+              "{\"kind\": \"error\", \"message\": " + scripting::jsonString(c.message) + "}\n")
         << verb;
   }
 }
@@ -223,13 +225,33 @@ TEST(Hy8Command, WritesBothFilesTheSameInEitherUnitSystem) {
   EXPECT_EQ(runCommand({"hy8", kSamples + "sample1.zlk"}).status, kExitUsage);
 }
 
-TEST(JsonWriter, ShortestNumbersAndEscapedTexts) {
+TEST(JsonText, ShortestNumbersAndEscapedTexts) {
+  using scripting::jsonString;
+  using scripting::shortestText;
   EXPECT_EQ(shortestText(0.1f), "0.1");
   EXPECT_EQ(shortestText(0.1), "0.1");
   EXPECT_EQ(shortestText(506.7736f), "506.7736");
   EXPECT_EQ(shortestText(3.0f), "3");
+  EXPECT_EQ(shortestText(std::numeric_limits<float>::infinity()), "null");
   EXPECT_EQ(jsonString("a\"b\\c\r\n"), "\"a\\\"b\\\\c\\r\\n\"");
   EXPECT_EQ(jsonString("\xb0"), "\"\xc2\xb0\"");  // a Latin-1 degree sign
+}
+
+TEST(JsonText, ValueTreesInTheOrderBuilt) {
+  scripting::Value object = scripting::Value::object();
+  object.add("kind", "design");
+  object.add("Q", 400.0f);
+  scripting::Value& points = object.add("points", scripting::Value::array());
+  points.push(0.1f);
+  points.push(7);
+  points.push(scripting::Value());
+  object.add("nested", scripting::Value::object()).add("yes", true);
+  EXPECT_EQ(scripting::toJson(object),
+            "{\"kind\": \"design\", \"Q\": 400, \"points\": [0.1, 7, null], "
+            "\"nested\": {\"yes\": true}}");
+  EXPECT_EQ(scripting::toJson(scripting::Value::array()), "[]");
+  ASSERT_NE(object.find("Q"), nullptr);
+  EXPECT_EQ(object.find("missing"), nullptr);
 }
 
 }  // namespace

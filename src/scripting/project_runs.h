@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "scripting/value.h"
+#include "text/date_text.h"
+
+namespace zelk::form {
+class Session;
+struct RunOutcome;
+}  // namespace zelk::form
+
+namespace zelk::scripting {
+
+// Opening, running and saving a project as the program does, for zelk-cli and the Python
+// module: each step through form::Session, each failure with the exact text the program
+// shows.
+
+// What stopped a step.
+struct Failure {
+  enum class Kind {
+    Read,      // the project file cannot be read
+    Check,     // a check refused the input (a run's checks, a field that cannot be stored)
+    Analysis,  // a run-time error ended the analysis
+    Write,     // a file cannot be written
+  };
+  Kind kind = Kind::Check;
+  std::string message;  // the text the program shows
+  std::string field;    // the input field that gets the focus, if any
+};
+
+// What a run came to: the design or range object, or the failure and its error object.
+struct RunResult {
+  Value object;
+  std::optional<Failure> failure;
+};
+
+// Today's date, and its text as the date field shows it.
+text::CalendarDate localToday();
+std::string todayText();
+
+// Opens a project file into the session as a freshly started program does when the user
+// opens it; with `metric` the metric unit system is chosen first. Returns the read failure.
+std::optional<Failure> openProject(form::Session& session, const std::string& path, bool metric);
+
+// The failure that ended a run: its last message, a check unless it is the analysis
+// failure message.
+Failure failureOf(const form::RunOutcome& outcome);
+
+// The design run and the range run from the input form's picture buttons.
+RunResult runDesign(form::Session& session);
+RunResult runRange(form::Session& session);
+
+// A fresh session opens the file and runs the design run (the range run): what
+// `zelk-cli design FILE` (`range`) prints.
+RunResult designOfFile(const std::string& path, const std::string& today, bool metric);
+RunResult rangeOfFile(const std::string& path, const std::string& today, bool metric);
+
+// Save As without its dialogs: the input form into the record, then the project file at
+// `path`; afterwards the project carries the file's name and counts as unchanged. Returns
+// the AssignVariables message or the write failure ("Error has occurred in Write2File : "
+// and its description), having written nothing.
+std::optional<Failure> saveProject(form::Session& session, const std::string& path);
+
+// The HY-8 energy-dissipator files NAME.INP and NAME.PC of the design run, written into
+// `folder` with `today` as their date; the object is {"kind": "hy8", "input", "performance"}
+// with the two paths. A refused name (hy8::refusedNameMessage) writes nothing.
+std::optional<Failure> refusedHy8Name(const std::string& name);
+RunResult writeHy8Files(form::Session& session, const std::string& folder, const std::string& name,
+                        const text::CalendarDate& today);
+
+// Calls work(0) ... work(count - 1) on `jobs` threads (the calling thread being one of them),
+// each index once; returns when all are done. `work` must not throw.
+void forEachInParallel(std::size_t count, int jobs, const std::function<void(std::size_t)>& work);
+
+}  // namespace zelk::scripting

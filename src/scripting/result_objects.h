@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "scripting/value.h"
+
+namespace zelk::form {
+class Session;
+struct RunOutcome;
+}  // namespace zelk::form
+
+namespace zelk::scripting {
+
+// The objects zelk-cli prints and the Python module returns. Each is built from the session
+// as the completed run `outcome` left it; the texts under "display" are those of the result
+// window, "warnings" what the run tells beside its results (an empty list for nothing).
+
+// {"kind": "design", "Q", "results": {the engine's values, the profile points}, "display":
+// {the analysis window's value fields and unit labels}, "warnings": [...]}. Throws
+// text::RunTimeError when the analysis window cannot be filled (as the window then shows
+// the analysis failure).
+Value designObject(const form::Session& session, const form::RunOutcome& outcome);
+
+// {"kind": "range", "table": {the eleven rows of every column}, "display": {the rating
+// table window's cell arrays and unit labels}, "warnings": [...]}.
+Value rangeObject(const form::Session& session, const form::RunOutcome& outcome);
+
+// {"kind": "error", "message": the text the program shows}.
+Value errorObject(const std::string& message);
+
+}  // namespace zelk::scripting

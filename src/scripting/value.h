@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace zelk::scripting {
+
+// One value of a result object: nothing, a yes/no, a whole number, a single or double
+// precision number, a text, a list of values or an object of named values in the order they
+// were added. zelk-cli writes it as JSON text (toJson) and the Python module hands it over
+// as Python objects, so both show the same object.
+class Value {
+ public:
+  using Array = std::vector<Value>;
+  using Object = std::vector<std::pair<std::string, Value>>;
+  using Data = std::variant<std::nullptr_t, bool, int, float, double, std::string, Array, Object>;
+
+  Value() = default;
+  Value(bool yes) : m_data(yes) {}
+  Value(int number) : m_data(number) {}
+  Value(float number) : m_data(number) {}
+  Value(double number) : m_data(number) {}
+  Value(std::string text) : m_data(std::move(text)) {}
+  Value(std::string_view text) : m_data(std::string(text)) {}
+  Value(const char* text) : m_data(std::string(text)) {}
+
+  static Value array() { return Value(Array{}); }
+  static Value object() { return Value(Object{}); }
+
+  // Appends a member to an object; returns the member's value.
+  Value& add(std::string key, Value value);
+  // Appends an element to a list; returns the element.
+  Value& push(Value value);
+
+  // The member of an object with that key, or nullptr.
+  const Value* find(std::string_view key) const;
+
+  const Data& data() const { return m_data; }
+
+ private:
+  explicit Value(Array array) : m_data(std::move(array)) {}
+  explicit Value(Object object) : m_data(std::move(object)) {}
+
+  Data m_data;
+};
+
+// The JSON text of a value on one line: members and elements separated by ", ", a key and
+// its value by ": ". Numbers as shortestText writes them (null when not finite), texts as
+// jsonString writes them.
+std::string toJson(const Value& value);
+
+// The text of a JSON string literal, quotes included. Texts are single-byte (Latin-1), as
+// the project file holds them: each byte above 127 is written as its own code point.
+std::string jsonString(std::string_view text);
+
+// The shortest decimal text that reads back to the same float (or double); "null" for a
+// number that is not finite.
+std::string shortestText(float number);
+std::string shortestText(double number);
+
+}  // namespace zelk::scripting
