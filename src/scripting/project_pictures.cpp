@@ -19,10 +19,13 @@ namespace zelk::scripting {
 
 namespace {
 
-// Painting text needs a running application; no window is ever shown.
+// Painting text needs a running application; no window is ever shown. Qt's own messages
+// (about the platform's runtime folder, fonts...) are not the tool's output: every failure
+// that matters is reported as a Failure.
 void ensureGuiApplication() {
   if (QGuiApplication::instance() != nullptr) return;
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   static int argc = 1;
   static char name[] = "zelk";
   static char* argv[] = {name, nullptr};
