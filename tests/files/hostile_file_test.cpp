@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/analysis_error.h"
 #include "files/project_file.h"
 #include "form/input/input_form.h"
 #include "form/session.h"
+#include "hostile_files.h"
 #include "model/codes.h"
 #include "model/project_record.h"
 #include "text/general_number.h"
@@ -29,51 +29,12 @@
 namespace zelk::form {
 namespace {
 
+using hostile::HostileCase;
+using hostile::kBox;
+using hostile::kIrregular;
 using model::UnitSystem;
 
 constexpr const char* kToday = "3/14/2005";
-
-// A double broken-back box with a trapezoidal downstream channel.
-const std::string kBox =
-    "\"Culvert A\",\"Sta 12+50\",\"3/14/2005\"\r\n"
-    "50,300,600,2\r\n"
-    "0,2,2,2,10,0,.002,.035\r\n"
-    "0,0,6,4,\"Wingwall, 1.5:1 Bevel (18-34 deg. Flare)\",.012,.012\r\n"
-    "0,100,20,99,120,60,200,58\r\n"
-    "2,2,2\r\n";
-
-// A corrugated metal pipe over an irregular downstream channel of eight coordinates, both
-// overbanks and the main channel (option 2), banks at coordinates 3 and 6.
-const std::string kIrregularHead =
-    "\"Sample 2: Pine Hollow road\",\"Sta 22+10\",\"3/14/2005\"\r\n"
-    "20,120,250,1\r\n"
-    "0,2,0,0,0,0,0,0\r\n"
-    "5,2,0,0,\"Flared End Section\",.024,.024\r\n"
-    "0,250,0,250,80,230,200,229\r\n"
-    "3,1,1\r\n"
-    "0,236\r\n20,233\r\n40,231\r\n50,229\r\n60,228.5\r\n70,229.2\r\n90,231.5\r\n110,235\r\n"
-    "0,0\r\n0,0\r\n0,0\r\n0,0\r\n0,0\r\n0,0\r\n0,0\r\n"
-    ".06,.035,.06\r\n";
-const std::string kIrregular = kIrregularHead + ".005,2,8,3,6\r\n";
-
-std::string replaced(std::string bytes, const std::string& from, const std::string& to) {
-  const auto at = bytes.find(from);
-  if (at == std::string::npos) throw std::logic_error("no '" + from + "' in the base file");
-  return bytes.replace(at, from.size(), to);
-}
-
-// The irregular project with its last line (slope, option, count, left bank, right bank).
-std::string irregularWith(const std::string& lastLine) {
-  return kIrregularHead + lastLine + "\r\n";
-}
-
-std::string binaryBytes() {
-  std::string bytes;
-  for (int round = 0; round < 4; ++round) {
-    for (int c = 0; c < 256; ++c) bytes += static_cast<char>(c);
-  }
-  return bytes;
-}
 
 // Everything an open may change, as one text, so that a difference shows where it is.
 std::string stateOf(Session& session) {
@@ -160,17 +121,6 @@ void expectCleanOutcome(const RunOutcome& outcome, const Session& session) {
               std::isfinite(session.results->VOUT));
 }
 
-// What opening a hostile file must come to: the read-failure description, or a file that
-// reads and whose design run completes (`message` empty) or stops with `message`.
-struct HostileCase {
-  std::string name;
-  std::string bytes;
-  std::string readFailure;  // the description of the read failure; empty when it reads
-  std::string message;      // the design run's stopping message; empty when it completes
-};
-
-void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
-
 class HostileFiles : public HostileFileTest,
                      public testing::WithParamInterface<std::tuple<HostileCase, UnitSystem>> {};
 
@@ -192,85 +142,14 @@ TEST_P(HostileFiles, FailToReadOrAnalyseCleanly) {
   expectCleanOutcome(session.runRange(), session);
 }
 
-const std::string kIrregularCountMessage =
-    "Irregular channel: the number of cross-section coordinates must be between 3 and 15.";
-const std::string kLeftBankMessage =
-    "Irregular channel: the coordinate number of the left channel boundary must be between 1 "
-    "and 8.";
-const std::string kRightBankMessage =
-    "Irregular channel: the coordinate number of the right channel boundary must be between 1 "
-    "and 8.";
-const std::string kFortyDigits = "1234567890123456789012345678901234567890";
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, HostileFiles,
-    testing::Combine(
-        testing::Values(
-            HostileCase{"Empty", "", "Input past end of file", ""},
-            HostileCase{"Binary", binaryBytes(), "Type mismatch", ""},
-            HostileCase{"UnclosedQuote", replaced(kBox, "Flare)\"", "Flare)"),
-                        "Input past end of file", ""},
-            HostileCase{
-                "UnknownInletType",
-                replaced(kBox, "Wingwall, 1.5:1 Bevel (18-34 deg. Flare)", "Flared End Section"),
-                "Invalid inlet type", ""},
-            HostileCase{"PipeInletOfAnotherMaterial",
-                        replaced(kIrregular, "Flared End Section", "Groove End Projecting"),
-                        "Invalid inlet type", ""},
-            HostileCase{"BeyondADouble", replaced(kBox, "600,2", "1e999,2"), "Overflow", ""},
-            HostileCase{"BeyondASingle", replaced(kBox, ".002,.035", "3.5e38,.035"), "Overflow",
-                        ""},
-            HostileCase{"NotANumber", replaced(kBox, ".002,.035", ".002,nan"), "Type mismatch", ""},
-            HostileCase{"Infinity", replaced(kBox, "0,100,20", "inf,100,20"), "Type mismatch", ""},
-            HostileCase{"NegativeInfinity", replaced(kIrregular, "60,228.5", "60,-inf"),
-                        "Type mismatch", ""},
-            HostileCase{"FortyDigitDischarge",
-                        replaced(kBox, "50,300,600", "50,300," + kFortyDigits), "Overflow", ""},
-            HostileCase{"FortyDigitCount", irregularWith(".005,2," + kFortyDigits + ",3,6"),
-                        "Overflow", ""},
-            HostileCase{"CountBeyondAnInteger", irregularWith(".005,2,32768,3,6"), "Overflow", ""},
-            HostileCase{"HundredThousandDigits",
-                        replaced(kBox, "50,300", "50,3" + std::string(100000, '0')), "Overflow",
-                        ""},
-            HostileCase{"MinusZero", replaced(kBox, "0,100,20,99", "-0,100,20,99"), "", ""},
-            HostileCase{"FortyDigitFraction",
-                        replaced(kBox, "0,100,20,99", "." + std::string(39, '0') + "1,100,20,99"),
-                        "", ""},
-            HostileCase{"ZerosBeforeTheDischarge",
-                        replaced(kBox, "50,300", "50," + std::string(100000, '0') + "300"), "", ""},
-            HostileCase{"HundredThousandCharacterText",
-                        replaced(kBox, "Culvert A", std::string(100000, 'A')), "", ""},
-            HostileCase{"CoordinateCount32767", irregularWith(".005,2,32767,3,6"), "",
-                        kIrregularCountMessage},
-            HostileCase{"CoordinateCountNegative", irregularWith(".005,2,-32768,3,6"), "",
-                        kIrregularCountMessage},
-            HostileCase{"LeftBankZero", irregularWith(".005,2,8,0,6"), "", kLeftBankMessage},
-            HostileCase{"LeftBankBeyondTheCount", irregularWith(".005,2,8,9,6"), "",
-                        kLeftBankMessage},
-            HostileCase{"LeftBankLargest", irregularWith(".005,1,8,32767,0"), "", kLeftBankMessage},
-            HostileCase{"RightBankBeyondTheCount", irregularWith(".005,2,8,3,9"), "",
-                        kRightBankMessage},
-            HostileCase{"RightBankNegative", irregularWith(".005,3,8,3,-32768"), "",
-                        kRightBankMessage},
-            HostileCase{"UnusedRightBankOutOfRange", irregularWith(".005,4,8,3,32767"), "", ""},
-            HostileCase{"SubchannelOptionOutOfRange", irregularWith(".005,5,8,3,6"), "",
-                        "Irregular channel: the subchannel option must be 1, 2, 3 or 4."},
-            // The inlet's weir and orifice fits walk the trial discharge in steps of 0.02 and
-            // 0.2 cfs; past a million steps the run ends instead of walking for seconds.
-            HostileCase{
-                "WeirFitBeyondTheStepLimit",
-                replaced(replaced(kBox, "0,0,6,4,", "0,0,5,1000,"), "50,300,600,2", "1,50,100,1"),
-                "", engine::kAnalysisFailedMessage},
-            HostileCase{"OrificeFitBeyondTheStepLimit",
-                        replaced(kBox, "50,300,600,2", "50,250000,600000,1"), "",
-                        engine::kAnalysisFailedMessage},
-            HostileCase{"NulBytesInTheTexts", replaced(kBox, "Sta 12+50", std::string(3, '\0')), "",
-                        ""}),
-        testing::Values(UnitSystem::English, UnitSystem::Metric)),
-    [](const auto& info) {
-      return std::get<0>(info.param).name +
-             (std::get<1>(info.param) == UnitSystem::Metric ? "_Metric" : "_English");
-    });
+INSTANTIATE_TEST_SUITE_P(Files, HostileFiles,
+                         testing::Combine(testing::ValuesIn(hostile::hostileCases()),
+                                          testing::Values(UnitSystem::English, UnitSystem::Metric)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param).name +
+                                  (std::get<1>(info.param) == UnitSystem::Metric ? "_Metric"
+                                                                                 : "_English");
+                         });
 
 // Every prefix of a good file that ends at an item separator (with or without it) fails with
 // the end-of-file description and keeps the open project, until the prefix holds every
