@@ -1,0 +1,515 @@
+"""ZELK (Zelkara): hydraulic analysis of broken-back culverts, from Python.
+
+The module does exactly what the desktop program does, through the same engine and the
+same model of its input form: a project is opened as the program opens a ``.zlk`` file,
+edited field by field under the form's rules, analysed at the design discharge or over the
+range of discharges, saved, reported and plotted.
+
+    >>> import zelk
+    >>> project = zelk.open("samples/sample1.zlk")
+    >>> result = project.design()
+    >>> result["display"]["lblHWdepth"], result["results"]["JUMP"]
+    ('6.77', 'YES')
+
+A new project starts from the program's defaults (a double broken-back concrete box over a
+trapezoidal downstream channel) and is entered as a user enters it::
+
+    project = zelk.Project()
+    project.fields["txtDesDischarge"] = "400"
+    project.lists["cboBoxinlet"] = "Headwall, Square Edge (90-45 deg.)"
+    project.choose("single")
+    project.save("culvert.zlk")
+
+Results are the objects that ``zelk-cli design`` and ``zelk-cli range`` print (the same
+keys and numbers as ``json.loads`` of their output): the engine's values in English units
+(ft, cfs, ft/s) under ``"results"`` or ``"table"``, and the texts the result window shows
+under ``"display"``, in the project's unit system.
+
+``zelk.batch`` analyses many project files on threads. Every failure raises a subclass of
+``zelk.Error`` with the exact message the program shows; nothing prints and nothing exits.
+
+Field and list names are those of the program's input form (``txtDesDischarge``,
+``cboPipematerial``...): iterating ``Project.fields`` and ``Project.lists`` gives them, and
+``zelk.OPTIONS`` the options of ``Project.choose``. Texts are single-byte (Latin-1), as a
+project file holds them.
+"""
+
+from __future__ import annotations
+
+import os
+from collections.abc import Iterator, MutableMapping
+from typing import Any, Iterable, List, Mapping, Optional, Sequence, Tuple, Union
+
+__all__ = [
+    "AnalysisError",
+    "CheckError",
+    "Error",
+    "Fields",
+    "IrregularChannel",
+    "IrregularChannelFields",
+    "Lists",
+    "Project",
+    "ReadError",
+    "WriteError",
+    "batch",
+    "open",
+    "OPTIONS",
+    "PLOT_KINDS",
+    "REPORT_KINDS",
+]
+
+PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+
+
+class Error(Exception):
+    """A failure the program reports with a message; ``message`` is its exact text."""
+
+    def __init__(self, message: str) -> None:
+        super().__init__(message)
+        self.message = message
+
+    def __str__(self) -> str:
+        return self.message
+
+    def __reduce__(self) -> Tuple[Any, ...]:
+        return (type(self), (self.message,))
+
+
+class CheckError(Error):
+    """A check refused the input: a run's checks (discharges, station order, slopes, the
+    irregular channel's data), a form that cannot be taken into the record, a field of the
+    irregular channel window that cannot be stored.
+
+    ``field`` names the input field the program puts the focus on (``"txtDesDischarge"``),
+    or is None.
+    """
+
+    def __init__(self, message: str, field: Optional[str] = None) -> None:
+        super().__init__(message)
+        self.field = field
+
+    def __reduce__(self) -> Tuple[Any, ...]:
+        return (type(self), (self.message, self.field))
+
+
+class AnalysisError(Error):
+    """A run-time error ended an analysis (the program's "ZELK IS UNABLE TO PERFORM TASK, AN
+    ERROR OCCURED DURING PROCESSING"), also for a field a run cannot read as a number."""
+
+
+class ReadError(Error):
+    """A project file cannot be read: the message is the program's
+    " Program Error: <description> RadingTheFile "."""
+
+
+class WriteError(Error):
+    """A file cannot be written (a project file, a report, a picture, the HY-8 files)."""
+
+
+from . import _zelk  # noqa: E402  (the exceptions above must exist first)
+
+__version__: str = _zelk.__version__
+
+#: The options of ``Project.choose``: barrel shape, profile, tailwater.
+OPTIONS: Tuple[str, ...] = ("pipe", "box", "single", "double", "constant", "channel", "irregular")
+#: The kinds of ``Project.plot`` and ``Project.report``.
+PLOT_KINDS: Tuple[str, ...] = tuple(_zelk._plot_kinds())
+REPORT_KINDS: Tuple[str, ...] = tuple(_zelk._report_kinds())
+
+
+def _path_bytes(path: PathLike) -> bytes:
+    return os.fsencode(os.fspath(path))
+
+
+class Fields(MutableMapping):  # type: ignore[type-arg]
+    """The 26 text fields of the input form, by name, in form order (``txtProject`` ...
+    ``txtOutletelev``); each value is the field's text.
+
+    Setting a text types it into the field as a user would: the field is entered, its text
+    replaced and the field left, with every rule that applies (the project counts as
+    changed, except for the date field; leaving the barrel roughness ``txtBoxrough`` copies
+    it into the outlet roughness ``txtNOut``). A number field takes what its keystroke
+    filter lets through, the digits 0 to 9 and one decimal point; any other character
+    raises ValueError and changes nothing (``paste`` puts any text, as pasting does). A
+    field disabled by the options chosen raises ValueError, an unknown name KeyError.
+    Fields cannot be removed; set ``""`` to empty one.
+    """
+
+    def __init__(self, core: Any) -> None:
+        self._core = core
+
+    def __getitem__(self, name: str) -> str:
+        return self._core.field_text(name)
+
+    def __setitem__(self, name: str, text: str) -> None:
+        self._core.type_text(name, text)
+
+    def __delitem__(self, name: str) -> None:
+        raise TypeError("the fields of the input form cannot be removed; set '' to empty one")
+
+    def __iter__(self) -> Iterator[str]:
+        return iter(self._core.field_names())
+
+    def __len__(self) -> int:
+        return len(self._core.field_names())
+
+    def __contains__(self, name: object) -> bool:
+        return name in self._core.field_names()
+
+    def __repr__(self) -> str:
+        return f"Fields({dict(self)!r})"
+
+    def paste(self, name: str, text: str) -> None:
+        """Puts any text into a field, as pasting through its context menu does: no
+        keystroke filter (a minus sign or an exponent goes in); the text is checked when a
+        run or a save reads it. The field's other rules apply as when typing."""
+        self._core.paste_text(name, text)
+
+    def enabled(self, name: str) -> bool:
+        """Tells whether a field can be edited (the options chosen disable some)."""
+        return self._core.field_enabled(name)
+
+    def caption(self, name: str) -> str:
+        """Returns the caption beside a field ("Design Discharge")."""
+        return self._core.field_caption(name)
+
+    def unit(self, name: str) -> str:
+        """Returns the unit label beside a field in the current unit system ("cfs", "m"),
+        or "" for a field without one."""
+        return self._core.field_unit(name)
+
+
+class Lists(MutableMapping):  # type: ignore[type-arg]
+    """The four choice lists of the input form by name: ``cboTWshape`` (channel shape),
+    ``cboPipematerial`` (pipe material), ``cboBoxinlet`` (inlet type) and ``cboTWMaterial``
+    (channel material); each value is the text of the selected entry ("" for none).
+
+    Setting an entry's text chooses it and runs the list's rule, as choosing it in the
+    program does (a material loads its roughness and inlet types, an inlet type its
+    coefficients). A text that is not an entry, or a disabled list, raises ValueError.
+    """
+
+    def __init__(self, core: Any) -> None:
+        self._core = core
+
+    def __getitem__(self, name: str) -> str:
+        return self._core.list_selected(name)
+
+    def __setitem__(self, name: str, entry: str) -> None:
+        self._core.choose_entry(name, entry)
+
+    def __delitem__(self, name: str) -> None:
+        raise TypeError("the lists of the input form cannot be removed")
+
+    def __iter__(self) -> Iterator[str]:
+        return iter(self._core.list_names())
+
+    def __len__(self) -> int:
+        return len(self._core.list_names())
+
+    def __contains__(self, name: object) -> bool:
+        return name in self._core.list_names()
+
+    def __repr__(self) -> str:
+        return f"Lists({dict(self)!r})"
+
+    def entries(self, name: str) -> List[str]:
+        """Returns the entries a list offers now, in list order."""
+        return self._core.list_entries(name)
+
+    def enabled(self, name: str) -> bool:
+        """Tells whether a list can be used (the options chosen disable some)."""
+        return self._core.list_enabled(name)
+
+
+class IrregularChannelFields(MutableMapping):  # type: ignore[type-arg]
+    """The fields of the irregular channel window by name: ``txtSlope``, ``txtNIRC`` (number
+    of coordinates), ``txtCOPT``, ``txtLLP`` and ``txtRP`` (coordinate numbers of the left
+    and right channel boundaries), ``txtNleft``, ``txtNmain``, ``txtNright`` (Manning's n),
+    ``txtSTA1`` ... ``txtSTA15`` and ``txtELEV1`` ... ``txtELEV15`` (the coordinates, in the
+    project's unit system).
+
+    The window's fields take any text; it is checked by ``IrregularChannel.save``. Setting
+    the number of coordinates shows the coordinate rows up to it, as leaving that field
+    does. A field the window does not show (hidden by the subchannel option or the number
+    of coordinates, and ``txtCOPT``, which is never shown) raises ValueError.
+    """
+
+    def __init__(self, core: Any) -> None:
+        self._core = core
+
+    def __getitem__(self, name: str) -> str:
+        return self._core.irregular_text(name)
+
+    def __setitem__(self, name: str, text: str) -> None:
+        self._core.irregular_set_text(name, text)
+
+    def __delitem__(self, name: str) -> None:
+        raise TypeError("the fields of the irregular channel window cannot be removed")
+
+    def __iter__(self) -> Iterator[str]:
+        return iter(self._core.irregular_field_names())
+
+    def __len__(self) -> int:
+        return len(self._core.irregular_field_names())
+
+    def __contains__(self, name: object) -> bool:
+        return name in self._core.irregular_field_names()
+
+    def __repr__(self) -> str:
+        return f"IrregularChannelFields({dict(self)!r})"
+
+
+class IrregularChannel:
+    """The irregular channel window ("Irregular TW Rating Curve") of a project, opened by
+    ``Project.irregular_channel()``: one surveyed cross-section of 3 to 15 points, the
+    Manning n of the overbanks and the main channel, the channel slope, the subchannel
+    option and the coordinate numbers of the channel boundaries.
+
+    Edits stay in the window until ``save()`` ("&Save and Exit") stores them in the project;
+    ``close()`` discards them. Once closed, the window is reopened with
+    ``Project.irregular_channel()``, which shows what the project holds.
+    """
+
+    def __init__(self, core: Any) -> None:
+        self._core = core
+        self.fields = IrregularChannelFields(core)
+
+    @property
+    def is_open(self) -> bool:
+        """Whether the window is open (False after ``save`` or ``close``)."""
+        return self._core.irregular_is_open()
+
+    @property
+    def option(self) -> int:
+        """The subchannel option chosen, 1 to 4, or 0 when none is: 1 "Left floodplain and
+        main channel", 2 "LT and RT floodplains and main channel", 3 "Right floodplain and
+        main channel", 4 "Single main channel". Choosing one shows and hides the boundary
+        and roughness fields it uses and does not use."""
+        return self._core.irregular_option()
+
+    @option.setter
+    def option(self, option: int) -> None:
+        self._core.irregular_choose_option(option)
+
+    def is_shown(self, name: str) -> bool:
+        """Tells whether the window shows a field (and so whether it can be set)."""
+        return self._core.irregular_is_shown(name)
+
+    @property
+    def headings(self) -> Tuple[str, str]:
+        """The coordinate column headings: ("Station (ft)", "Elevation (ft)") or metres."""
+        station, elevation = self._core.irregular_headings()
+        return (station, elevation)
+
+    def check_coordinate_count(self) -> List[str]:
+        """Returns the messages of the button "Click Here to Enter Cross Section Data" for
+        the number of coordinates typed: "Number of Cross-Sections must be >= 3" or "... <=
+        15"; an empty list when it lies between."""
+        return self._core.irregular_check()
+
+    def set_coordinates(self, points: Iterable[Tuple[Union[float, str], Union[float, str]]]) -> None:
+        """Types the number of coordinates and then each station and elevation, in the
+        project's unit system (numbers or texts), row 1 first. Rows beyond the points keep
+        their texts."""
+        pairs = [(str(station), str(elevation)) for station, elevation in points]
+        self.fields["txtNIRC"] = str(len(pairs))
+        for row, (station, elevation) in enumerate(pairs, start=1):
+            self.fields[f"txtSTA{row}"] = station
+            self.fields[f"txtELEV{row}"] = elevation
+
+    def save(self) -> None:
+        """"&Save and Exit": stores every field into the project and closes the window.
+        A field that is empty or not a number raises CheckError naming it, stores nothing
+        and leaves the window open. The number of coordinates and the boundary numbers are
+        stored as typed; a design or range run checks them."""
+        self._core.irregular_save()
+
+    def close(self) -> None:
+        """Closes the window with its close control, discarding every change made in it."""
+        self._core.irregular_close()
+
+    def __repr__(self) -> str:
+        return f"<zelk.IrregularChannel {'open' if self.is_open else 'closed'}>"
+
+
+class Project:
+    """One culvert project: the program's input form, project record and results.
+
+    ``Project()`` is a new project with the program's defaults, untitled and unchanged;
+    ``zelk.open(path)`` opens a file. Edit it through ``fields``, ``lists``, ``choose``,
+    ``units`` and ``irregular_channel()``; analyse it with ``design()`` and ``range()``;
+    write it with ``save``, ``report``, ``plot`` and ``hy8``.
+
+    A project may be shared between threads: each call waits for the one before it, and
+    the analyses let other Python threads run meanwhile.
+    """
+
+    def __init__(self) -> None:
+        self._attach(_zelk._Project())
+
+    def _attach(self, core: Any) -> None:
+        self._core = core
+        self._fields = Fields(core)
+        self._lists = Lists(core)
+
+    @classmethod
+    def _of(cls, core: Any) -> "Project":
+        project = cls.__new__(cls)
+        project._attach(core)
+        return project
+
+    @property
+    def fields(self) -> Fields:
+        """The text fields of the input form by name (see ``zelk.Fields``)."""
+        return self._fields
+
+    @property
+    def lists(self) -> Lists:
+        """The choice lists of the input form by name (see ``zelk.Lists``)."""
+        return self._lists
+
+    def choose(self, option: str, *, label: bool = False) -> None:
+        """Chooses an option of the input form with its rule: "pipe" or "box" (barrel),
+        "single" or "double" (broken-back profile), "constant", "channel" or "irregular"
+        (tailwater). The rules enable, disable and empty fields and load defaults as in the
+        program; choosing an option already chosen does nothing.
+
+        With ``label=True`` the caption beside the option is clicked instead of its round
+        button: "pipe" then also chooses the material "Concrete" (filling the inlet list;
+        with the button the inlet list stays empty until a material is chosen), and "box"
+        applies its rule again even when the box is chosen (roughness back to 0.012, the
+        default inlet type)."""
+        self._core.choose(option, label)
+
+    @property
+    def choices(self) -> Mapping[str, str]:
+        """The options chosen: {"tailwater": "constant" | "channel" | "irregular",
+        "barrel": "pipe" | "box", "profile": "single" | "double"}."""
+        return self._core.choices()
+
+    @property
+    def units(self) -> str:
+        """The unit system of the input form, "english" or "metric". Setting it chooses
+        "&English" or "&Metric" in the form's unit menu, which converts the discharge and
+        length fields and the irregular coordinates."""
+        return self._core.units()
+
+    @units.setter
+    def units(self, units: str) -> None:
+        self._core.set_units(units)
+
+    def irregular_channel(self) -> IrregularChannel:
+        """"Create/Edit Irregular Channel Data": chooses the irregular tailwater option and
+        opens the irregular channel window (showing what the project holds, unless it is
+        already open)."""
+        self._core.irregular_open()
+        return IrregularChannel(self._core)
+
+    @property
+    def file_name(self) -> str:
+        """The project's file: "UNTITLED", or the path it was opened from or saved to."""
+        return os.fsdecode(self._core.file_name())
+
+    @property
+    def changed(self) -> bool:
+        """Whether the input form changed since the project was created, opened or saved."""
+        return self._core.changed()
+
+    def save(self, path: PathLike, *, overwrite: bool = True) -> None:
+        """Writes the project file, as "Save &As..." does: the input form is taken into the
+        project record and the file written atomically (a failed save leaves an existing
+        file as it was); the project then carries the file's name and counts as unchanged.
+
+        Raises CheckError with the program's message when a field cannot be read ("Input
+        data is insufficient !"), WriteError when the file cannot be written, and
+        FileExistsError when the file exists and ``overwrite`` is False."""
+        name = _path_bytes(path)
+        if not overwrite and os.path.lexists(name):
+            raise FileExistsError(f"{os.fsdecode(name)} exists")
+        self._core.save(name)
+
+    def design(self) -> dict:
+        """Runs the design run, as the input form's design-discharge button does, and
+        returns the object ``zelk-cli design`` prints: {"kind": "design", "Q": discharge
+        (cfs), "results": {engine values in English units; "XDIST" and "YDEPTH" the profile
+        points from the inlet}, "display": {the analysis window's texts by field name}}.
+
+        Raises CheckError (a check stopped the run; ``field`` the field to focus) or
+        AnalysisError."""
+        return self._core.design()
+
+    def range(self) -> dict:
+        """Runs the range run of eleven discharges, as the input form's range button does,
+        and returns the object ``zelk-cli range`` prints: {"kind": "range", "table": {each
+        rating-table column, row 0 first}, "display": {the rating table window's cell
+        texts by cell array}}. Raises CheckError or AnalysisError."""
+        return self._core.range()
+
+    def report(self, kind: str, pdf_path: PathLike) -> None:
+        """Writes a report as a one-page PDF, as the program prints it and as ``zelk-cli
+        report`` writes it: "input" (input data report), "output" (analysis output report
+        of the design run) or "table" (rating table report of the range run).
+
+        Raises ValueError for another kind, CheckError or AnalysisError when the run stops,
+        WriteError when the file cannot be written. Drawing starts Qt on its offscreen
+        platform in this process (no window is shown)."""
+        self._core.report(kind, _path_bytes(pdf_path))
+
+    def plot(self, kind: str, path: PathLike) -> None:
+        """Writes a plot as PNG or SVG (by the extension of ``path``), as ``zelk-cli plot``
+        does: "profile" (the water-surface profile of the design run) or a rating curve of
+        the range run, "headwater", "outlet-depth", "outlet-velocity" or "tailwater" (not
+        offered for a constant tailwater elevation: CheckError).
+
+        Raises ValueError for another kind or extension, CheckError or AnalysisError when
+        the run stops, WriteError when the file cannot be written. Drawing starts Qt on its
+        offscreen platform in this process (no window is shown)."""
+        name = _path_bytes(path)
+        if not name.lower().endswith((b".png", b".svg")):
+            raise ValueError("a plot is written as PNG or SVG: the path ends in .png or .svg")
+        self._core.plot(kind, name)
+
+    def hy8(self, folder: PathLike, name: str = "ZELK") -> dict:
+        """Runs the design run and writes the two files of HY-8's energy-dissipator module,
+        NAME.INP and NAME.PC (everything from the first "." of ``name`` on is dropped), into
+        ``folder``, in English units, as ``zelk-cli hy8`` does; returns {"kind": "hy8",
+        "input": path, "performance": path}.
+
+        Raises CheckError for a name that is refused (a path separator, a character a file
+        name cannot hold, a device name) or when the run stops, AnalysisError, and
+        WriteError when a file cannot be written."""
+        if not name:
+            raise ValueError("the HY-8 files need a name")
+        return self._core.hy8(_path_bytes(folder), name)
+
+    def __repr__(self) -> str:
+        return f"<zelk.Project {self.file_name!r}>"
+
+
+def open(path: PathLike, metric: bool = False) -> Project:  # noqa: A001 (zelk.open)
+    """Opens a project file as the program does when a user opens it in a freshly started
+    program: file, project record, input form with every option and list rule; the date
+    field shows today's date. With ``metric=True`` the metric unit system is chosen first,
+    as ``zelk-cli --metric`` does.
+
+    Raises ReadError with the program's message (" Program Error: File not found
+    RadingTheFile ") when the file cannot be read."""
+    return Project._of(_zelk._open(_path_bytes(path), bool(metric)))
+
+
+def batch(paths: Iterable[PathLike], jobs: int = 0, metric: bool = False) -> List[dict]:
+    """Runs the design run of many project files on ``jobs`` threads and returns one object
+    per file, in the order given: what ``open(path, metric).design()`` returns, or
+    {"kind": "error", "message": ...} with the message of the failure that stopped it (the
+    object ``zelk-cli design`` prints for that file).
+
+    ``jobs=0`` uses one thread per processor; 1 runs in the calling thread. Each file is
+    opened in a project of its own; the interpreter's lock is released while the engine
+    works, so other Python threads run meanwhile."""
+    files: Sequence[bytes] = [_path_bytes(path) for path in paths]
+    if isinstance(jobs, bool) or not isinstance(jobs, int):
+        raise TypeError("jobs is a whole number")
+    if jobs < 0:
+        raise ValueError("jobs must be 0 (one thread per processor) or more")
+    return _zelk._batch(list(files), jobs, bool(metric))

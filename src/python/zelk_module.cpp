@@ -1,0 +1,580 @@
+// The extension module zelk._zelk: one project (form::Session) behind a lock, the input
+// form's rules as the input window applies them, the runs, files and pictures of the
+// scripting library, and the batch of design runs on threads. The package zelk (zelk/*.py)
+// wraps it in the classes users see; results reach Python as the objects zelk-cli prints.
+
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/analysis_error.h"
+#include "form/input/input_form.h"
+#include "form/input/irregular_channel_form.h"
+#include "form/input/key_rules.h"
+#include "form/session.h"
+#include "scripting/picture_kinds.h"
+#include "scripting/project_runs.h"
+#include "scripting/result_objects.h"
+#include "scripting/value.h"
+#ifdef ZELK_WITH_GRAPHICS
+#include "scripting/project_pictures.h"
+#endif
+
+namespace py = pybind11;
+
+namespace zelk::python {
+
+namespace {
+
+// --- texts ------------------------------------------------------------------------------
+
+// Project texts are single-byte (Latin-1), as the project file holds them.
+py::str fromRecordText(const std::string& text) {
+  PyObject* decoded =
+      PyUnicode_DecodeLatin1(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr);
+  if (decoded == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(decoded);
+}
+
+std::string toRecordText(const std::string& field, const py::str& text) {
+  PyObject* encoded = PyUnicode_AsLatin1String(text.ptr());
+  if (encoded == nullptr) {
+    PyErr_Clear();
+    throw py::value_error(field + ": the text holds a character that a project file cannot " +
+                          "hold (its texts are single-byte, Latin-1)");
+  }
+  const py::bytes bytes = py::reinterpret_steal<py::bytes>(encoded);
+  return std::string(bytes);
+}
+
+// Messages and paths are the program's bytes (UTF-8); any other byte survives as a surrogate.
+py::str fromProgramText(const std::string& text) {
+  PyObject* decoded =
+      PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogateescape");
+  if (decoded == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(decoded);
+}
+
+// A number as the JSON reader of zelk-cli's output reads it: the shortest decimal of the
+// float (or double), None when it is not finite.
+template <typename Number>
+py::object numberObject(Number number) {
+  const std::string text = scripting::shortestText(number);
+  if (text == "null") return py::none();
+  return py::float_(std::strtod(text.c_str(), nullptr));
+}
+
+py::object toPython(const scripting::Value& value) {
+  struct Convert {
+    py::object operator()(std::nullptr_t) const { return py::none(); }
+    py::object operator()(bool yes) const { return py::bool_(yes); }
+    py::object operator()(int number) const { return py::int_(number); }
+    py::object operator()(float number) const { return numberObject(number); }
+    py::object operator()(double number) const { return numberObject(number); }
+    py::object operator()(const std::string& text) const { return fromRecordText(text); }
+    py::object operator()(const scripting::Value::Array& array) const {
+      py::list list(array.size());
+      for (std::size_t i = 0; i < array.size(); ++i) list[i] = toPython(array[i]);
+      return list;
+    }
+    py::object operator()(const scripting::Value::Object& object) const {
+      py::dict dict;
+      for (const auto& [key, member] : object) dict[fromRecordText(key)] = toPython(member);
+      return dict;
+    }
+  };
+  return std::visit(Convert{}, value.data());
+}
+
+// --- errors -----------------------------------------------------------------------------
+
+// Raises the package's exception for a failure: zelk.ReadError, CheckError (with the field
+// to focus, None for none), AnalysisError or WriteError.
+[[noreturn]] void raise(const scripting::Failure& failure) {
+  const char* name = "CheckError";
+  switch (failure.kind) {
+    case scripting::Failure::Kind::Read:
+      name = "ReadError";
+      break;
+    case scripting::Failure::Kind::Check:
+      name = "CheckError";
+      break;
+    case scripting::Failure::Kind::Analysis:
+      name = "AnalysisError";
+      break;
+    case scripting::Failure::Kind::Write:
+      name = "WriteError";
+      break;
+  }
+  const py::object type = py::module_::import("zelk").attr(name);
+  const py::str message = fromProgramText(failure.message);
+  const py::object error =
+      failure.kind == scripting::Failure::Kind::Check
+          ? type(message, failure.field.empty() ? py::object(py::none())
+                                                : py::object(py::str(failure.field)))
+          : type(message);
+  PyErr_SetObject(type.ptr(), error.ptr());
+  throw py::error_already_set();
+}
+
+// --- the project --------------------------------------------------------------------------
+
+// One open project. Every call holds the lock; the runs let other Python threads go on
+// while the engine works.
+struct Project {
+  explicit Project(const std::string& today) : session(std::make_unique<form::Session>(today)) {}
+
+  std::mutex mutex;
+  // On the heap: the results record holds the profile arrays.
+  std::unique_ptr<form::Session> session;
+};
+
+// Takes the project's lock; while another thread holds it, waits without the GIL.
+std::unique_lock<std::mutex> hold(Project& project) {
+  std::unique_lock<std::mutex> held(project.mutex, std::try_to_lock);
+  if (!held.owns_lock()) {
+    py::gil_scoped_release release;
+    held.lock();
+  }
+  return held;
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void requireField(const std::string& name) {
+  if (!contains(form::InputForm::fieldNames(), name)) throw py::key_error(name);
+}
+
+void requireList(const std::string& name) {
+  if (!contains(form::InputForm::listNames(), name)) throw py::key_error(name);
+}
+
+void requireEnabled(const form::InputForm& input, const std::string& name) {
+  if (!input.field(name).enabled) {
+    throw py::value_error(name + " (\"" + form::InputForm::caption(name) +
+                          "\") is disabled by the options chosen");
+  }
+}
+
+// The keys a user would press to type `text` into the emptied field, through the field's
+// keystroke filter: a key the filter drops would silently change the number, so it is
+// refused instead.
+void requireTypeable(const std::string& name, const std::string& text) {
+  if (form::keyHandlingOf(name) == form::KeyHandling::NumberField) {
+    std::string typed;
+    for (const char key : text) {
+      if (form::numberFieldKey(static_cast<unsigned char>(key), typed) !=
+          form::KeyOutcome::Accept) {
+        throw py::value_error(name + " takes the digits 0 to 9 and one decimal point, as its " +
+                              "keystroke filter does; Fields.paste puts any text");
+      }
+      typed += key;
+    }
+    return;
+  }
+  if (text.find_first_of("\r\n") != std::string::npos) {
+    throw py::value_error(name + ": Enter moves to the next field; a field holds one line");
+  }
+}
+
+// Focus in, the new text, focus out: the field's rules as typing or pasting applies them.
+void putText(form::InputForm& input, const std::string& name, std::string text) {
+  input.focusIn(name);
+  input.setText(name, std::move(text));
+  input.focusOut(name);
+}
+
+form::IrregularChannelForm& openIrregularForm(form::InputForm& input) {
+  if (!input.hasIrregularChannelForm()) {
+    throw py::value_error(
+        "the irregular channel window is closed; Project.irregular_channel() opens it");
+  }
+  return input.irregularChannelForm();
+}
+
+void requireIrregularField(const std::string& name) {
+  if (!contains(form::IrregularChannelForm::fieldNames(), name)) throw py::key_error(name);
+}
+
+// Whether the user can reach a field of the irregular channel window: txtCOPT is never
+// shown, the boundary and roughness fields follow the subchannel option, the coordinate
+// rows the number of coordinates.
+bool isReachable(const form::IrregularChannelForm& channel, const std::string& name) {
+  if (name == "txtCOPT") return false;
+  for (const char* column : {"txtSTA", "txtELEV"}) {
+    const std::string prefix = column;
+    if (name.rfind(prefix, 0) == 0 && name.size() > prefix.size() &&
+        std::isdigit(static_cast<unsigned char>(name[prefix.size()]))) {
+      return channel.isRowShown(std::stoi(name.substr(prefix.size())));
+    }
+  }
+  return channel.isShown(name);
+}
+
+void choose(form::InputForm& input, const std::string& option, bool label) {
+  const form::OptionClick how = label ? form::OptionClick::Label : form::OptionClick::Button;
+  if (option == "pipe") {
+    input.chooseCircularPipe(how);
+  } else if (option == "box") {
+    input.chooseConcreteBox(how);
+  } else if (option == "single") {
+    input.chooseSingleBrokenBack(how);
+  } else if (option == "double") {
+    input.chooseDoubleBrokenBack(how);
+  } else if (option == "constant") {
+    input.chooseConstantTailwater(how);
+  } else if (option == "channel") {
+    input.chooseDownstreamChannel(how);
+  } else if (option == "irregular") {
+    input.chooseIrregularChannel(how);
+  } else {
+    throw py::value_error("no option '" + option +
+                          "': pipe, box, single, double, constant, channel or irregular");
+  }
+}
+
+py::dict choices(const form::InputForm& input) {
+  py::dict chosen;
+  const form::TailwaterChoice tailwater = input.tailwater();
+  chosen["tailwater"] = tailwater == form::TailwaterChoice::Constant            ? "constant"
+                        : tailwater == form::TailwaterChoice::DownstreamChannel ? "channel"
+                                                                                : "irregular";
+  chosen["barrel"] = input.barrel() == form::BarrelChoice::CircularPipe ? "pipe" : "box";
+  chosen["profile"] =
+      input.profile() == form::ProfileChoice::SingleBrokenBack ? "single" : "double";
+  return chosen;
+}
+
+template <typename Run>
+py::object run(Project& project, Run runOnSession) {
+  const auto held = hold(project);
+  scripting::RunResult result;
+  {
+    py::gil_scoped_release release;
+    result = runOnSession(*project.session);
+  }
+  if (result.failure) raise(*result.failure);
+  return toPython(result.object);
+}
+
+#ifdef ZELK_WITH_GRAPHICS
+template <typename Kind>
+Kind kindOf(const std::string& name, std::optional<Kind> kind,
+            const std::vector<std::string>& names) {
+  if (kind) return *kind;
+  std::string known;
+  for (const std::string& each : names) known += (known.empty() ? "" : ", ") + each;
+  throw py::value_error("no kind '" + name + "': " + known);
+}
+#endif
+
+#ifndef ZELK_WITH_GRAPHICS
+[[noreturn]] void noPictures() {
+  throw std::runtime_error("this build of zelk has no plots or reports (built without Qt)");
+}
+#endif
+
+py::list batch(const std::vector<std::string>& paths, int jobs, bool metric) {
+  if (jobs < 0) throw py::value_error("jobs must be 0 (one per processor) or more");
+  if (jobs == 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const std::string today = scripting::todayText();
+  std::vector<scripting::RunResult> results(paths.size());
+  {
+    py::gil_scoped_release release;
+    scripting::forEachInParallel(paths.size(), jobs, [&](std::size_t index) {
+      try {
+        results[index] = scripting::designOfFile(paths[index], today, metric);
+      } catch (const std::exception&) {
+        // Whatever escapes a run ends that file's analysis, never the interpreter.
+        results[index].object = scripting::errorObject(engine::kAnalysisFailedMessage);
+      }
+    });
+  }
+  py::list objects(paths.size());
+  for (std::size_t i = 0; i < results.size(); ++i) objects[i] = toPython(results[i].object);
+  return objects;
+}
+
+}  // namespace
+
+}  // namespace zelk::python
+
+PYBIND11_MODULE(_zelk, module) {
+  using zelk::python::Project;
+  using namespace zelk;
+  using namespace zelk::python;
+
+  module.doc() = "The engine and form model of ZELK; use the package zelk, not this module.";
+  module.attr("__version__") = ZELK_VERSION;
+
+  py::class_<Project>(module, "_Project")
+      .def(py::init([] { return std::make_unique<Project>(scripting::todayText()); }))
+      // --- document state
+      .def("file_name",
+           [](Project& p) {
+             const auto held = hold(p);
+             return py::bytes(p.session->fileName);
+           })
+      .def("changed",
+           [](Project& p) {
+             const auto held = hold(p);
+             return p.session->input.fileChanged();
+           })
+      // --- fields
+      .def_static("field_names", [] { return form::InputForm::fieldNames(); })
+      .def("field_text",
+           [](Project& p, const std::string& name) {
+             requireField(name);
+             const auto held = hold(p);
+             return fromRecordText(p.session->input.text(name));
+           })
+      .def("field_enabled",
+           [](Project& p, const std::string& name) {
+             requireField(name);
+             const auto held = hold(p);
+             return p.session->input.field(name).enabled;
+           })
+      .def("field_unit",
+           [](Project& p, const std::string& name) {
+             requireField(name);
+             const auto held = hold(p);
+             return p.session->input.unitLabel(name);
+           })
+      .def_static("field_caption",
+                  [](const std::string& name) {
+                    requireField(name);
+                    return form::InputForm::caption(name);
+                  })
+      .def("type_text",
+           [](Project& p, const std::string& name, const py::str& text) {
+             requireField(name);
+             std::string typed = toRecordText(name, text);
+             requireTypeable(name, typed);
+             const auto held = hold(p);
+             requireEnabled(p.session->input, name);
+             putText(p.session->input, name, std::move(typed));
+           })
+      .def("paste_text",
+           [](Project& p, const std::string& name, const py::str& text) {
+             requireField(name);
+             std::string pasted = toRecordText(name, text);
+             const auto held = hold(p);
+             requireEnabled(p.session->input, name);
+             putText(p.session->input, name, std::move(pasted));
+           })
+      // --- lists
+      .def_static("list_names", [] { return form::InputForm::listNames(); })
+      .def("list_selected",
+           [](Project& p, const std::string& name) {
+             requireList(name);
+             const auto held = hold(p);
+             return fromRecordText(p.session->input.list(name).selectedText());
+           })
+      .def("list_entries",
+           [](Project& p, const std::string& name) {
+             requireList(name);
+             const auto held = hold(p);
+             return p.session->input.list(name).entries;
+           })
+      .def("list_enabled",
+           [](Project& p, const std::string& name) {
+             requireList(name);
+             const auto held = hold(p);
+             return p.session->input.list(name).enabled;
+           })
+      .def("choose_entry",
+           [](Project& p, const std::string& name, const std::string& entry) {
+             requireList(name);
+             const auto held = hold(p);
+             form::InputForm& input = p.session->input;
+             const form::ListState& list = input.list(name);
+             if (!list.enabled) {
+               throw py::value_error(name + " (\"" + form::InputForm::caption(name) +
+                                     "\") is disabled by the options chosen");
+             }
+             if (!contains(list.entries, entry)) {
+               std::string offered;
+               for (const std::string& each : list.entries) {
+                 offered += (offered.empty() ? "'" : ", '") + each + "'";
+               }
+               throw py::value_error("'" + entry + "' is not an entry of " + name + ": " +
+                                     (offered.empty() ? "the list is empty" : offered));
+             }
+             if (name == "cboTWshape") input.chooseChannelShape(entry);
+             if (name == "cboPipematerial") input.choosePipeMaterial(entry);
+             if (name == "cboBoxinlet") input.chooseInletType(entry);
+             if (name == "cboTWMaterial") input.chooseChannelMaterial(entry);
+           })
+      // --- options and units
+      .def("choose",
+           [](Project& p, const std::string& option, bool label) {
+             const auto held = hold(p);
+             zelk::python::choose(p.session->input, option, label);
+           })
+      .def("choices",
+           [](Project& p) {
+             const auto held = hold(p);
+             return zelk::python::choices(p.session->input);
+           })
+      .def("units",
+           [](Project& p) {
+             const auto held = hold(p);
+             return p.session->input.unitSystem() == model::UnitSystem::Metric ? "metric"
+                                                                               : "english";
+           })
+      .def("set_units",
+           [](Project& p, const std::string& units) {
+             if (units != "english" && units != "metric") {
+               throw py::value_error("units are 'english' or 'metric', not '" + units + "'");
+             }
+             const auto held = hold(p);
+             form::InputForm& input = p.session->input;
+             if (units == "metric") {
+               input.chooseMetric();
+             } else {
+               input.chooseEnglish();
+             }
+             p.session->unitSystem = input.unitSystem();
+           })
+      // --- the irregular channel window
+      .def("irregular_open",
+           [](Project& p) {
+             const auto held = hold(p);
+             p.session->input.openIrregularChannelForm();
+           })
+      .def("irregular_is_open",
+           [](Project& p) {
+             const auto held = hold(p);
+             return p.session->input.hasIrregularChannelForm();
+           })
+      .def("irregular_close",
+           [](Project& p) {
+             const auto held = hold(p);
+             p.session->input.closeIrregularChannelForm();
+           })
+      .def_static("irregular_field_names", [] { return form::IrregularChannelForm::fieldNames(); })
+      .def("irregular_text",
+           [](Project& p, const std::string& name) {
+             requireIrregularField(name);
+             const auto held = hold(p);
+             return fromRecordText(openIrregularForm(p.session->input).text(name));
+           })
+      .def("irregular_set_text",
+           [](Project& p, const std::string& name, const py::str& text) {
+             requireIrregularField(name);
+             std::string typed = toRecordText(name, text);
+             const auto held = hold(p);
+             form::IrregularChannelForm& channel = openIrregularForm(p.session->input);
+             if (!isReachable(channel, name)) {
+               throw py::value_error(name + " is not shown by the irregular channel window (" +
+                                     (name == "txtCOPT"
+                                          ? std::string("choose the subchannel option instead")
+                                          : "the subchannel option or the number of coordinates "
+                                            "hides it") +
+                                     ")");
+             }
+             channel.setText(name, std::move(typed));
+             if (name == "txtNIRC") channel.leaveCoordinateCount();
+           })
+      .def("irregular_option",
+           [](Project& p) {
+             const auto held = hold(p);
+             return openIrregularForm(p.session->input).option();
+           })
+      .def("irregular_choose_option",
+           [](Project& p, int option) {
+             if (option < 1 || option > 4) {
+               throw py::value_error("the subchannel option is 1, 2, 3 or 4");
+             }
+             const auto held = hold(p);
+             openIrregularForm(p.session->input).chooseOption(option);
+           })
+      .def("irregular_is_shown",
+           [](Project& p, const std::string& name) {
+             requireIrregularField(name);
+             const auto held = hold(p);
+             return isReachable(openIrregularForm(p.session->input), name);
+           })
+      .def("irregular_check",
+           [](Project& p) {
+             const auto held = hold(p);
+             return openIrregularForm(p.session->input).checkCoordinateCount();
+           })
+      .def("irregular_headings",
+           [](Project& p) {
+             const auto held = hold(p);
+             const form::IrregularChannelForm& channel = openIrregularForm(p.session->input);
+             return std::make_pair(channel.stationHeading(), channel.elevationHeading());
+           })
+      .def("irregular_save",
+           [](Project& p) {
+             const auto held = hold(p);
+             form::InputForm& input = p.session->input;
+             openIrregularForm(input);
+             if (auto problem = input.saveAndCloseIrregularChannelForm()) {
+               raise({scripting::Failure::Kind::Check, *problem, {}});
+             }
+           })
+      // --- files and runs
+      .def("save",
+           [](Project& p, const std::string& path) {
+             const auto held = hold(p);
+             if (auto problem = scripting::saveProject(*p.session, path)) raise(*problem);
+           })
+      .def("design", [](Project& p) { return run(p, scripting::runDesign); })
+      .def("range", [](Project& p) { return run(p, scripting::runRange); })
+      .def("hy8",
+           [](Project& p, const std::string& folder, const std::string& name) {
+             return run(p, [&](form::Session& session) {
+               return scripting::writeHy8Files(session, folder, name, scripting::localToday());
+             });
+           })
+      .def("report",
+           [](Project& p, const std::string& kind, const std::string& path) {
+#ifdef ZELK_WITH_GRAPHICS
+             const scripting::ReportKind report =
+                 kindOf(kind, scripting::reportKindOf(kind), scripting::reportKindNames());
+             const auto held = hold(p);
+             if (auto problem = scripting::writeReport(*p.session, report, path)) raise(*problem);
+#else
+             (void)p, (void)kind, (void)path;
+             noPictures();
+#endif
+           })
+      .def("plot", [](Project& p, const std::string& kind, const std::string& path) {
+#ifdef ZELK_WITH_GRAPHICS
+        const scripting::PlotKind plot =
+            kindOf(kind, scripting::plotKindOf(kind), scripting::plotKindNames());
+        const auto held = hold(p);
+        if (auto problem = scripting::writePlot(*p.session, plot, path)) raise(*problem);
+#else
+        (void)p, (void)kind, (void)path;
+        noPictures();
+#endif
+      });
+
+  module.def("_open", [](const std::string& path, bool metric) {
+    auto project = std::make_unique<Project>(scripting::todayText());
+    std::optional<scripting::Failure> problem;
+    {
+      py::gil_scoped_release release;
+      problem = scripting::openProject(*project->session, path, metric);
+    }
+    if (problem) raise(*problem);
+    return project;
+  });
+  module.def("_batch", &zelk::python::batch);
+  module.def("_plot_kinds", [] { return scripting::plotKindNames(); });
+  module.def("_report_kinds", [] { return scripting::reportKindNames(); });
+}

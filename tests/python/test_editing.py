@@ -1,0 +1,374 @@
+"""Projects entered field by field through the input form's rules, and saved and opened."""
+
+import os
+import unittest
+
+import zelk
+from zelk_test_support import SAMPLE1, SAMPLE2, TempFolderTest, cli, without_date
+
+SAMPLE1_FIELDS = {
+    "txtProject": "Sample 1: Elk Creek crossing",
+    "txtStation": "Sta 104+50",
+    "txtMinDischarge": "100",
+    "txtDesDischarge": "400",
+    "txtMaxDischarge": "800",
+    "txtBarrels": "1",
+    "txtTWleftside": "2",
+    "txtTWrightside": "2",
+    "txtTWbottom": "6",
+    "txtTWslope": "0.001",
+    "txtTWrough": "0.045",
+    "txtSpan": "8",
+    "txtRise": "6",
+    "txtInletsta": "100",
+    "txtInletelev": "500",
+    "txtUppersta": "130",
+    "txtUpperelev": "499.7",
+    "txtLowersta": "190",
+    "txtLowerelev": "493.7",
+    "txtOutletsta": "330",
+    "txtOutletelev": "493.2",
+}
+
+SAMPLE2_COORDINATES = [
+    (0, 236), (20, 233), (40, 231), (50, 229), (60, 228.5), (70, 229.2), (90, 231.5), (110, 235)
+]
+
+
+def entered_sample1() -> zelk.Project:
+    """Sample 1 entered into a new project: the defaults already hold the box, its inlet
+    type, the double broken-back profile and the downstream channel."""
+    project = zelk.Project()
+    project.lists["cboTWshape"] = "Trapezoid"
+    project.fields.update(SAMPLE1_FIELDS)
+    return project
+
+
+def entered_sample2() -> zelk.Project:
+    """Sample 2 entered into a new project: a 5 ft corrugated metal pipe, single
+    broken-back, over the irregular channel of the sample."""
+    project = zelk.Project()
+    project.fields.update(
+        {
+            "txtProject": "Sample 2: Pine Hollow road",
+            "txtStation": "Sta 22+10",
+            "txtMinDischarge": "20",
+            "txtDesDischarge": "120",
+            "txtMaxDischarge": "250",
+        }
+    )
+    project.choose("pipe")
+    project.lists["cboPipematerial"] = "Corr. Metal Pipe"
+    project.fields["txtDiameter"] = "5"
+    project.choose("single")
+    project.fields.update(
+        {
+            "txtInletsta": "0",
+            "txtInletelev": "250",
+            "txtLowersta": "80",
+            "txtLowerelev": "230",
+            "txtOutletsta": "200",
+            "txtOutletelev": "229",
+        }
+    )
+    channel = project.irregular_channel()
+    channel.fields["txtSlope"] = ".005"
+    channel.option = 2
+    channel.set_coordinates(SAMPLE2_COORDINATES)
+    channel.fields.update(
+        {"txtLLP": "3", "txtRP": "6", "txtNleft": ".06", "txtNmain": ".035", "txtNright": ".06"}
+    )
+    channel.save()
+    return project
+
+
+class ProjectsEnteredFieldByField(unittest.TestCase):
+    def test_give_the_results_of_the_sample_files(self) -> None:
+        for sample, entered in ((SAMPLE1, entered_sample1()), (SAMPLE2, entered_sample2())):
+            with self.subTest(sample=os.path.basename(sample)):
+                opened = zelk.open(sample)
+                self.assertEqual(dict(entered.fields), dict(opened.fields))
+                self.assertEqual(entered.choices, opened.choices)
+                for verb in ("design", "range"):
+                    status, printed = cli(verb, sample)
+                    self.assertEqual(status, 0)
+                    result = entered.design() if verb == "design" else entered.range()
+                    self.assertEqual(without_date(result), without_date(printed))
+
+    def test_the_analysis_window_shows_what_the_program_shows(self) -> None:
+        shown = entered_sample1().design()["display"]
+        for field, text in {
+            "lblHWdepth": "6.77",
+            "lblInletcontrol": "506.77",
+            "lblBreakcontrol": "506.46",
+            "lblCritical": "4.27",
+            "lblJumpstation": "280.31",
+            "lblJumplength": "35.60",
+            "lblFroude": "FULL",
+            "lblVlower": "24.69",
+            "lblInlet": "Wingwall, 1.5:1 Bevel (18-34 deg. Flare)",
+        }.items():
+            self.assertEqual(shown[field], text, field)
+
+
+class TypingIntoFields(unittest.TestCase):
+    def test_number_fields_take_what_their_keystroke_filter_lets_through(self) -> None:
+        project = zelk.Project()
+        for text, accepted in (
+            ("12.5", True),
+            (".5", True),
+            ("", True),
+            ("-5", False),
+            ("1e5", False),
+            ("1.2.3", False),
+            ("1,5", False),
+            (" 5", False),
+            ("5\r", False),
+        ):
+            with self.subTest(text=text):
+                project.fields["txtDesDischarge"] = "7"
+                if accepted:
+                    project.fields["txtDesDischarge"] = text
+                    self.assertEqual(project.fields["txtDesDischarge"], text)
+                else:
+                    with self.assertRaises(ValueError):
+                        project.fields["txtDesDischarge"] = text
+                    self.assertEqual(project.fields["txtDesDischarge"], "7")
+
+    def test_paste_puts_any_text_and_the_run_reads_it(self) -> None:
+        project = entered_sample1()
+        project.fields.paste("txtInletelev", "5E2")
+        self.assertEqual(project.fields["txtInletelev"], "5E2")
+        self.assertEqual(project.design()["results"]["DHW"], entered_sample1().design()["results"]["DHW"])
+
+    def test_text_fields_rules_and_names(self) -> None:
+        project = zelk.Project()
+        self.assertFalse(project.changed)
+        project.fields["txtDate"] = "1/2/2003"
+        self.assertFalse(project.changed, "the date field does not mark the project changed")
+        project.fields["txtProject"] = 'Café "A", north'
+        self.assertTrue(project.changed)
+        self.assertEqual(project.fields["txtProject"], 'Café "A", north')
+        with self.assertRaises(ValueError):
+            project.fields["txtProject"] = "line\rbreak"
+        with self.assertRaises(ValueError):
+            project.fields["txtStation"] = "Sta 1 \u2013 north"  # beyond Latin-1
+        with self.assertRaises(KeyError):
+            project.fields["txtNoSuchField"] = "1"
+        with self.assertRaises(KeyError):
+            project.fields["txtNoSuchField"]
+        with self.assertRaises(TypeError):
+            del project.fields["txtProject"]
+        self.assertEqual(len(project.fields), 26)
+        self.assertEqual(list(project.fields)[:3], ["txtProject", "txtStation", "txtDate"])
+        self.assertEqual(project.fields.caption("txtDesDischarge"), "Design Discharge")
+        self.assertEqual(project.fields.unit("txtDesDischarge"), "cfs")
+        self.assertEqual(project.fields.unit("txtBarrels"), "")
+
+    def test_leaving_the_barrel_roughness_copies_it_to_the_outlet(self) -> None:
+        project = zelk.Project()
+        project.fields["txtBoxrough"] = "0.015"
+        self.assertEqual(project.fields["txtNOut"], "0.015")
+        project.fields["txtNOut"] = "0.02"
+        self.assertEqual(project.fields["txtBoxrough"], "0.015")
+
+    def test_disabled_fields_and_lists_refuse_edits(self) -> None:
+        project = zelk.Project()
+        self.assertFalse(project.fields.enabled("txtDiameter"))
+        with self.assertRaises(ValueError):
+            project.fields["txtDiameter"] = "4"
+        with self.assertRaises(ValueError):
+            project.fields.paste("txtTWelev", "95")
+        with self.assertRaises(ValueError):
+            project.lists["cboPipematerial"] = "Concrete"
+        project.choose("pipe")
+        project.fields["txtDiameter"] = "4"
+        self.assertEqual(project.fields["txtDiameter"], "4")
+        self.assertEqual(project.fields["txtSpan"], "")
+        self.assertFalse(project.fields.enabled("txtSpan"))
+
+
+class OptionsAndLists(unittest.TestCase):
+    def test_pipe_by_its_button_and_by_its_label(self) -> None:
+        button = zelk.Project()
+        button.choose("pipe")
+        self.assertEqual(button.lists.entries("cboBoxinlet"), [])
+        self.assertEqual(button.lists["cboPipematerial"], "")
+        label = zelk.Project()
+        label.choose("pipe", label=True)
+        self.assertEqual(label.lists["cboPipematerial"], "Concrete")
+        self.assertEqual(label.lists["cboBoxinlet"], "Flared End Section")
+        self.assertEqual(label.choices, {"tailwater": "channel", "barrel": "pipe", "profile": "double"})
+
+    def test_list_rules(self) -> None:
+        project = zelk.Project()
+        project.choose("pipe")
+        project.lists["cboPipematerial"] = "Corr. Alum. Pipe"
+        self.assertEqual(project.fields["txtBoxrough"], "0.031")
+        self.assertEqual(project.fields["txtNOut"], "0.031")
+        self.assertEqual(project.lists.entries("cboBoxinlet")[0], "Thin Edge Projecting")
+        self.assertEqual(project.lists["cboBoxinlet"], "Flared End Section")
+        project.lists["cboTWMaterial"] = "Grass, some weeds, n = 0.030"
+        self.assertEqual(project.fields["txtTWrough"], "0.03")
+        project.lists["cboTWshape"] = "Triangle"
+        self.assertFalse(project.fields.enabled("txtTWbottom"))
+        with self.assertRaises(ValueError):
+            project.lists["cboBoxinlet"] = "Headwall, 1:1 Bevel"  # a box inlet, not a pipe's
+        with self.assertRaises(ValueError):
+            project.lists["cboTWshape"] = "Circle"
+        with self.assertRaises(KeyError):
+            project.lists["cboNoSuchList"] = "x"
+        self.assertEqual(
+            list(project.lists), ["cboTWshape", "cboPipematerial", "cboBoxinlet", "cboTWMaterial"]
+        )
+
+    def test_options_empty_and_disable_fields(self) -> None:
+        project = entered_sample1()
+        project.choose("constant")
+        self.assertEqual(project.fields["txtTWbottom"], "")
+        self.assertTrue(project.fields.enabled("txtTWelev"))
+        project.choose("channel")
+        self.assertEqual(project.fields["txtTWbottom"], "")
+        project.choose("single")
+        self.assertEqual(project.fields["txtUppersta"], "")
+        self.assertEqual(project.choices["profile"], "single")
+        with self.assertRaises(ValueError):
+            project.choose("arch")
+
+    def test_unit_switch_converts_the_fields(self) -> None:
+        project = zelk.Project()
+        project.fields["txtDesDischarge"] = "100"
+        project.fields["txtSpan"] = "6.5"
+        project.units = "metric"
+        self.assertEqual(project.units, "metric")
+        self.assertEqual(project.fields["txtDesDischarge"], "2.832")
+        self.assertEqual(project.fields["txtSpan"], "1.981")
+        self.assertEqual(project.fields.unit("txtSpan"), "m")
+        project.units = "metric"
+        self.assertEqual(project.fields["txtDesDischarge"], "2.832")
+        project.units = "english"
+        self.assertEqual(project.fields["txtDesDischarge"], "100.0")
+        self.assertEqual(project.fields["txtSpan"], "6.50")
+        with self.assertRaises(ValueError):
+            project.units = "imperial"
+
+
+class IrregularChannelWindow(unittest.TestCase):
+    def test_the_window_shows_and_stores_as_the_program_does(self) -> None:
+        project = zelk.Project()
+        channel = project.irregular_channel()
+        self.assertEqual(project.choices["tailwater"], "irregular")
+        self.assertTrue(channel.is_open)
+        self.assertEqual(channel.headings, ("Station (ft)", "Elevation (ft)"))
+        channel.fields["txtNIRC"] = "5"
+        self.assertFalse(channel.is_shown("txtSTA6"))
+        with self.assertRaises(ValueError):
+            channel.fields["txtSTA6"] = "1"
+        channel.fields["txtNIRC"] = "2"
+        self.assertEqual(channel.check_coordinate_count(), ["Number of Cross-Sections must be >= 3"])
+        channel.fields["txtNIRC"] = "16"
+        self.assertEqual(channel.check_coordinate_count(), ["Number of Cross-Sections must be <= 15"])
+        channel.option = 4
+        self.assertFalse(channel.is_shown("txtLLP"))
+        with self.assertRaises(ValueError):
+            channel.fields["txtLLP"] = "2"
+        with self.assertRaises(ValueError):
+            channel.fields["txtCOPT"] = "2"
+        channel.fields["txtSlope"] = "not a number"
+        with self.assertRaises(zelk.CheckError) as refused:
+            channel.save()
+        self.assertEqual(
+            refused.exception.message,
+            '"Slope of Channel (ft)/(ft)" is empty or not a number. Nothing has been saved.',
+        )
+        self.assertTrue(channel.is_open)
+        channel.close()
+        self.assertFalse(channel.is_open)
+        with self.assertRaises(ValueError):
+            channel.fields["txtSlope"] = "0.01"
+        # Reopened, it shows what the project holds: nothing of the discarded edits.
+        reopened = project.irregular_channel()
+        self.assertEqual(reopened.fields["txtNIRC"], "0")
+        self.assertEqual(reopened.option, 0)
+
+
+class SaveAndOpen(TempFolderTest):
+    def test_a_saved_project_opens_as_it_was(self) -> None:
+        for sample in (SAMPLE1, SAMPLE2):
+            for units in ("english", "metric"):
+                with self.subTest(sample=os.path.basename(sample), units=units):
+                    project = zelk.open(sample, metric=units == "metric")
+                    path = self.path(f"saved-{units}.zlk")
+                    project.save(path)
+                    self.assertEqual(project.file_name, path)
+                    self.assertFalse(project.changed)
+                    again = zelk.open(path, metric=units == "metric")
+                    if units == "english":
+                        self.assertEqual(dict(again.fields), dict(project.fields))
+                        self.assertEqual(
+                            without_date(again.design()), without_date(project.design())
+                        )
+                        continue
+                    # Metric values pass through the file's English units: they come back to
+                    # the rounding of a single-precision value, and so do the results.
+                    for name, text in project.fields.items():
+                        if project.fields.unit(name) in ("m", "cms"):
+                            self.assertAlmostEqual(
+                                float(again.fields[name] or 0), float(text or 0), delta=1e-4
+                            )
+                        else:
+                            self.assertEqual(again.fields[name], text)
+                    before = project.design()["results"]
+                    after = again.design()["results"]
+                    for key in ("DHW", "ELEVIC", "DOUT", "VOUT", "STAJUMP"):
+                        self.assertAlmostEqual(after[key], before[key], delta=1e-3)
+
+    def test_saving_an_opened_sample_gives_back_its_file(self) -> None:
+        for sample in (SAMPLE1, SAMPLE2):
+            project = zelk.open(sample)
+            project.fields["txtDate"] = "3/14/2005"
+            path = self.path("copy.zlk")
+            project.save(path)
+            with open(sample, "rb") as original, open(path, "rb") as saved:
+                self.assertEqual(saved.read(), original.read())
+
+    def test_an_entered_project_saves_and_reopens(self) -> None:
+        project = entered_sample2()
+        self.assertTrue(project.changed)
+        self.assertEqual(project.file_name, "UNTITLED")
+        path = self.path("entered.zlk")
+        project.save(path)
+        self.assertEqual(without_date(zelk.open(path).design()), without_date(project.design()))
+
+    def test_failed_saves_write_nothing_and_keep_the_project_changed(self) -> None:
+        project = entered_sample1()
+        project.fields["txtDesDischarge"] = ""
+        path = self.path("incomplete.zlk")
+        with self.assertRaises(zelk.CheckError) as insufficient:
+            project.save(path)
+        self.assertEqual(insufficient.exception.message, "Input data is insufficient !")
+        self.assertFalse(os.path.exists(path))
+        self.assertTrue(project.changed)
+        self.assertEqual(project.file_name, "UNTITLED")
+
+        project.fields["txtDesDischarge"] = "400"
+        blocker = self.write("file", b"")
+        with self.assertRaises(zelk.WriteError) as unwritable:
+            project.save(os.path.join(blocker, "inside.zlk"))
+        self.assertTrue(
+            unwritable.exception.message.startswith("Error has occurred in Write2File : "),
+            unwritable.exception.message,
+        )
+        self.assertEqual(project.file_name, "UNTITLED")
+
+        existing = self.write("existing.zlk", b"keep")
+        with self.assertRaises(FileExistsError):
+            project.save(existing, overwrite=False)
+        with open(existing, "rb") as file:
+            self.assertEqual(file.read(), b"keep")
+        project.save(existing)
+        self.assertEqual(zelk.open(existing).fields["txtDesDischarge"], "400")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,84 @@
+"""Reports, plots and HY-8 files: the same files zelk-cli writes."""
+
+import os
+import shutil
+import subprocess
+import unittest
+
+import zelk
+from zelk_test_support import SAMPLE1, SAMPLE2, TempFolderTest, cli
+
+
+def pdf_text(path: str) -> str:
+    done = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, check=True)
+    return done.stdout.decode("latin-1")
+
+
+class PicturesAsZelkCliWritesThem(TempFolderTest):
+    @unittest.skipIf(shutil.which("pdftotext") is None, "pdftotext (poppler-utils) is missing")
+    def test_reports_read_as_the_command_line_tools(self) -> None:
+        for kind in zelk.REPORT_KINDS:
+            for metric in (False, True):
+                with self.subTest(kind=kind, metric=metric):
+                    mine = self.path(f"{kind}-{metric}.pdf")
+                    theirs = self.path(f"{kind}-{metric}-cli.pdf")
+                    zelk.open(SAMPLE1, metric=metric).report(kind, mine)
+                    arguments = ["report", kind, SAMPLE1, "--pdf", theirs]
+                    self.assertEqual(cli(*arguments, *(["--metric"] if metric else []))[0], 0)
+                    self.assertIn("Zelkara (ZELK)", pdf_text(mine))
+                    self.assertEqual(pdf_text(mine), pdf_text(theirs))
+
+    def test_plots_are_the_command_line_tools_pictures(self) -> None:
+        for kind in zelk.PLOT_KINDS:
+            for extension in ("png", "svg"):
+                with self.subTest(kind=kind, extension=extension):
+                    mine = self.path(f"{kind}.{extension}")
+                    theirs = self.path(f"{kind}-cli.{extension}")
+                    zelk.open(SAMPLE2).plot(kind, mine)
+                    self.assertEqual(cli("plot", kind, SAMPLE2, f"--{extension}", theirs)[0], 0)
+                    with open(mine, "rb") as a, open(theirs, "rb") as b:
+                        self.assertEqual(a.read(), b.read())
+
+    def test_refusals(self) -> None:
+        project = zelk.open(SAMPLE1)
+        with self.assertRaises(ValueError):
+            project.plot("profile", self.path("profile.jpg"))
+        with self.assertRaises(ValueError):
+            project.plot("sideways", self.path("profile.png"))
+        with self.assertRaises(ValueError):
+            project.report("summary", self.path("report.pdf"))
+        project.choose("constant")
+        project.fields["txtTWelev"] = "497"
+        with self.assertRaises(zelk.CheckError) as refused:
+            project.plot("tailwater", self.path("tailwater.png"))
+        self.assertEqual(
+            refused.exception.message,
+            "The tailwater rating curve is not offered for a constant tailwater elevation.",
+        )
+        with self.assertRaises(zelk.WriteError):
+            project.plot("headwater", self.path(os.path.join("no such folder", "h.png")))
+
+
+class Hy8Files(TempFolderTest):
+    def test_the_files_of_zelk_cli_hy8(self) -> None:
+        mine = self.path("mine")
+        theirs = self.path("theirs")
+        os.mkdir(mine)
+        os.mkdir(theirs)
+        written = zelk.open(SAMPLE2).hy8(mine, "culv.dat")
+        self.assertEqual(
+            written,
+            {"kind": "hy8", "input": os.path.join(mine, "culv.INP"),
+             "performance": os.path.join(mine, "culv.PC")},
+        )
+        self.assertEqual(cli("hy8", SAMPLE2, "--out", theirs, "--name", "culv.dat")[0], 0)
+        for name in ("culv.INP", "culv.PC"):
+            with open(os.path.join(mine, name), "rb") as a, open(os.path.join(theirs, name), "rb") as b:
+                self.assertEqual(a.read(), b.read(), name)
+        with self.assertRaises(zelk.CheckError):
+            zelk.open(SAMPLE2).hy8(mine, "../evil")
+        self.assertFalse(os.path.exists(self.path("evil.INP")))
+
+
+if __name__ == "__main__":
+    unittest.main()
