@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -68,9 +70,12 @@ py::str fromProgramText(const std::string& text) {
 // float (or double), None when it is not finite.
 template <typename Number>
 py::object numberObject(Number number) {
-  const std::string text = scripting::shortestText(number);
-  if (text == "null") return py::none();
-  return py::float_(std::strtod(text.c_str(), nullptr));
+  if (!std::isfinite(number)) return py::none();
+  char text[64];
+  const char* end = std::to_chars(text, text + sizeof text, number).ptr;
+  double value = 0;
+  std::from_chars(text, end, value);
+  return py::float_(value);
 }
 
 py::object toPython(const scripting::Value& value) {

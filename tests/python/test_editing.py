@@ -153,6 +153,8 @@ class TypingIntoFields(unittest.TestCase):
             project.fields["txtProject"] = "line\rbreak"
         with self.assertRaises(ValueError):
             project.fields["txtStation"] = "Sta 1 \u2013 north"  # beyond Latin-1
+        with self.assertRaises(TypeError):
+            project.fields["txtDesDischarge"] = 400  # type: ignore[assignment]
         with self.assertRaises(KeyError):
             project.fields["txtNoSuchField"] = "1"
         with self.assertRaises(KeyError):

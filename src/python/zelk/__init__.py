@@ -121,6 +121,13 @@ def _path_bytes(path: PathLike) -> bytes:
     return os.fsencode(os.fspath(path))
 
 
+def _text(text: object) -> str:
+    # Fields hold texts, as on the form: a number is typed as the text it is written as.
+    if not isinstance(text, str):
+        raise TypeError(f"a field holds a text (str), not {type(text).__name__}")
+    return text
+
+
 class Fields(MutableMapping):  # type: ignore[type-arg]
     """The 26 text fields of the input form, by name, in form order (``txtProject`` ...
     ``txtOutletelev``); each value is the field's text.
@@ -142,7 +149,7 @@ class Fields(MutableMapping):  # type: ignore[type-arg]
         return self._core.field_text(name)
 
     def __setitem__(self, name: str, text: str) -> None:
-        self._core.type_text(name, text)
+        self._core.type_text(name, _text(text))
 
     def __delitem__(self, name: str) -> None:
         raise TypeError("the fields of the input form cannot be removed; set '' to empty one")
@@ -163,7 +170,7 @@ class Fields(MutableMapping):  # type: ignore[type-arg]
         """Puts any text into a field, as pasting through its context menu does: no
         keystroke filter (a minus sign or an exponent goes in); the text is checked when a
         run or a save reads it. The field's other rules apply as when typing."""
-        self._core.paste_text(name, text)
+        self._core.paste_text(name, _text(text))
 
     def enabled(self, name: str) -> bool:
         """Tells whether a field can be edited (the options chosen disable some)."""
@@ -196,7 +203,7 @@ class Lists(MutableMapping):  # type: ignore[type-arg]
         return self._core.list_selected(name)
 
     def __setitem__(self, name: str, entry: str) -> None:
-        self._core.choose_entry(name, entry)
+        self._core.choose_entry(name, _text(entry))
 
     def __delitem__(self, name: str) -> None:
         raise TypeError("the lists of the input form cannot be removed")
@@ -242,7 +249,7 @@ class IrregularChannelFields(MutableMapping):  # type: ignore[type-arg]
         return self._core.irregular_text(name)
 
     def __setitem__(self, name: str, text: str) -> None:
-        self._core.irregular_set_text(name, text)
+        self._core.irregular_set_text(name, _text(text))
 
     def __delitem__(self, name: str) -> None:
         raise TypeError("the fields of the irregular channel window cannot be removed")
@@ -277,7 +284,9 @@ class IrregularChannel:
 
     @property
     def is_open(self) -> bool:
-        """Whether the window is open (False after ``save`` or ``close``)."""
+        """Whether the window exists: False after ``save`` or ``close``, until it is opened
+        again (the unit switch and a save with the irregular option chosen create it
+        hidden, as in the program)."""
         return self._core.irregular_is_open()
 
     @property
