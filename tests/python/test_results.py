@@ -5,7 +5,9 @@ import os
 import unittest
 
 import zelk
-from zelk_test_support import SAMPLE1, SAMPLE2, TempFolderTest, cli, without_date
+from zelk_test_support import SAMPLE1, SAMPLE2, SOURCE_DIR, TempFolderTest, cli, outcome, without_date
+
+GOLDEN = os.path.join(SOURCE_DIR, "tests", "golden")
 
 
 class SamplesGiveTheObjectsOfZelkCli(unittest.TestCase):
@@ -23,6 +25,32 @@ class SamplesGiveTheObjectsOfZelkCli(unittest.TestCase):
                             self.assertEqual(
                                 result["display"]["lblDate"], project.fields["txtDate"]
                             )
+
+    def test_golden_projects(self) -> None:
+        # Every project of zelk-cli's golden tests, checks and read failures included.
+        for case in sorted(os.listdir(GOLDEN)):
+            path = os.path.join(GOLDEN, case, "project.zlk")
+            if not os.path.exists(path):
+                continue
+            metric = os.path.exists(os.path.join(GOLDEN, case, "metric"))
+            for verb in ("design", "range"):
+                with self.subTest(case=case, verb=verb):
+                    status, printed = cli(verb, path, *(["--metric"] if metric else []))
+                    result = outcome(
+                        lambda: getattr(zelk.open(path, metric=metric), verb)()
+                    )
+                    self.assertEqual(without_date(result), without_date(printed))
+                    self.assertEqual(status, 2 if result["kind"] == "error" else 0)
+
+    def test_warnings_beside_the_results(self) -> None:
+        project = zelk.open(os.path.join(GOLDEN, "irregular-above-capacity", "project.zlk"))
+        self.assertEqual(
+            project.design()["warnings"],
+            ["The discharge of 4000.0 cfs is beyond the capacity of the irregular downstream "
+             "channel. The tailwater is taken at the top of its section: elevation 236.00 ft, "
+             "depth 7.00 ft."],
+        )
+        self.assertEqual(zelk.open(SAMPLE1).design()["warnings"], [])
 
     def test_the_values_the_program_shows(self) -> None:
         # The analysis window's texts for sample 1, as the program's window tests pin them.

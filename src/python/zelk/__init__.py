@@ -23,7 +23,8 @@ trapezoidal downstream channel) and is entered as a user enters it::
 Results are the objects that ``zelk-cli design`` and ``zelk-cli range`` print (the same
 keys and numbers as ``json.loads`` of their output): the engine's values in English units
 (ft, cfs, ft/s) under ``"results"`` or ``"table"``, and the texts the result window shows
-under ``"display"``, in the project's unit system.
+under ``"display"``, in the project's unit system, and the run's warnings under
+``"warnings"``.
 
 ``zelk.batch`` analyses many project files on threads. Every failure raises a subclass of
 ``zelk.Error`` with the exact message the program shows; nothing prints and nothing exits.
@@ -442,7 +443,9 @@ class Project:
         """Runs the design run, as the input form's design-discharge button does, and
         returns the object ``zelk-cli design`` prints: {"kind": "design", "Q": discharge
         (cfs), "results": {engine values in English units; "XDIST" and "YDEPTH" the profile
-        points from the inlet}, "display": {the analysis window's texts by field name}}.
+        points from the inlet}, "display": {the analysis window's texts by field name},
+        "warnings": [what the program tells beside the results, such as a discharge beyond
+        the capacity of an irregular channel]}.
 
         Raises CheckError (a check stopped the run; ``field`` the field to focus) or
         AnalysisError."""
@@ -452,7 +455,8 @@ class Project:
         """Runs the range run of eleven discharges, as the input form's range button does,
         and returns the object ``zelk-cli range`` prints: {"kind": "range", "table": {each
         rating-table column, row 0 first}, "display": {the rating table window's cell
-        texts by cell array}}. Raises CheckError or AnalysisError."""
+        texts by cell array}, "warnings": [one text per row concerned]}. Raises CheckError
+        or AnalysisError."""
         return self._core.range()
 
     def report(self, kind: str, pdf_path: PathLike) -> None:
