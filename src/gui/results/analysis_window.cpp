@@ -72,6 +72,9 @@ AnalysisWindow::AnalysisWindow(form::Session& session, Platform& platform, QWidg
     return fromRecordText(form::shownValuesTabSeparated(form::shownValues(m_display)));
   });
   showDisplay();
+  // The window opens with the focus on its first command, not on a value box (which would
+  // show its text selected).
+  findChild<QWidget*>(QStringLiteral("Image2"))->setFocus();
 }
 
 // --- building the window ----------------------------------------------------------------

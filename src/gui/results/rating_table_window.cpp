@@ -275,6 +275,9 @@ void RatingTableWindow::showDisplay() {
     label->setText(fromProgramText(text));
   }
   m_rowButtons[0]->setVisible(m_display.isRowZeroButtonVisible());
+  // The window opens with the focus on its first row button, not on a value box (which
+  // would show its text selected).
+  if (!isVisible()) m_rowButtons[m_rowButtons[0]->isVisibleTo(this) ? 0 : 1]->setFocus();
   const bool curve = m_display.isTailwaterCurveEnabled();
   m_tailwaterCurve->setEnabled(curve);
   QPalette palette = m_tailwaterCaption->palette();
