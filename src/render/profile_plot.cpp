@@ -202,14 +202,16 @@ std::vector<ProfilePlot::SlopeLabel> ProfilePlot::slopeLabels() const {
                        origin + up * height, origin};
     };
     QPointF origin = middle + up * kCrownClearance;
-    // Slide downstream along the crown, no further than the section's end, while the text
-    // would cross the discharge box.
+    // A text that would cross the discharge box slides downstream along the crown, no
+    // further than the section's end; failing that, it hangs under the crown instead.
     const QRectF box = dischargeBox().adjusted(-40, -40, 40, 40);
-    for (double slid = 0;
-         outlineAt(origin).boundingRect().intersects(box) && slid + width < length / 2;
-         slid += 20) {
+    const auto crossesBox = [&](QPointF at) {
+      return outlineAt(at).boundingRect().intersects(box);
+    };
+    for (double slid = 0; crossesBox(origin) && slid + width < length / 2; slid += 20) {
       origin += along * 20;
     }
+    if (crossesBox(origin)) origin = middle - up * (kCrownClearance + height);
     slope.origin = origin;
     slope.outline = outlineAt(origin);
   }

@@ -76,7 +76,7 @@ class ProfilePlot {
   // drawn: the bottom-left corner of its text (`origin`) at the midpoint of the two crown
   // points, just clear of the crown's line, turned by the crown's angle; `outline` is the
   // text's box as drawn. A label that would run into the discharge box slides down along
-  // the crown until it is clear.
+  // the crown until it is clear, or else hangs under the crown.
   struct SlopeLabel {
     std::string text;
     QPointF from;

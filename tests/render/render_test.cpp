@@ -121,6 +121,80 @@ TEST(ProfilePlot, CulvertIsDrawnToScaleWithTheWaterShaded) {
   EXPECT_FALSE(isBlue(pixelAt(image, 2640 - 175, profile.plot->yOf(results.HWElev) - 200)));
 }
 
+// The water is one clean area: nothing blue under the invert (the barrel's floor), in any
+// of the three sections, and an edge along a sloping surface blended, not stepped.
+TEST(ProfilePlot, WaterStopsAtTheInvertWithCleanEdges) {
+  for (const char* sample : {"sample1.zlk", "sample2.zlk"}) {
+    const AnalysedProfile profile(sample, false);
+    const model::ProjectRecord& record = profile.session->record;
+    const model::AnalysisResults& results = *profile.session->results;
+    const QImage image = profile.image();
+    const double length = double(results.InletLen) + results.SteepLen + results.OutletLen;
+    for (double station = 0.5; station < length - 0.5; station += length / 97) {
+      double bed = record.OutletElev + (length - station) * double(results.OutletSlope);
+      if (station < results.InletLen + results.SteepLen) {
+        bed = record.LowerElev +
+              (results.InletLen + results.SteepLen - station) * double(results.SteepSlope);
+      }
+      if (station < results.InletLen) {
+        bed = record.UpperElev + (results.InletLen - station) * double(results.InletSlope);
+      }
+      // Three pixels below the invert's line, the ground is white.
+      const double below = profile.plot->yOf(bed) + 3 * kTwipsPerPixel;
+      EXPECT_FALSE(isBlue(pixelAt(image, profile.plot->xOf(station), below)))
+          << sample << " station " << station;
+    }
+  }
+  // Along the steep section's sloping surface some pixels are blends of blue and white.
+  const AnalysedProfile profile("sample1.zlk", false);
+  const QImage image = profile.image();
+  int blended = 0;
+  for (int x = 300; x < 420; ++x) {
+    for (int y = 300; y < 480; ++y) {
+      const QColor colour = image.pixelColor(x, y);
+      blended += colour.blue() == 255 && colour.red() > 40 && colour.red() < 215 &&
+                 colour.red() == colour.green();
+    }
+  }
+  EXPECT_GT(blended, 20);
+}
+
+// A slope label stands with the bottom of its text at the midpoint of its section's crown
+// (just clear of the crown's line) and never crosses the discharge box.
+TEST(ProfilePlot, SlopeLabelsStartAtTheCrownsMidpointClearOfTheDischargeBox) {
+  const AnalysedProfile profile("sample1.zlk", false);
+  for (const ProfilePlot::SlopeLabel& label : profile.plot->slopeLabels()) {
+    const QPointF middle = (label.from + label.to) / 2;
+    const QPointF lift = label.origin - middle;
+    EXPECT_NEAR(std::hypot(lift.x(), lift.y()), ProfilePlot::kCrownClearance, 1e-9) << label.text;
+    EXPECT_LT(lift.y(), 0) << label.text;  // above the crown
+  }
+
+  // A short inlet section right under the box: its label slides down the crown instead.
+  form::Session session("3/14/2005");
+  session.openProject(kSamples + "sample1.zlk");
+  session.input.setText("txtUppersta", "115");
+  session.input.setText("txtDesDischarge", "150");
+  ASSERT_TRUE(session.runDesign().completed);
+  form::AnalysisDisplay display;
+  display.open(session.record, *session.results, session.unitSystem);
+  const ProfilePlot plot(session.record, *session.results, session.unitSystem,
+                         profileTextsOf(session.input, display, "short inlet"));
+  const std::vector<ProfilePlot::SlopeLabel> labels = plot.slopeLabels();
+  ASSERT_EQ(labels.size(), 3u);
+  // The inlet section's label does not stand at its usual place, which is under the box.
+  const ProfilePlot::SlopeLabel& inlet = labels.front();
+  const QPointF along = (inlet.to - inlet.from) /
+                        std::hypot(inlet.to.x() - inlet.from.x(), inlet.to.y() - inlet.from.y());
+  const QPointF usual =
+      (inlet.from + inlet.to) / 2 + QPointF(along.y(), -along.x()) * ProfilePlot::kCrownClearance;
+  EXPECT_GT(std::hypot(inlet.origin.x() - usual.x(), inlet.origin.y() - usual.y()), 10);
+  for (const ProfilePlot::SlopeLabel& label : labels) {
+    EXPECT_FALSE(label.outline.boundingRect().intersects(ProfilePlot::dischargeBox()))
+        << label.text;
+  }
+}
+
 TEST(ProfilePlot, ListRowsAndLabels) {
   const AnalysedProfile profile("sample1.zlk", false);
   const std::vector<std::string>& lines = profile.plot->listLines();
