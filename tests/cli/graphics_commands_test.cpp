@@ -77,6 +77,18 @@ TEST(ReportCommand, PdfReportsThroughTheQtPainterShowTheSampleValues) {
   EXPECT_TRUE(hasLine(tableText, "11.327", "YES")) << tableText;
 }
 
+// The input data report of an irregular tailwater names it and prints the section analysed.
+TEST(ReportCommand, InputReportOfAnIrregularChannelPrintsItsSection) {
+  const std::string input = folder() + "irregular.pdf";
+  ASSERT_EQ(runCommand({"report", "input", kSamples + "sample2.zlk", "--pdf", input}).status, 0);
+  const std::string text = pdfText(input);
+  EXPECT_TRUE(hasLine(text, "Type:", "Irregular Channel")) << text;
+  EXPECT_TRUE(hasLine(text, "Number of Coordinates:", "8")) << text;
+  EXPECT_TRUE(hasLine(text, "1:", "236.00")) << text;
+  EXPECT_TRUE(hasLine(text, "8:", "235.00")) << text;
+  EXPECT_EQ(text.find("Downstream"), std::string::npos) << text;
+}
+
 TEST(PlotCommand, WritesPicturesOfEveryKind) {
   for (const char* kind :
        {"profile", "headwater", "outlet-depth", "outlet-velocity", "tailwater"}) {
