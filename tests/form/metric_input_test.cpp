@@ -12,18 +12,10 @@ namespace {
 
 constexpr const char* kToday = "12/15/2026";
 
-// A single broken-back pipe over an irregular channel of eight surveyed points.
+// The second sample: a single broken-back pipe over an irregular channel of eight surveyed
+// points.
 const std::string kSurveyedProject =
-    "\"Survey\",\"Sta 22+10\",\"3/14/2005\"\r\n"
-    "20,120,250,1\r\n"
-    "0,2,0,0,0,0,0,0\r\n"
-    "5,2,0,0,\"Flared End Section\",.024,.024\r\n"
-    "0,250,0,250,80,230,200,229\r\n"
-    "3,1,1\r\n"
-    "0,236\r\n20,233\r\n40,231\r\n50,229\r\n60,228.5\r\n70,229.2\r\n90,231.5\r\n110,235\r\n"
-    "0,0\r\n0,0\r\n0,0\r\n0,0\r\n0,0\r\n0,0\r\n0,0\r\n"
-    ".06,.035,.06\r\n"
-    ".005,2,8,3,6\r\n";
+    files::readFileBytes(std::string(ZELK_SOURCE_DIR) + "/samples/sample2.zlk");
 
 // The coordinates a file holds, read as an English reading reads them.
 model::ProjectRecord fileCoordinates(const std::string& bytes) {
