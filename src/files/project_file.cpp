@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <variant>
 #include <vector>
@@ -22,9 +23,11 @@ using model::UnitSystem;
 
 constexpr double kNoFactor = 0.0;
 
-// One item of a line: the record field it holds and, for a length or a discharge, the
-// factor that turns its metric value into the English value the file holds.
+// One item of a line: the name of the record field it holds (an element of an array with
+// its number), the field and, for a length or a discharge, the factor that turns its metric
+// value into the English value the file holds.
 struct Item {
+  std::string name;
   std::variant<std::string*, float*, std::int16_t*> field;
   double factor = kNoFactor;
   float* keptFeet = nullptr;  // an irregular coordinate: the feet it was converted from
@@ -35,32 +38,35 @@ std::vector<Line> mainLines(ProjectRecord& r) {
   constexpr double cfs = model::kCfsPerCms;
   constexpr double ft = model::kFeetPerMetre;
   return {
-      {{&r.ProjectName}, {&r.StationText}, {&r.DateText}},
-      {{&r.MinDischarge, cfs}, {&r.DesDischarge, cfs}, {&r.MaxDischarge, cfs}, {&r.Barrels}},
-      {{&r.TWElev, ft},
-       {&r.TWShape},
-       {&r.TWLeftSide},
-       {&r.TWRightSide},
-       {&r.TWBottom, ft},
-       {&r.TWDiameter, ft},
-       {&r.TWSlope},
-       {&r.TWRough}},
-      {{&r.Diameter, ft},
-       {&r.MaterialCode},
-       {&r.Span, ft},
-       {&r.Rise, ft},
-       {&r.InletName},
-       {&r.BarrelN},
-       {&r.OutletN}},
-      {{&r.InletSta, ft},
-       {&r.InletElev, ft},
-       {&r.UpperSta, ft},
-       {&r.UpperElev, ft},
-       {&r.LowerSta, ft},
-       {&r.LowerElev, ft},
-       {&r.OutletSta, ft},
-       {&r.OutletElev, ft}},
-      {{&r.TWOption}, {&r.ShapeOption}, {&r.ProfileType}},
+      {{"ProjectName", &r.ProjectName}, {"StationText", &r.StationText}, {"DateText", &r.DateText}},
+      {{"MinDischarge", &r.MinDischarge, cfs},
+       {"DesDischarge", &r.DesDischarge, cfs},
+       {"MaxDischarge", &r.MaxDischarge, cfs},
+       {"Barrels", &r.Barrels}},
+      {{"TWElev", &r.TWElev, ft},
+       {"TWShape", &r.TWShape},
+       {"TWLeftSide", &r.TWLeftSide},
+       {"TWRightSide", &r.TWRightSide},
+       {"TWBottom", &r.TWBottom, ft},
+       {"TWDiameter", &r.TWDiameter, ft},
+       {"TWSlope", &r.TWSlope},
+       {"TWRough", &r.TWRough}},
+      {{"Diameter", &r.Diameter, ft},
+       {"MaterialCode", &r.MaterialCode},
+       {"Span", &r.Span, ft},
+       {"Rise", &r.Rise, ft},
+       {"InletName", &r.InletName},
+       {"BarrelN", &r.BarrelN},
+       {"OutletN", &r.OutletN}},
+      {{"InletSta", &r.InletSta, ft},
+       {"InletElev", &r.InletElev, ft},
+       {"UpperSta", &r.UpperSta, ft},
+       {"UpperElev", &r.UpperElev, ft},
+       {"LowerSta", &r.LowerSta, ft},
+       {"LowerElev", &r.LowerElev, ft},
+       {"OutletSta", &r.OutletSta, ft},
+       {"OutletElev", &r.OutletElev, ft}},
+      {{"TWOption", &r.TWOption}, {"ShapeOption", &r.ShapeOption}, {"ProfileType", &r.ProfileType}},
   };
 }
 
@@ -70,11 +76,16 @@ std::vector<Line> irregularLines(ProjectRecord& r) {
   constexpr double ft = model::kFeetPerMetre;
   std::vector<Line> lines;
   for (std::size_t i = 1; i <= model::kMaxIrregularPoints; ++i) {
-    lines.push_back({{&r.IrrSta[i], ft, &r.IrrStaFeet[i]}, {&r.IrrElev[i], ft, &r.IrrElevFeet[i]}});
+    const std::string number = std::to_string(i);
+    lines.push_back({{"IrrSta" + number, &r.IrrSta[i], ft, &r.IrrStaFeet[i]},
+                     {"IrrElev" + number, &r.IrrElev[i], ft, &r.IrrElevFeet[i]}});
   }
-  lines.push_back({{&r.IrrN[1]}, {&r.IrrN[2]}, {&r.IrrN[3]}});
-  lines.push_back(
-      {{&r.IrrSlope}, {&r.IrrOption}, {&r.IrrCount}, {&r.IrrLeftBank}, {&r.IrrRightBank}});
+  lines.push_back({{"IrrN1", &r.IrrN[1]}, {"IrrN2", &r.IrrN[2]}, {"IrrN3", &r.IrrN[3]}});
+  lines.push_back({{"IrrSlope", &r.IrrSlope},
+                   {"IrrOption", &r.IrrOption},
+                   {"IrrCount", &r.IrrCount},
+                   {"IrrLeftBank", &r.IrrLeftBank},
+                   {"IrrRightBank", &r.IrrRightBank}});
   return lines;
 }
 
@@ -224,14 +235,9 @@ text::RunTimeError readError(int error) {
   }
 }
 
-// A project file holds a few hundred bytes; a file beyond this size is not one. Reading
-// any file whole let a huge one (a sparse file of gigabytes) take seconds and end in an
-// allocation failure that stopped the program.
-constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
-
 }  // namespace
 
-std::string readFileBytes(const std::string& path) {
+std::string readFileBytes(const std::string& path, std::size_t maxBytes) {
   if (path.empty()) throw text::badFileNameOrNumber();
   // Only a regular file is read. Opening without blocking lets a named pipe be refused
   // instead of waiting for a writer for ever, and a device such as /dev/zero is refused
@@ -245,7 +251,7 @@ std::string readFileBytes(const std::string& path) {
     error = errno;
   } else if (!S_ISREG(status.st_mode)) {
     error = EACCES;  // a folder, a pipe or a device: "Path/File access error"
-  } else if (static_cast<std::uintmax_t>(status.st_size) > kMaxFileBytes) {
+  } else if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
     error = EFBIG;
   } else {
     char buffer[65536];
@@ -254,7 +260,7 @@ std::string readFileBytes(const std::string& path) {
       if (count > 0) {
         bytes.append(buffer, static_cast<std::size_t>(count));
         // A file that grows while it is read is held to the same size.
-        if (bytes.size() > kMaxFileBytes) {
+        if (bytes.size() > maxBytes) {
           error = EFBIG;
           break;
         }
@@ -303,6 +309,80 @@ ReadProject readProjectText(std::string_view bytes, const ProjectRecord& current
 ReadProject readProjectFile(const std::string& path, const ProjectRecord& current,
                             UnitSystem units) {
   return readProjectText(readFileBytes(path), current, units);
+}
+
+const std::vector<ProjectFileItem>& projectFileItems() {
+  static const std::vector<ProjectFileItem> items = [] {
+    ProjectRecord record;
+    std::vector<ProjectFileItem> all;
+    for (const bool isIrregular : {false, true}) {
+      for (const Line& line : isIrregular ? irregularLines(record) : mainLines(record)) {
+        for (const Item& item : line) {
+          const auto kind =
+              std::holds_alternative<std::string*>(item.field) ? ProjectFileItem::Kind::Text
+              : std::holds_alternative<float*>(item.field)     ? ProjectFileItem::Kind::Number
+                                                               : ProjectFileItem::Kind::WholeNumber;
+          all.push_back({item.name, kind, isIrregular});
+        }
+      }
+    }
+    return all;
+  }();
+  return items;
+}
+
+std::vector<std::string> projectFileItemTexts(const ProjectRecord& record) {
+  ProjectRecord copy = record;
+  std::vector<std::string> texts;
+  for (const bool isIrregular : {false, true}) {
+    for (const Line& line : isIrregular ? irregularLines(copy) : mainLines(copy)) {
+      for (const Item& item : line) {
+        if (isIrregular && !hasIrregularBlock(record)) {
+          texts.emplace_back();
+        } else if (const auto* text = std::get_if<std::string*>(&item.field)) {
+          texts.push_back(**text);
+        } else if (const auto* integer = std::get_if<std::int16_t*>(&item.field)) {
+          texts.push_back(std::to_string(**integer));
+        } else {
+          // The shortest decimal that reads back to the same single, not the writer's 7
+          // digits, so that the value survives the way through a table exactly.
+          char buffer[32];
+          const auto end =
+              std::to_chars(buffer, buffer + sizeof buffer, *std::get<float*>(item.field));
+          texts.emplace_back(buffer, end.ptr);
+        }
+      }
+    }
+  }
+  return texts;
+}
+
+std::string projectFileTextOfItems(const std::vector<std::string>& items) {
+  ProjectRecord record;
+  std::vector<Line> lines = mainLines(record);
+  std::vector<Line> block = irregularLines(record);
+  lines.insert(lines.end(), block.begin(), block.end());
+
+  std::string bytes;
+  std::size_t next = 0;
+  for (const Line& line : lines) {
+    for (std::size_t index = 0; index < line.size(); ++index, ++next) {
+      if (index > 0) bytes += ',';
+      const std::string& text = next < items.size() ? items[next] : std::string();
+      // A text is always quoted, as the writer writes it. A number goes as it is unless it
+      // holds a separator or a quote: quoted, it stays one item (and fails as a number).
+      const bool isText = std::holds_alternative<std::string*>(line[index].field);
+      if (isText || text.find_first_of(",\"\r\n") != std::string::npos) {
+        bytes += '"';
+        for (const char c : text) bytes += c == '"' ? '\'' : c;
+        bytes += '"';
+      } else {
+        bytes += text;
+      }
+    }
+    bytes += "\r\n";
+  }
+  return bytes;
 }
 
 void writeProjectFile(const std::string& path, const ProjectRecord& record, UnitSystem units) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/codes.h"
 #include "model/project_record.h"
@@ -35,15 +37,45 @@ struct ReadProject {
 ReadProject readProjectText(std::string_view bytes, const model::ProjectRecord& current,
                             model::UnitSystem units);
 
-// Reads the whole of a regular file of at most 16 MiB. Throws text::RunTimeError "File not
-// found" when there is no such file, "Path/File access error" when it cannot be read, is not
-// a regular file (a folder, a named pipe, a device) or is larger, "Bad file name or number"
-// for an empty path.
-std::string readFileBytes(const std::string& path);
+// A project file holds a few hundred bytes; a file beyond this size is not one. Reading
+// any file whole let a huge one (a sparse file of gigabytes) take seconds and end in an
+// allocation failure that stopped the program.
+inline constexpr std::size_t kMaxProjectFileBytes = 16 * 1024 * 1024;
+
+// Reads the whole of a regular file of at most `maxBytes`. Throws text::RunTimeError "File
+// not found" when there is no such file, "Path/File access error" when it cannot be read, is
+// not a regular file (a folder, a named pipe, a device) or is larger, "Bad file name or
+// number" for an empty path.
+std::string readFileBytes(const std::string& path, std::size_t maxBytes = kMaxProjectFileBytes);
 
 // Reads a project file from disk: readProjectText over readFileBytes, with their errors.
 ReadProject readProjectFile(const std::string& path, const model::ProjectRecord& current,
                             model::UnitSystem units);
+
+// One item of a project file: the name of the record field it holds (an element of an
+// irregular channel array with its number: "IrrSta1" ... "IrrSta15", "IrrN1" ... "IrrN3"),
+// what it holds and whether it lies in the irregular channel block.
+struct ProjectFileItem {
+  enum class Kind { Text, Number, WholeNumber };
+  std::string name;
+  Kind kind = Kind::Number;
+  bool isIrregular = false;
+};
+
+// Every item a project file can hold, irregular channel block included, in file order.
+const std::vector<ProjectFileItem>& projectFileItems();
+
+// The texts of a record's items in the order of projectFileItems, in the units the record
+// holds: texts as they are, numbers as the shortest decimal that reads back to the same
+// value. The items of the irregular channel block are empty unless TWOption is 3.
+std::vector<std::string> projectFileItemTexts(const model::ProjectRecord& record);
+
+// Builds the bytes of a project file from item texts given in the order of
+// projectFileItems (missing ones empty): texts quoted, a double quote inside one written as
+// an apostrophe; numbers as given, quoted when they hold a comma, a quote or a line break
+// so that they stay one item. The irregular channel block is always written; the reader
+// takes it only when TWOption reads as 3.
+std::string projectFileTextOfItems(const std::vector<std::string>& items);
 
 // Writes a project file atomically: the whole text goes to a temporary file beside the
 // target, which replaces the target only when every byte is written and flushed; a
