@@ -9,6 +9,9 @@
 #ifdef ZELK_WITH_GRAPHICS
 #include "cli/graphics_commands.h"
 #endif
+#include "files/csv_table.h"
+#include "files/inventory_table.h"
+#include "files/project_file.h"
 #include "form/results/analysis_display.h"
 #include "form/results/shown_values.h"
 #include "form/session.h"
@@ -17,6 +20,8 @@
 #include "scripting/result_objects.h"
 #include "scripting/value.h"
 #include "text/date_text.h"
+#include "text/run_time_error.h"
+#include "zelk_version.h"
 
 namespace zelk::cli {
 
@@ -83,17 +88,21 @@ CommandResult rangeCommand(const Options& options) {
 
 namespace {
 
-std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos && !text.starts_with(' ') &&
-      !text.ends_with(' ')) {
-    return text;
+using files::csvField;
+
+// The key results of a completed design run as CSV fields: discharge, DHW, ELEVIC, ELEVBC,
+// jump, jump station, jump length, DOUT, VOUT, OUTFROUDE.
+std::string keyResultFields(const form::Session& session) {
+  const model::AnalysisResults& r = *session.results;
+  std::string fields;
+  for (float value : {session.record.Q, r.DHW, r.ELEVIC, r.ELEVBC}) {
+    fields += scripting::shortestText(value) + ",";
   }
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+  fields += r.JUMP + ",";
+  for (float value : {r.STAJUMP, r.LENJUMP, r.DOUT, r.VOUT}) {
+    fields += scripting::shortestText(value) + ",";
   }
-  return quoted + "\"";
+  return fields + scripting::shortestText(r.OUTFROUDE);
 }
 
 // One CSV line for one project: file, discharge, DHW, ELEVIC, ELEVBC, jump, jump station,
@@ -106,21 +115,48 @@ std::string batchLine(const std::string& path, const std::string& today, bool me
   }
   const form::RunOutcome outcome = session->runDesign();
   if (!outcome.completed) return line + csvField(scripting::failureOf(outcome).message);
-  const model::AnalysisResults& r = *session->results;
-  for (float value : {session->record.Q, r.DHW, r.ELEVIC, r.ELEVBC}) {
-    line += scripting::shortestText(value) + ",";
-  }
-  line += r.JUMP + ",";
-  for (float value : {r.STAJUMP, r.LENJUMP, r.DOUT, r.VOUT}) {
-    line += scripting::shortestText(value) + ",";
-  }
-  line += scripting::shortestText(r.OUTFROUDE);
-  return line;
+  return line + keyResultFields(*session);
 }
+
+// The lines of a batch on standard output, or written to --csv.
+CommandResult batchOutput(const Options& options, const std::string& text) {
+  if (options.csvPath.empty()) return {0, text, {}};
+  std::ofstream out(options.csvPath, std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) return {kExitFailed, {}, "zelk-cli: cannot write " + options.csvPath + "\n"};
+  return {0, {}, {}};
+}
+
+// The columns of batch --table: the row's line in the table and its project name, the key
+// results of batchLine, and the message of a row that fails (its results then empty).
+constexpr const char* kTableResultsHeader =
+    "Line,ProjectName,Q,DHW,ELEVIC,ELEVBC,JUMP,STAJUMP,LENJUMP,DOUT,VOUT,OUTFROUDE,Message\n";
+constexpr const char* kNoResults = ",,,,,,,,,,";
+
+// One row of an inventory table opened as a project file holding its values and analysed at
+// the design discharge.
+std::string tableBatchLine(const files::InventoryRow& row, const std::string& name,
+                           const std::string& today, bool metric) {
+  auto session = std::make_unique<form::Session>(today);
+  const std::string line = std::to_string(row.line) + "," + csvField(row.projectName) + ",";
+  if (auto problem = scripting::openProjectText(*session, row.projectText, name, metric)) {
+    return line + kNoResults + csvField(problem->message) + "\n";
+  }
+  const form::RunOutcome outcome = session->runDesign();
+  if (!outcome.completed) {
+    return line + kNoResults + csvField(scripting::failureOf(outcome).message) + "\n";
+  }
+  return line + keyResultFields(*session) + ",\n";
+}
+
+// Inventory tables are larger than project files: a row a culvert of a whole road network.
+constexpr std::size_t kMaxTableBytes = 256 * 1024 * 1024;
 
 }  // namespace
 
 CommandResult batchCommand(const Options& options) {
+  if (!options.tablePath.empty()) return batchTableCommand(options);
   const std::string today = todayText(options);
   std::vector<std::string> lines(options.files.size());
   scripting::forEachInParallel(lines.size(), options.jobs, [&](std::size_t index) {
@@ -129,12 +165,45 @@ CommandResult batchCommand(const Options& options) {
 
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  if (options.csvPath.empty()) return {0, text, {}};
-  std::ofstream out(options.csvPath, std::ios::binary);
-  out << text;
-  out.close();
-  if (!out) return {kExitFailed, {}, "zelk-cli: cannot write " + options.csvPath + "\n"};
-  return {0, {}, {}};
+  return batchOutput(options, text);
+}
+
+CommandResult batchTableCommand(const Options& options) {
+  const std::string& path = options.tablePath;
+  std::vector<files::InventoryRow> rows;
+  try {
+    rows = files::readInventoryTable(files::readFileBytes(path, kMaxTableBytes));
+  } catch (const files::TableError& error) {
+    return {kExitFailed, {}, "zelk-cli: " + path + ": " + error.what() + "\n"};
+  } catch (const text::RunTimeError& error) {
+    return {kExitFailed, {}, "zelk-cli: " + path + ": " + error.description() + "\n"};
+  }
+  const std::string today = todayText(options);
+  std::vector<std::string> lines(rows.size());
+  scripting::forEachInParallel(lines.size(), options.jobs, [&](std::size_t index) {
+    const std::string name = path + ":" + std::to_string(rows[index].line);
+    lines[index] = tableBatchLine(rows[index], name, today, options.metric);
+  });
+
+  std::string text = kTableResultsHeader;
+  for (const std::string& line : lines) text += line;
+  return batchOutput(options, text);
+}
+
+CommandResult exportTableCommand(const Options& options) {
+  std::string text = files::inventoryHeader();
+  for (const std::string& path : options.files) {
+    try {
+      const files::ReadProject read =
+          files::readProjectFile(path, model::ProjectRecord{}, model::UnitSystem::English);
+      text += files::inventoryLine(read.asStored);
+    } catch (const text::RunTimeError& error) {
+      return {kExitFailed,
+              {},
+              "zelk-cli: " + path + ": " + form::readFailureMessage(error.description()) + "\n"};
+    }
+  }
+  return {0, text, {}};
 }
 
 CommandResult hy8Command(const Options& options) {
@@ -150,14 +219,152 @@ CommandResult hy8Command(const Options& options) {
   return detail::printed(result.object, result.failure.has_value());
 }
 
+namespace {
+
+// One command of zelk-cli as its help shows it.
+struct CommandHelp {
+  std::string verb;
+  std::vector<std::string> usages;  // each form of the command, after "zelk-cli "
+  std::string summary;              // what it does, for the list of commands
+  std::string details;              // what it prints, then its options
+};
+
+const std::string kMetricOption =
+    "  --metric       open the project with the metric unit system chosen, as a user who\n"
+    "                 switched the input form to metric before opening it\n";
+
+const std::vector<CommandHelp>& commandHelps() {
+  static const std::vector<CommandHelp> helps = {
+      {"design",
+       {"design FILE.zlk [--metric] [--text]"},
+       "the design discharge analysis of a project, as JSON",
+       "Opens the project as the program does, runs the design discharge analysis and prints\n"
+       "one JSON object: {\"kind\": \"design\", \"Q\", \"results\", \"display\", "
+       "\"warnings\"}.\n\n" +
+           kMetricOption +
+           "  --text         print the analysis window as a table of captions, values and units,\n"
+           "                 then the run's warnings, instead of JSON\n"},
+      {"range",
+       {"range FILE.zlk [--metric]"},
+       "the rating table of eleven discharges, as JSON",
+       "Opens the project, analyses eleven discharges from the minimum to the maximum and\n"
+       "prints one JSON object: {\"kind\": \"range\", \"table\", \"display\", \"warnings\"}.\n\n" +
+           kMetricOption},
+      {"batch",
+       {"batch FILE.zlk... [--jobs N] [--csv OUT.csv] [--metric]",
+        "batch --table TABLE.csv [--jobs N] [--csv OUT.csv] [--metric]"},
+       "design analyses of many projects or of an inventory table, as CSV",
+       "Analyses each project at its design discharge and writes one CSV line per project, in\n"
+       "the order given. For files: the file, Q, DHW, ELEVIC, ELEVBC, JUMP, STAJUMP, LENJUMP,\n"
+       "DOUT, VOUT, OUTFROUDE, or the file and the message that stopped it. For a table: a\n"
+       "header, then Line, ProjectName, the same results and the Message of a row that fails.\n\n"
+       "  --table TABLE.csv  analyse the rows of an inventory table (see export-table)\n"
+       "  --jobs N       analyse on N threads at once (default 1)\n"
+       "  --csv OUT.csv  write the CSV to OUT.csv instead of standard output\n" +
+           kMetricOption},
+      {"export-table",
+       {"export-table FILE.zlk..."},
+       "projects as an inventory table, as CSV",
+       "Writes the projects as a CSV table on standard output: a header of the project file's\n"
+       "item names (ProjectName, DesDischarge, ..., IrrRightBank), then one row per project with\n"
+       "the values its file holds, in English units. batch --table analyses such a table.\n"},
+      {"report",
+       {"report input|output|table FILE.zlk --pdf OUT.pdf [--metric]"},
+       "one of the three reports, as a PDF page",
+       "Writes the input data report, the analysis output report or the rating table report as\n"
+       "the program prints it, and prints {\"kind\": \"report\", \"file\"}.\n\n"
+       "  --pdf OUT.pdf  the PDF file to write\n" +
+           kMetricOption},
+      {"plot",
+       {"plot profile|headwater|outlet-depth|outlet-velocity|tailwater FILE.zlk "
+        "--png OUT.png | --svg OUT.svg [--metric]"},
+       "the water-surface profile or a rating curve, as PNG or SVG",
+       "Draws the water-surface profile of the design analysis or one of the four rating\n"
+       "curves of the range analysis, and prints {\"kind\": \"plot\", \"file\"}.\n\n"
+       "  --png OUT.png  write the picture as PNG\n"
+       "  --svg OUT.svg  write the picture as SVG\n" +
+           kMetricOption},
+      {"hy8",
+       {"hy8 FILE.zlk --out DIR [--name NAME] [--metric]"},
+       "the HY-8 energy-dissipator files of the design analysis",
+       "Runs the design analysis and writes NAME.INP and NAME.PC, in English units, into DIR,\n"
+       "and prints {\"kind\": \"hy8\", \"input\", \"performance\"}.\n\n"
+       "  --out DIR      the folder to write into\n"
+       "  --name NAME    the name of the two files (default ZELK; from its first \".\" on it is\n"
+       "                 dropped)\n" +
+           kMetricOption},
+  };
+  return helps;
+}
+
+const CommandHelp* commandHelp(const std::string& verb) {
+  for (const CommandHelp& help : commandHelps()) {
+    if (help.verb == verb) return &help;
+  }
+  return nullptr;
+}
+
+const std::string kExitStatusText =
+    "Exit status: 0 done; 2 a check, an analysis, a read or a write failed (the message says\n"
+    "which); 64 a usage error.\n";
+
+bool isHelpOption(const std::string& argument) { return argument == "--help" || argument == "-h"; }
+
+// What --help and --version print, when the command line asks for either.
+std::optional<CommandResult> helpOrVersion(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return std::nullopt;
+  if (isHelpOption(arguments.front())) return CommandResult{0, helpText(), {}};
+  if (arguments.front() == "--version") {
+    return CommandResult{0, std::string("zelk-cli ") + kVersion + "\n", {}};
+  }
+  if (commandHelp(arguments.front()) != nullptr &&
+      std::any_of(arguments.begin() + 1, arguments.end(), isHelpOption)) {
+    return CommandResult{0, commandHelpText(arguments.front()), {}};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::string usageText() {
-  return "usage: zelk-cli design FILE.zlk [--metric] [--text]\n"
-         "       zelk-cli range FILE.zlk [--metric]\n"
-         "       zelk-cli batch FILE.zlk... [--jobs N] [--csv OUT.csv] [--metric]\n"
-         "       zelk-cli hy8 FILE.zlk --out DIR [--name NAME] [--metric]\n"
-         "       zelk-cli report input|output|table FILE.zlk --pdf OUT.pdf [--metric]\n"
-         "       zelk-cli plot profile|headwater|outlet-depth|outlet-velocity|tailwater "
-         "FILE.zlk --png OUT.png | --svg OUT.svg [--metric]\n";
+  std::string text;
+  for (const CommandHelp& help : commandHelps()) {
+    for (const std::string& usage : help.usages) {
+      text += (text.empty() ? "usage: zelk-cli " : "       zelk-cli ") + usage + "\n";
+    }
+  }
+  return text + "       zelk-cli --help | --version\n";
+}
+
+std::string helpText() {
+  std::string text =
+      "usage: zelk-cli COMMAND ARGUMENTS...\n"
+      "       zelk-cli COMMAND --help\n"
+      "       zelk-cli --help | --version\n\n"
+      "Opens broken-back culvert projects (.zlk files) exactly as the ZELK program does, runs\n"
+      "its analyses and prints the results, without a window.\n\nCommands:\n";
+  for (const CommandHelp& help : commandHelps()) {
+    text += "  " + help.verb + std::string(14 - help.verb.size(), ' ') + help.summary + "\n";
+  }
+  text += "\n";
+  for (const CommandHelp& help : commandHelps()) {
+    for (const std::string& usage : help.usages) text += "  zelk-cli " + usage + "\n";
+  }
+  return text +
+         "\n  -h, --help     print this help, or after a command that command's, and exit\n"
+         "  --version      print the version and exit\n\n" +
+         kExitStatusText + "The manual page zelk-cli(1) tells more.\n";
+}
+
+std::string commandHelpText(const std::string& verb) {
+  const CommandHelp* help = commandHelp(verb);
+  if (help == nullptr) return {};
+  std::string text;
+  for (const std::string& usage : help->usages) {
+    text += (text.empty() ? "usage: zelk-cli " : "       zelk-cli ") + usage + "\n";
+  }
+  return text + "\n" + help->details + "  -h, --help     print this help and exit\n\n" +
+         kExitStatusText;
 }
 
 bool parseArguments(const std::vector<std::string>& arguments, Options& options,
@@ -169,8 +376,7 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
   if (arguments.empty()) return refuse("no command given");
   options = Options{};
   options.verb = arguments.front();
-  if (options.verb != "design" && options.verb != "range" && options.verb != "batch" &&
-      options.verb != "hy8" && options.verb != "plot" && options.verb != "report") {
+  if (commandHelp(options.verb) == nullptr) {
     return refuse("unknown command '" + options.verb + "'");
   }
   std::size_t first = 1;
@@ -190,7 +396,7 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
   }
   for (std::size_t i = first; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "--metric") {
+    if (argument == "--metric" && options.verb != "export-table") {
       options.metric = true;
     } else if (argument == "--text" && options.verb == "design") {
       options.asText = true;
@@ -206,6 +412,11 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
     } else if (argument == "--csv" && options.verb == "batch") {
       if (++i == arguments.size()) return refuse("--csv needs a file name");
       options.csvPath = arguments[i];
+    } else if (argument == "--table" && options.verb == "batch") {
+      if (++i == arguments.size() || arguments[i].empty()) {
+        return refuse("--table needs a table file");
+      }
+      options.tablePath = arguments[i];
     } else if (argument == "--out" && options.verb == "hy8") {
       if (++i == arguments.size()) return refuse("--out needs a folder");
       options.outputFolder = arguments[i];
@@ -228,14 +439,17 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
     } else if (argument == "--pdf" && options.verb == "report") {
       if (++i == arguments.size()) return refuse("--pdf needs a file name");
       options.outputPath = arguments[i];
-    } else if (argument.starts_with("--")) {
+    } else if (argument.size() > 1 && argument.starts_with('-')) {
       return refuse("unknown option '" + argument + "'");
     } else {
       options.files.push_back(argument);
     }
   }
-  if (options.files.empty()) return refuse("no project file given");
-  if (options.verb != "batch" && options.files.size() > 1) {
+  if (!options.tablePath.empty() && !options.files.empty()) {
+    return refuse("batch takes project files or --table TABLE.csv, not both");
+  }
+  if (options.files.empty() && options.tablePath.empty()) return refuse("no project file given");
+  if (options.verb != "batch" && options.verb != "export-table" && options.files.size() > 1) {
     return refuse("one project file only");
   }
   if (options.verb == "hy8" && options.outputFolder.empty()) return refuse("hy8 needs --out DIR");
@@ -249,8 +463,10 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
 CommandResult runCommand(const std::vector<std::string>& arguments) {
   Options options;
   CommandResult usageError;
+  if (auto answer = helpOrVersion(arguments)) return *answer;
   if (!parseArguments(arguments, options, usageError)) return usageError;
   if (options.verb == "design") return designCommand(options);
+  if (options.verb == "export-table") return exportTableCommand(options);
   if (options.verb == "range") return rangeCommand(options);
   if (options.verb == "hy8") return hy8Command(options);
   if (options.verb == "plot" || options.verb == "report") {

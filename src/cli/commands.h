@@ -22,6 +22,7 @@ struct Options {
   std::string subject;             // plot: what to plot; report: which report
   std::string outputPath;          // plot: the PNG or SVG file; report: the PDF file
   bool asText = false;             // design: the analysis window as a readable table
+  std::string tablePath;           // batch: the inventory table whose rows are the projects
 };
 
 // What a command prints and its exit status.
@@ -43,6 +44,8 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
 CommandResult designCommand(const Options& options);
 CommandResult rangeCommand(const Options& options);
 CommandResult batchCommand(const Options& options);
+CommandResult batchTableCommand(const Options& options);
+CommandResult exportTableCommand(const Options& options);
 CommandResult hy8Command(const Options& options);
 
 // The date field's text of a command: today's date unless the options fix one.
@@ -53,6 +56,10 @@ CommandResult runCommand(const std::vector<std::string>& arguments);
 
 // The usage text printed on a usage error.
 std::string usageText();
+
+// What --help prints: of zelk-cli, or of one command (empty for a verb that is none).
+std::string helpText();
+std::string commandHelpText(const std::string& verb);
 
 // Pieces every command shares.
 namespace detail {

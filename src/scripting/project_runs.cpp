@@ -57,6 +57,17 @@ std::optional<Failure> openProject(form::Session& session, const std::string& pa
   return std::nullopt;
 }
 
+std::optional<Failure> openProjectText(form::Session& session, std::string_view bytes,
+                                       const std::string& name, bool metric) {
+  if (metric) session.input.chooseMetric();
+  try {
+    session.openProjectText(bytes, name);
+  } catch (const text::RunTimeError& error) {
+    return Failure{Failure::Kind::Read, form::readFailureMessage(error.description()), {}};
+  }
+  return std::nullopt;
+}
+
 Failure failureOf(const form::RunOutcome& outcome) {
   const std::string message =
       outcome.messages.empty() ? std::string() : outcome.messages.back().text;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "scripting/value.h"
 #include "text/date_text.h"
@@ -45,6 +46,11 @@ std::string todayText();
 // Opens a project file into the session as a freshly started program does when the user
 // opens it; with `metric` the metric unit system is chosen first. Returns the read failure.
 std::optional<Failure> openProject(form::Session& session, const std::string& path, bool metric);
+
+// Opens the bytes of a project file as openProject opens a file's bytes; `name` becomes the
+// project's file name.
+std::optional<Failure> openProjectText(form::Session& session, std::string_view bytes,
+                                       const std::string& name, bool metric);
 
 // The failure that ended a run: its last message, a check unless it is the analysis
 // failure message.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "cli/commands.h"
 #include "scripting/value.h"
+#include "zelk_version.h"
 
 namespace zelk::cli {
 namespace {
@@ -40,8 +42,55 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"JobsWithoutNumber", {"batch", "a.zlk", "--jobs"}},
                       UsageCase{"JobsNotANumber", {"batch", "a.zlk", "--jobs", "two"}},
                       UsageCase{"JobsZero", {"batch", "a.zlk", "--jobs", "0"}},
-                      UsageCase{"CsvWithoutFile", {"batch", "a.zlk", "--csv"}}),
+                      UsageCase{"CsvWithoutFile", {"batch", "a.zlk", "--csv"}},
+                      UsageCase{"UnknownShortOption", {"design", "a.zlk", "-x"}},
+                      UsageCase{"VersionAfterACommand", {"design", "a.zlk", "--version"}},
+                      UsageCase{"TableWithoutFile", {"batch", "--table"}},
+                      UsageCase{"TableAndFiles", {"batch", "a.zlk", "--table", "t.csv"}},
+                      UsageCase{"ExportWithoutFile", {"export-table"}},
+                      UsageCase{"ExportInMetric", {"export-table", "a.zlk", "--metric"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct HelpCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* beginning;
+};
+
+class HelpAndVersion : public ::testing::TestWithParam<HelpCase> {};
+
+TEST_P(HelpAndVersion, PrintOnStandardOutputAndExitWith0) {
+  const CommandResult result = runCommand(GetParam().arguments);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.output.starts_with(GetParam().beginning)) << result.output;
+  EXPECT_TRUE(result.errors.empty()) << result.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, HelpAndVersion,
+    ::testing::Values(
+        HelpCase{"Help", {"--help"}, "usage: zelk-cli COMMAND ARGUMENTS...\n"},
+        HelpCase{"ShortHelp", {"-h"}, "usage: zelk-cli COMMAND ARGUMENTS...\n"},
+        HelpCase{"HelpBeforeACommand", {"--help", "design"}, "usage: zelk-cli COMMAND"},
+        HelpCase{"DesignHelp", {"design", "--help"}, "usage: zelk-cli design FILE.zlk [--metric]"},
+        HelpCase{"HelpAfterOtherArguments",
+                 {"batch", "a.zlk", "--jobs", "2", "-h"},
+                 "usage: zelk-cli batch FILE.zlk... [--jobs N]"},
+        HelpCase{"PlotHelpWithoutItsKind", {"plot", "--help"}, "usage: zelk-cli plot profile|"},
+        HelpCase{"ExportTableHelp", {"export-table", "-h"}, "usage: zelk-cli export-table"},
+        HelpCase{"Version", {"--version"}, "zelk-cli "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HelpAndVersion, HelpNamesEveryCommandAndTheVersionIsTheProjects) {
+  const std::string help = runCommand({"--help"}).output;
+  for (const char* verb : {"design", "range", "batch", "export-table", "report", "plot", "hy8"}) {
+    EXPECT_NE(help.find(std::string("  zelk-cli ") + verb + " "), std::string::npos) << verb;
+    EXPECT_NE(usageText().find(std::string("zelk-cli ") + verb + " "), std::string::npos) << verb;
+  }
+  EXPECT_NE(help.find("--table TABLE.csv"), std::string::npos);
+  EXPECT_NE(help.find("Exit status: 0"), std::string::npos);
+  EXPECT_EQ(runCommand({"--version"}).output, std::string("zelk-cli ") + kVersion + "\n");
+}
 
 TEST(DesignCommand, MissingFileGivesTheReadFailureMessage) {
   const CommandResult result = runCommand({"design", "/nonexistent/project.zlk"});
@@ -145,6 +194,133 @@ TEST(BatchCommand, OneLinePerFileInArgumentOrder) {
   }
 }
 
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::istringstream stream(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string writtenFile(const std::string& name, const std::string& text) {
+  const std::string path = ::testing::TempDir() + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+// What a batch line tells of its project: the key results, or "failed: " and the message.
+// A file line is the file and the results or the message; a table line the line, the name,
+// the ten results and the message.
+std::string outcomeOfFileLine(const std::string& line, const std::string& file) {
+  const std::string rest = line.substr(file.size() + 1);
+  return std::count(rest.begin(), rest.end(), ',') == 9 ? rest : "failed: " + rest;
+}
+
+std::string outcomeOfTableLine(const std::string& line) {
+  std::size_t start = 0;
+  for (int field = 0; field < 2; ++field) start = line.find(',', start) + 1;
+  const std::string rest = line.substr(start);
+  if (rest.starts_with(",,,,,,,,,,")) return "failed: " + rest.substr(10);
+  EXPECT_TRUE(rest.ends_with(",")) << line;
+  return rest.substr(0, rest.size() - 1);
+}
+
+// The projects exported as an inventory table and the table analysed row by row give what
+// the files give, failures included, in either unit system and on any number of threads.
+TEST(InventoryTable, ExportThenBatchGivesTheResultsOfTheFiles) {
+  const std::string golden = std::string(ZELK_SOURCE_DIR) + "/tests/golden/";
+  const std::vector<std::string> files = {kSamples + "sample1.zlk",
+                                          kSamples + "sample2.zlk",
+                                          golden + "example-box-trapezoid/project.zlk",
+                                          golden + "single-box-full-barrel/project.zlk",
+                                          golden + "irregular-above-capacity/project.zlk",
+                                          golden + "check-design-below-minimum/project.zlk",
+                                          golden + "slope-too-steep/project.zlk"};
+  std::vector<std::string> exportArguments = {"export-table"};
+  exportArguments.insert(exportArguments.end(), files.begin(), files.end());
+  const CommandResult exported = runCommand(exportArguments);
+  ASSERT_EQ(exported.status, 0) << exported.errors;
+  const std::string table = writtenFile("exported-inventory.csv", exported.output);
+
+  for (const bool metric : {false, true}) {
+    std::vector<std::string> batchArguments = {"batch"};
+    batchArguments.insert(batchArguments.end(), files.begin(), files.end());
+    std::vector<std::string> tableArguments = {"batch", "--table", table, "--jobs", "3"};
+    if (metric) {
+      batchArguments.push_back("--metric");
+      tableArguments.push_back("--metric");
+    }
+    const std::vector<std::string> fileLines = linesOf(runCommand(batchArguments).output);
+    const CommandResult fromTable = runCommand(tableArguments);
+    ASSERT_EQ(fromTable.status, 0) << fromTable.errors;
+    const std::vector<std::string> tableLines = linesOf(fromTable.output);
+    ASSERT_EQ(fileLines.size(), files.size());
+    ASSERT_EQ(tableLines.size(), files.size() + 1);
+    EXPECT_EQ(tableLines[0],
+              "Line,ProjectName,Q,DHW,ELEVIC,ELEVBC,JUMP,STAJUMP,LENJUMP,DOUT,VOUT,OUTFROUDE,"
+              "Message");
+    int failures = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const std::string outcome = outcomeOfFileLine(fileLines[i], files[i]);
+      EXPECT_EQ(outcomeOfTableLine(tableLines[i + 1]), outcome) << files[i];
+      failures += outcome.starts_with("failed: ");
+    }
+    EXPECT_EQ(failures, 2);
+  }
+  EXPECT_TRUE(linesOf(exported.output)[1].starts_with("Sample 1: Elk Creek crossing,"));
+}
+
+TEST(InventoryTable, ARowThatFailsDoesNotStopTheOthers) {
+  const CommandResult exported =
+      runCommand({"export-table", kSamples + "sample1.zlk", kSamples + "sample2.zlk"});
+  std::vector<std::string> lines = linesOf(exported.output);
+  ASSERT_EQ(lines.size(), 3u);
+  // A design discharge that is not a number, between two good rows, and an empty row.
+  std::string bad = lines[1];
+  bad.replace(bad.find(",100,400,800,"), 13, ",100,4OO,800,");
+  const std::string table = writtenFile(
+      "failing-row.csv", lines[0] + "\r\n" + lines[1] + "\r\n" + bad + "\r\n\r\n" + lines[2]);
+  const std::string out = ::testing::TempDir() + "failing-row-results.csv";
+  const CommandResult result = runCommand({"batch", "--table", table, "--csv", out});
+  ASSERT_EQ(result.status, 0) << result.errors;
+  EXPECT_TRUE(result.output.empty());
+  const std::vector<std::string> results = linesOf(fileText(out));
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_TRUE(results[1].starts_with("2,Sample 1: Elk Creek crossing,400,")) << results[1];
+  EXPECT_EQ(
+      results[2],
+      "3,Sample 1: Elk Creek crossing,,,,,,,,,,,\" Program Error: Type mismatch RadingTheFile "
+      "\"");
+  EXPECT_TRUE(results[3].starts_with("5,Sample 2: Pine Hollow road,120,")) << results[3];
+}
+
+TEST(InventoryTable, MalformedTableOrUnreadableFileStopsWithStatus2) {
+  const std::string table =
+      writtenFile("malformed.csv", "ProjectName,DesDischarge\nA,400\nB,\"4\"00\n");
+  const CommandResult malformed = runCommand({"batch", "--table", table});
+  EXPECT_EQ(malformed.status, kExitFailed);
+  EXPECT_TRUE(malformed.output.empty());
+  EXPECT_EQ(malformed.errors, "zelk-cli: " + table +
+                                  ": line 3, column 2 (DesDischarge): text after the closing "
+                                  "quote of a quoted field\n");
+  const CommandResult missing = runCommand({"batch", "--table", "/nonexistent/table.csv"});
+  EXPECT_EQ(missing.status, kExitFailed);
+  EXPECT_EQ(missing.errors, "zelk-cli: /nonexistent/table.csv: File not found\n");
+
+  const CommandResult unreadable =
+      runCommand({"export-table", kSamples + "sample1.zlk", "/nonexistent.zlk"});
+  EXPECT_EQ(unreadable.status, kExitFailed);
+  EXPECT_TRUE(unreadable.output.empty());
+  EXPECT_EQ(unreadable.errors,
+            "zelk-cli: /nonexistent.zlk:  Program Error: File not found RadingTheFile \n");
+}
+
 // Each check of a run stops zelk-cli with its exact message and status 2. The project is the
 // example box with one line changed: discharges (line 2) or stations/elevations (line 5).
 struct CheckCase {
@@ -192,13 +368,6 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"SteepSlope", "50,300,600,2", "0,100,20,99,30,84.5,200,80", "2",
                   "Slope greater than allowable."}),
     [](const auto& info) { return std::string(info.param.name); });
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(Hy8Command, WritesBothFilesTheSameInEitherUnitSystem) {
   const std::string folder = ::testing::TempDir() + "hy8_command";
