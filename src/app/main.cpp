@@ -2,9 +2,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <optional>
+#include <iostream>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/window_registry.h"
 #include "form/session.h"
 #include "gui/application_setup.h"
@@ -15,14 +17,34 @@
 
 namespace {
 
-struct Options {
-  std::optional<std::string> projectFile;  // opened at start, as File > Open would
-};
+using zelk::app::CommandLine;
 
-Options parseArguments(const QStringList& arguments) {
-  Options options;
-  if (arguments.size() > 1) options.projectFile = zelk::gui::toPath(arguments.at(1));
-  return options;
+// --help and --version answer on standard output, a misuse on standard error.
+int answered(const CommandLine& commandLine) {
+  switch (commandLine.action) {
+    case CommandLine::Action::Help:
+      std::cout << zelk::app::helpText();
+      return 0;
+    case CommandLine::Action::Version:
+      std::cout << zelk::app::versionText();
+      return 0;
+    case CommandLine::Action::Misuse:
+      std::cerr << "zelk: " << commandLine.problem << "\n" << zelk::app::usageText();
+      return zelk::app::kExitUsage;
+    case CommandLine::Action::Run:
+      break;
+  }
+  return 0;
+}
+
+// The arguments Qt left after taking its own options, without the program's name.
+std::vector<std::string> remainingArguments() {
+  const QStringList arguments = QApplication::arguments();
+  std::vector<std::string> remaining;
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    remaining.push_back(zelk::gui::toPath(arguments.at(i)));
+  }
+  return remaining;
 }
 
 std::string todayText() {
@@ -44,14 +66,19 @@ QString aboutFile() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Before Qt starts, which needs a display: --help and --version work without one.
+  const CommandLine early = zelk::app::readEarlyArguments({argv + 1, argv + argc});
+  if (early.action != CommandLine::Action::Run) return answered(early);
+
   QApplication application(argc, argv);
   zelk::gui::configureApplication();
-  const Options options = parseArguments(QApplication::arguments());
+  const CommandLine commandLine = zelk::app::readProjectArguments(remainingArguments());
+  if (commandLine.action != CommandLine::Action::Run) return answered(commandLine);
 
   zelk::gui::QtPlatform platform;
   zelk::form::Session session(todayText());
   zelk::app::WindowRegistry windows(session, platform, aboutFile());
   windows.openInput();
-  if (options.projectFile) windows.input().openProjectFile(*options.projectFile);
+  if (!commandLine.projectFile.empty()) windows.input().openProjectFile(commandLine.projectFile);
   return QApplication::exec();
 }

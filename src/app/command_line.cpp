@@ -1,0 +1,61 @@
+#include "app/command_line.h"
+
+#include "zelk_version.h"
+
+namespace zelk::app {
+
+namespace {
+
+CommandLine misuse(const std::string& problem) {
+  return {CommandLine::Action::Misuse, problem, {}};
+}
+
+bool isOption(const std::string& argument) {
+  return argument.size() > 1 && argument.front() == '-';
+}
+
+}  // namespace
+
+CommandLine readEarlyArguments(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h") return {CommandLine::Action::Help, {}, {}};
+    if (argument == "--version") return {CommandLine::Action::Version, {}, {}};
+    if (argument.starts_with("--")) return misuse("unknown option '" + argument + "'");
+  }
+  return {};
+}
+
+CommandLine readProjectArguments(const std::vector<std::string>& arguments) {
+  CommandLine commandLine;
+  for (const std::string& argument : arguments) {
+    if (isOption(argument)) return misuse("unknown option '" + argument + "'");
+    if (!commandLine.projectFile.empty()) return misuse("one project file only");
+    commandLine.projectFile = argument;
+  }
+  return commandLine;
+}
+
+std::string usageText() {
+  return "usage: zelk [QT-OPTIONS] [FILE.zlk]\n"
+         "       zelk --help | --version\n";
+}
+
+std::string helpText() {
+  return usageText() +
+         "\n"
+         "Starts ZELK (Zelkara), the hydraulic analysis of broken-back culverts, with its input\n"
+         "form; a project FILE.zlk is opened as File > Open opens it.\n"
+         "\n"
+         "  -h, --help     print this help and exit\n"
+         "  --version      print the version and exit\n"
+         "\n"
+         "Qt's own options (-platform NAME, -style NAME ...) are taken by Qt. Without a display,\n"
+         "zelk-cli runs the same analyses (zelk-cli --help).\n"
+         "\n"
+         "Exit status: 0 when the program ends; 64 a usage error.\n"
+         "The manual page zelk(1) tells more.\n";
+}
+
+std::string versionText() { return std::string("zelk ") + kVersion + "\n"; }
+
+}  // namespace zelk::app
