@@ -258,7 +258,8 @@ const std::vector<CommandHelp>& commandHelps() {
        "the order given. For files: the file, Q, DHW, ELEVIC, ELEVBC, JUMP, STAJUMP, LENJUMP,\n"
        "DOUT, VOUT, OUTFROUDE, or the file and the message that stopped it. For a table: a\n"
        "header, then Line, ProjectName, the same results and the Message of a row that fails.\n\n"
-       "  --table TABLE.csv  analyse the rows of an inventory table (see export-table)\n"
+       "  --table TABLE.csv\n"
+       "                 analyse the rows of an inventory table (see export-table)\n"
        "  --jobs N       analyse on N threads at once (default 1)\n"
        "  --csv OUT.csv  write the CSV to OUT.csv instead of standard output\n" +
            kMetricOption},
