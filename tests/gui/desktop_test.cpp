@@ -92,6 +92,7 @@ TEST_F(DesktopTest, ValuesAreReadOutWithTheirCaptionsAndUnits) {
   EXPECT_EQ(spoken(analysis.valueField("lblJump")), "Hydraulic Jump?: YES");
   choose(analysis, "mnuMetric");
   EXPECT_EQ(spoken(analysis.valueField("lblHWdepth")), "Head Water Depth: 2.06 m");
+  EXPECT_EQ(spoken(analysis.valueField("lblFroude")), "Outlet Froude No.: FULL");
 
   press(windows.input(), "Image1");
   RatingTableWindow& table = *windows.tableWindow();

@@ -54,7 +54,11 @@ QLabel* makeValueBox(const QString& name, const QString& caption, int widthChars
 void showValue(QLabel& box, const QString& text, const QString& unit) {
   box.setText(text);
   QString spoken = box.property(kCaptionProperty).toString() + QStringLiteral(": ") + text;
-  if (!unit.isEmpty() && !text.isEmpty()) spoken += QLatin1Char(' ') + unit;
+  // A number is followed by its unit; "N/A" and other words are not.
+  const bool isNumber =
+      !text.isEmpty() &&
+      (text.at(0).isDigit() || text.at(0) == QLatin1Char('.') || text.at(0) == QLatin1Char('-'));
+  if (!unit.isEmpty() && isNumber) spoken += QLatin1Char(' ') + unit;
   box.setAccessibleName(spoken);
 }
 
