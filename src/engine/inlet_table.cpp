@@ -1,9 +1,13 @@
 #include "engine/inlet_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/checked_math.h"
+#include "engine/float_walk.h"
+#include "engine/search_method.h"
 
 namespace zelk::engine {
 
@@ -105,54 +109,220 @@ bool selectInlet(model::ProjectRecord& record, float shapeCode, std::string_view
   return false;
 }
 
-double inletControlDepth(const model::ProjectRecord& record, const BarrelSection& section, float q,
-                         float criticalDepth, float slope) {
-  const double height = section.rise;
-  const double width = section.isPipe() ? section.rise : section.span;
-  const double scale = squareRoot(height * height * height) * width;
-  const double slopeTerm = double(record.Ks) * slope;
-  auto rating = [&](double discharge) {
-    const double x = divide(discharge, scale);
-    const double polynomial =
-        ((((record.PolyF * x + record.PolyE) * x + record.PolyD) * x + record.PolyC) * x +
-         record.PolyB) *
-            x +
-        record.PolyA;
-    return height * (polynomial - slopeTerm);
-  };
+namespace {
 
-  double headwater = rating(q);
+// The inlet-control rating HW(Qx) = D (A + B X + ... + F X^5 - Ks S), X = Qx / scale, and the
+// weir and orifice fits through the discharges at which it reaches half and three times the
+// barrel height.
+class InletRating {
+ public:
+  InletRating(const model::ProjectRecord& record, const BarrelSection& section, float slope)
+      : m_record(record),
+        m_section(section),
+        m_height(section.rise),
+        m_width(section.isPipe() ? section.rise : section.span),
+        m_scale(squareRoot(m_height * m_height * m_height) * m_width),
+        m_slopeTerm(double(record.Ks) * slope) {}
+
+  double height() const { return m_height; }
+  double scale() const { return m_scale; }
+  double lowFlowIncrement() const { return m_section.isPipe() ? 0.2 : 0.02; }
+
+  double headwater(double discharge) const {
+    const model::ProjectRecord& r = m_record;
+    const double x = divide(discharge, m_scale);
+    const double polynomial =
+        ((((r.PolyF * x + r.PolyE) * x + r.PolyD) * x + r.PolyC) * x + r.PolyB) * x + r.PolyA;
+    return m_height * (polynomial - m_slopeTerm);
+  }
 
   // Low flows: the rating is fitted with a weir law through the discharge at which it first
-  // reaches half the barrel height.
-  if (0.5 * height > headwater) {
-    const double increment = section.isPipe() ? 0.2 : 0.02;
-    float trial = q;
-    for (long step = 0;; ++step) {
-      if (step >= kTrialStepLimit) throw text::overflow();
-      trial = static_cast<float>(trial + increment);
-      if (rating(trial) >= 0.5 * height) break;
-    }
-    const double weirCoefficient = divide(trial, power(0.5 * height, 1.5) * width);
-    headwater = power(divide(q, width * weirCoefficient), 0.667);
+  // reaches half the barrel height (`trial`, found by the caller).
+  double weirHeadwater(float q, float trial) const {
+    const double weirCoefficient = divide(trial, power(0.5 * m_height, 1.5) * m_width);
+    return power(divide(q, m_width * weirCoefficient), 0.667);
   }
 
-  // High flows: an orifice law through the discharge at which the rating first falls to
-  // three times the barrel height.
-  if (headwater > 3.0 * height) {
-    const double fullArea =
-        section.isPipe() ? 3.14159 * height * height / 4.0 : height * double(section.span);
-    float trial = q;
-    for (long step = 0;; ++step) {
-      if (step >= kTrialStepLimit) throw text::overflow();
-      trial = static_cast<float>(trial - 0.2);
-      if (rating(trial) <= 3.0 * height) break;
-    }
-    const double orificeCoefficient = divide(trial, squareRoot(3.0 * height) * fullArea);
+  // High flows: an orifice law through the discharge at which the rating first falls to three
+  // times the barrel height.
+  double orificeHeadwater(float q, float trial) const {
+    const double fullArea = m_section.isPipe() ? 3.14159 * m_height * m_height / 4.0
+                                               : m_height * double(m_section.span);
+    const double orificeCoefficient = divide(trial, squareRoot(3.0 * m_height) * fullArea);
     const double ratio = divide(q, fullArea * orificeCoefficient);
-    headwater = ratio * ratio;
+    return ratio * ratio;
   }
 
+ private:
+  const model::ProjectRecord& m_record;
+  const BarrelSection& m_section;
+  const double m_height;
+  const double m_width;
+  const double m_scale;
+  const double m_slopeTerm;
+};
+
+// The trial discharge of a fit: float(trial + increment) step by step until `reached` holds
+// for the rating there.
+template <typename Reached>
+void stepTrial(const InletRating& rating, float& trial, long step, double increment,
+               Reached&& reached) {
+  for (;; ++step) {
+    if (step >= kTrialStepLimit) throw text::overflow();
+    trial = static_cast<float>(trial + increment);
+    if (reached(rating.headwater(trial))) return;
+  }
+}
+
+}  // namespace
+
+namespace detail {
+
+double plainInletControlDepth(const model::ProjectRecord& record, const BarrelSection& section,
+                              float q, float criticalDepth, float slope) {
+  const InletRating rating(record, section, slope);
+  const double height = rating.height();
+  double headwater = rating.headwater(q);
+  if (0.5 * height > headwater) {
+    float trial = q;
+    stepTrial(rating, trial, 0, rating.lowFlowIncrement(),
+              [&](double trialHeadwater) { return trialHeadwater >= 0.5 * height; });
+    headwater = rating.weirHeadwater(q, trial);
+  }
+  if (headwater > 3.0 * height) {
+    float trial = q;
+    stepTrial(rating, trial, 0, -0.2,
+              [&](double trialHeadwater) { return trialHeadwater <= 3.0 * height; });
+    headwater = rating.orificeHeadwater(q, trial);
+  }
+  if (static_cast<float>(headwater) < criticalDepth) headwater = criticalDepth;
+  return headwater;
+}
+
+}  // namespace detail
+
+namespace {
+
+// Where the rating polynomial P(X) = A + B X + ... + F X^5 is known to rise, from X = 0 up to
+// `reach`. Certified by stepping along X: with the slope s at X and a bound c on |P''| ahead,
+// the slope stays at least s / 2 within s / (2 c). `riseOverSize` is the least ratio of that
+// slope to the size sum |A| + |B| X + ... + |F| X^5 that bounds the rounding of P. The answer
+// for the last polynomial is remembered, per thread, since every discharge of a run asks about
+// the same one.
+class RisingRating {
+ public:
+  struct Reach {
+    double reach;
+    double riseOverSize;
+  };
+
+  // The certified reach for the record's polynomial, extended towards `wanted` if need be.
+  static Reach of(const model::ProjectRecord& record, double wanted) {
+    thread_local RisingRating last;
+    const std::array<float, 6> coefficients{record.PolyA, record.PolyB, record.PolyC,
+                                            record.PolyD, record.PolyE, record.PolyF};
+    if (!last.m_known || coefficients != last.m_coefficients) last = RisingRating(coefficients);
+    last.extend(wanted);
+    return {last.m_reach, last.m_riseOverSize};
+  }
+
+ private:
+  static constexpr double kSlopeFloor = 1e-3;
+  static constexpr int kMaxPieces = 4096;
+
+  RisingRating() = default;
+  explicit RisingRating(const std::array<float, 6>& coefficients)
+      : m_coefficients(coefficients), m_known(true) {
+    for (float c : coefficients) m_done = m_done || !std::isfinite(c);
+  }
+
+  void extend(double wanted) {
+    const auto [a, b, c, d, e, f] = m_coefficients;
+    double x = m_reach;
+    while (!m_done && x < wanted) {
+      if (++m_pieces > kMaxPieces) {
+        m_done = true;
+        break;
+      }
+      const double ahead = 2.0 * x + 1.0;
+      const double curvature = 2.0 * std::fabs(c) + 6.0 * std::fabs(d) * ahead +
+                               12.0 * std::fabs(e) * ahead * ahead +
+                               20.0 * std::fabs(f) * ahead * ahead * ahead;
+      const double slope = (((5.0 * f * x + 4.0 * e) * x + 3.0 * d) * x + 2.0 * c) * x + b;
+      if (!(slope >= kSlopeFloor)) {
+        m_done = true;
+        break;
+      }
+      const double safe = slope / (2.0 * curvature);
+      const double end = safe < ahead - x ? x + safe : ahead;
+      double size = 0;
+      for (float coefficient : {f, e, d, c, b, a}) size = size * end + std::fabs(coefficient);
+      m_riseOverSize = std::min(m_riseOverSize, slope / 2.0 / size);
+      x = end;
+    }
+    m_reach = x;
+  }
+
+  std::array<float, 6> m_coefficients{};
+  bool m_known = false;
+  bool m_done = false;
+  int m_pieces = 0;
+  double m_reach = 0;
+  double m_riseOverSize = std::numeric_limits<double>::infinity();
+};
+
+// Moves `trial` (reached after `step` steps) along its walk as far as the rating is sure not to
+// meet `reached`, where the rating is certified to rise with the discharge: the rise of the
+// polynomial over the smallest step of X must be far larger than the rounding of its value
+// (whose error is below 2^-48 of its size sum).
+template <typename Reached>
+void leapTrial(const model::ProjectRecord& record, const InletRating& rating, float q, float& trial,
+               long& step, double increment, Reached&& reached) {
+  const double scale = rating.scale();
+  if (!(q >= 0.0f) || !(scale > 0.0) || !std::isfinite(scale)) return;
+  const double start = q / scale;
+  const RisingRating::Reach rising = RisingRating::of(record, std::max(16.0, 2.0 * start + 1.0));
+  const double smallestStep = std::fabs(increment) / (2.0 * scale);
+  if (!(rising.reach > start) || !(rising.riseOverSize * smallestStep > 0x1p-46)) return;
+  detail::WalkPoint point{trial, 0.0, step};
+  const auto headwaterAt = [&](float discharge) { return rating.headwater(discharge); };
+  const auto notYet = [&](double headwater) { return !reached(headwater); };
+  detail::leapAlong(point, increment, kTrialStepLimit, 0.0, rising.reach * scale * (1.0 - 0x1p-30),
+                    headwaterAt, notYet);
+  trial = point.value;
+  step = static_cast<long>(point.steps);
+}
+
+}  // namespace
+
+// The trial discharges of the weir and orifice fits walk as in the plain search; where the
+// rating rises with the discharge (every rating of the tables does, over any discharge), the
+// discharge at which it first reaches its level is found by bisection over the trial
+// discharges the walk would visit.
+double inletControlDepth(const model::ProjectRecord& record, const BarrelSection& section, float q,
+                         float criticalDepth, float slope) {
+  if (detail::searchMethod() == detail::SearchMethod::Plain) {
+    return detail::plainInletControlDepth(record, section, q, criticalDepth, slope);
+  }
+  const InletRating rating(record, section, slope);
+  const double height = rating.height();
+  double headwater = rating.headwater(q);
+  if (0.5 * height > headwater) {
+    const auto reached = [&](double trialHeadwater) { return trialHeadwater >= 0.5 * height; };
+    float trial = q;
+    long step = 0;
+    leapTrial(record, rating, q, trial, step, rating.lowFlowIncrement(), reached);
+    stepTrial(rating, trial, step, rating.lowFlowIncrement(), reached);
+    headwater = rating.weirHeadwater(q, trial);
+  }
+  if (headwater > 3.0 * height) {
+    const auto reached = [&](double trialHeadwater) { return trialHeadwater <= 3.0 * height; };
+    float trial = q;
+    long step = 0;
+    leapTrial(record, rating, q, trial, step, -0.2, reached);
+    stepTrial(rating, trial, step, -0.2, reached);
+    headwater = rating.orificeHeadwater(q, trial);
+  }
   if (static_cast<float>(headwater) < criticalDepth) headwater = criticalDepth;
   return headwater;
 }

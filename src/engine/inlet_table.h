@@ -40,4 +40,10 @@ bool selectInlet(model::ProjectRecord& record, float shapeCode, std::string_view
 double inletControlDepth(const model::ProjectRecord& record, const BarrelSection& section, float q,
                          float criticalDepth, float slope);
 
+namespace detail {
+// The same with the trial discharges walked step by step, the reference of the fast search.
+double plainInletControlDepth(const model::ProjectRecord& record, const BarrelSection& section,
+                              float q, float criticalDepth, float slope);
+}  // namespace detail
+
 }  // namespace zelk::engine

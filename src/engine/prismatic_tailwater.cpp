@@ -1,8 +1,11 @@
 #include "engine/prismatic_tailwater.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/checked_math.h"
+#include "engine/float_walk.h"
+#include "engine/search_method.h"
 #include "model/codes.h"
 
 namespace zelk::engine {
@@ -56,9 +59,38 @@ ChannelFlow channelFlow(const model::ProjectRecord& channel, float depth) {
   return flow;
 }
 
+PrismaticTailwater tailwaterAt(const model::ProjectRecord& record, float q, float depth) {
+  PrismaticTailwater tailwater;
+  tailwater.DTW = depth;
+  tailwater.VTW = single(divide(q, channelFlow(record, depth).area));
+  tailwater.TWElev = single(double(depth) + record.OutletElev);
+  return tailwater;
+}
+
+// Whether the Manning flow of the channel rises with depth at every positive depth: true for
+// a rectangle, trapezoid or triangle with no negative width or side slope and a positive
+// roughness and slope (the area grows faster than the perimeter). The circle does not: its
+// flow falls again just below the crown.
+bool flowRisesWithDepth(const model::ProjectRecord& channel) {
+  const float shape = channel.TWShape;
+  if (shape == model::code::kCircle) return false;
+  const float bottom = channel.TWBottom;
+  const float left = channel.TWLeftSide;
+  const float right = channel.TWRightSide;
+  const bool hasSides = shape != model::code::kRectangle;
+  const bool hasBottom = shape == model::code::kRectangle || shape == model::code::kTrapezoid;
+  return channel.TWSlope > 0.0f && std::isfinite(channel.TWSlope) && channel.TWRough > 0.0f &&
+         std::isfinite(channel.TWRough) &&
+         (!hasBottom || (bottom >= 0.0f && std::isfinite(bottom))) &&
+         (!hasSides ||
+          (left >= 0.0f && right >= 0.0f && std::isfinite(left) && std::isfinite(right)));
+}
+
 }  // namespace
 
-PrismaticTailwater prismaticTailwater(const model::ProjectRecord& record, float q) {
+namespace detail {
+
+PrismaticTailwater plainPrismaticTailwater(const model::ProjectRecord& record, float q) {
   // A level or adverse channel carries no normal-depth flow: the walk would only run to
   // its limit, so the run stops instead.
   if (!(record.TWSlope > 0.0f)) throw text::invalidProcedureCall();
@@ -79,12 +111,34 @@ PrismaticTailwater prismaticTailwater(const model::ProjectRecord& record, float 
     if (++steps >= kStepLimit) break;
   }
   if (isCircle && depth > record.TWDiameter) depth = record.TWDiameter;
+  return tailwaterAt(record, q, depth);
+}
 
-  PrismaticTailwater tailwater;
-  tailwater.DTW = depth;
-  tailwater.VTW = single(divide(q, channelFlow(record, depth).area));
-  tailwater.TWElev = single(double(depth) + record.OutletElev);
-  return tailwater;
+}  // namespace detail
+
+// The walk of the plain search, found in a few steps where the flow rises with depth: from
+// 15 ft the walk keeps its direction while the flow lies clearly on one side of q, and the
+// last depth at which it does is found by bisection over the depths the walk would visit.
+// The walk goes on from there as before, up to the alternation in which it ends.
+PrismaticTailwater prismaticTailwater(const model::ProjectRecord& record, float q) {
+  if (detail::searchMethod() == detail::SearchMethod::Plain || !flowRisesWithDepth(record)) {
+    return detail::plainPrismaticTailwater(record, q);
+  }
+  const auto flowAt = [&](float depth) { return channelFlow(record, depth).discharge; };
+  detail::WalkPoint point{15.0f, flowAt(15.0f), 0};
+  if (std::fabs(q - point.flow) > 0.01) {
+    const bool goesDown = static_cast<float>(point.flow) >= q;
+    const double margin = detail::clearOfTolerance(q);
+    const auto keepsGoing = [&](double flow) {
+      return goesDown ? flow > q + margin : flow < q - margin;
+    };
+    detail::leapAlong(point, goesDown ? -0.01 : 0.01, kStepLimit, 0.001,
+                      std::numeric_limits<double>::infinity(), flowAt, keepsGoing);
+    if (point.steps < kStepLimit) {
+      point.value = detail::finishDepthWalk(point, kStepLimit, q, flowAt);
+    }
+  }
+  return tailwaterAt(record, q, point.value);
 }
 
 }  // namespace zelk::engine

@@ -17,4 +17,9 @@ struct PrismaticTailwater {
 // less, and on arithmetic that cannot be evaluated (a zero roughness, a zero flow area).
 PrismaticTailwater prismaticTailwater(const model::ProjectRecord& record, float q);
 
+namespace detail {
+// The same walk taken step by step, the reference of the fast search.
+PrismaticTailwater plainPrismaticTailwater(const model::ProjectRecord& record, float q);
+}  // namespace detail
+
 }  // namespace zelk::engine

@@ -1,8 +1,11 @@
 #include "engine/section_geometry.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/checked_math.h"
+#include "engine/float_walk.h"
+#include "engine/search_method.h"
 #include "model/codes.h"
 
 namespace zelk::engine {
@@ -108,7 +111,9 @@ double manningDischarge(const BarrelSection& section, double segmentB, float dep
 
 }  // namespace
 
-float normalDepth(const BarrelSection& section, float q, float n, float slope, int stepLimit) {
+namespace detail {
+
+float plainNormalDepth(const BarrelSection& section, float q, float n, float slope, int stepLimit) {
   const float height = section.rise;
   const double slopeRoot = power(slope, 0.5);
   float depth = static_cast<float>(height / 2.0);
@@ -140,6 +145,101 @@ float normalDepth(const BarrelSection& section, float q, float n, float slope, i
     if (counter > stepLimit) break;
   }
   return depth > height ? height : depth;
+}
+
+}  // namespace detail
+
+namespace {
+
+// The pipe's walk from `point` on, as the plain walk goes: held at the crown above it, ended
+// early when the segment reaches the crown. While neither happens, the discharge depends on
+// the depth alone, and an alternation is recognised once it repeats.
+float finishPipeWalk(const BarrelSection& section, float q, float n, double slopeRoot,
+                     detail::WalkPoint point, int stepLimit) {
+  const float height = section.rise;
+  float depth = point.value;
+  double discharge = point.flow;
+  double segmentB = divide(2.0 * depth, height) - 1.0;
+  int counter = static_cast<int>(point.steps) + 1;
+  detail::WalkMemory memory(depth, counter);
+  bool remembers = true;
+  while (std::fabs(q - discharge) > 0.01) {
+    if (static_cast<float>(discharge) >= q) {
+      depth = static_cast<float>(depth - 0.01);
+    } else {
+      depth = static_cast<float>(depth + 0.01);
+    }
+    bool keepSegment = false;
+    if (depth > height) {
+      depth = height;
+      keepSegment = true;
+      remembers = false;
+    } else {
+      segmentB = divide(2.0 * depth, height) - 1.0;
+      if (segmentB >= 1.0) {
+        segmentB = 0.9999;
+        counter = 350;
+        remembers = false;
+      }
+    }
+    ++counter;
+    if (remembers) {
+      const std::int64_t earlier = memory.stepOf(depth);
+      if (earlier >= 0) return memory.valueAtLastStep(earlier, counter, stepLimit + 1);
+    }
+    if (!keepSegment) discharge = manningDischarge(section, segmentB, depth, n, slopeRoot);
+    if (counter > stepLimit) break;
+    if (remembers) memory.remember(depth, counter);
+  }
+  return depth;
+}
+
+// Whether the search can leap: the box's Manning discharge rises with depth at every positive
+// depth, the pipe's from a twentieth of the diameter to nine tenths of it (it peaks at about
+// 0.94 D), given a positive roughness.
+bool canLeap(const BarrelSection& section, float q, float n) {
+  return n > 0.0f && std::isfinite(n) && section.rise > 0.0f && std::isfinite(section.rise) &&
+         (section.isPipe() || (section.span > 0.0f && std::isfinite(section.span))) &&
+         std::isfinite(q);
+}
+
+}  // namespace
+
+// The walk of the plain search, found in a few steps: from half the barrel height the walk
+// keeps its direction while the discharge lies clearly on one side of q, and the last depth
+// at which it does is found by bisection over the depths the walk would visit (for a pipe
+// only where its discharge rises with depth). The walk goes on from there as before, up to
+// the alternation in which it ends.
+float normalDepth(const BarrelSection& section, float q, float n, float slope, int stepLimit) {
+  if (detail::searchMethod() == detail::SearchMethod::Plain || stepLimit < 1 ||
+      !canLeap(section, q, n)) {
+    return detail::plainNormalDepth(section, q, n, slope, stepLimit);
+  }
+  const float height = section.rise;
+  const bool isPipe = section.isPipe();
+  const double slopeRoot = power(slope, 0.5);
+  const auto dischargeAt = [&](float depth) {
+    const double segmentB = isPipe ? divide(2.0 * depth, height) - 1.0 : 0.0;
+    return manningDischarge(section, segmentB, depth, n, slopeRoot);
+  };
+  detail::WalkPoint point{static_cast<float>(height / 2.0), 0.0, 0};
+  point.flow = dischargeAt(point.value);
+  if (std::fabs(q - point.flow) > 0.01) {
+    const bool goesDown = static_cast<float>(point.flow) >= q;
+    const double margin = detail::clearOfTolerance(q);
+    const auto keepsGoing = [&](double discharge) {
+      return goesDown ? discharge > q + margin : discharge < q - margin;
+    };
+    const double low = isPipe ? 0.05 * height : 0.001;
+    const double high = isPipe ? 0.9 * height : std::numeric_limits<double>::infinity();
+    detail::leapAlong(point, goesDown ? -0.01 : 0.01, stepLimit, low, high, dischargeAt,
+                      keepsGoing);
+    if (point.steps < stepLimit) {
+      point.value = isPipe ? finishPipeWalk(section, q, n, slopeRoot, point, stepLimit)
+                           : detail::finishDepthWalk(point, stepLimit, q, dischargeAt);
+    }
+  }
+  return point.value > height ? height : point.value;
 }
 
 }  // namespace zelk::engine

@@ -58,4 +58,9 @@ float criticalDepth(const BarrelSection& section, float q);
 // negative slope or a zero roughness.
 float normalDepth(const BarrelSection& section, float q, float n, float slope, int stepLimit);
 
+namespace detail {
+// The same walk taken step by step, the reference of the fast search.
+float plainNormalDepth(const BarrelSection& section, float q, float n, float slope, int stepLimit);
+}  // namespace detail
+
 }  // namespace zelk::engine
