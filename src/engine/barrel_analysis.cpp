@@ -102,8 +102,9 @@ DepthState BarrelAnalysis::stateAt(float depth) {
   if (depth == m_cache.depth) return m_cache;
   DepthState state;
   state.depth = depth;
-  state.area = m_section.area(depth);
-  state.radius = m_section.hydraulicRadius(depth);
+  const BarrelSection::Geometry geometry = m_section.geometry(depth);
+  state.area = geometry.area;
+  state.radius = geometry.hydraulicRadius;
   state.velocity = divide(m_q, state.area);
   state.froudeSquared = froudeSquared(state.velocity, depth);
   state.frictionSlope = frictionSlope(m_n, state.velocity, state.radius);

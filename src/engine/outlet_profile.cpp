@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/checked_math.h"
 #include "engine/section_geometry.h"
@@ -19,6 +20,8 @@ constexpr float kStationPastSection = 10000.0f;
 constexpr double kPi = 3.14159;
 
 struct StepState {
+  float depth = std::numeric_limits<float>::quiet_NaN();
+  float n = 0;
   double area = 0;
   double radius = 0;
   double froudeSquared = 0;
@@ -55,7 +58,7 @@ class OutletProfile {
   float stepDirection(float normalDepth) const {
     return static_cast<float>(normalDepth >= m_results.YW ? m_depthIncrement : -m_depthIncrement);
   }
-  StepState stateAt(float depth, float n) const;
+  StepState stateAt(float depth, float n);
   void appendPoint(float depth, float station);
   void stepSection(const SectionToStep& section);
   bool testJump(const SectionToStep& section, double froudeSquaredStart);
@@ -69,13 +72,19 @@ class OutletProfile {
   const float m_diameter;
   const float m_rise;
   const double m_depthIncrement;
+  // The state last computed: a step starts where the one before it ended.
+  StepState m_last;
 };
 
-StepState OutletProfile::stateAt(float depth, float n) const {
+StepState OutletProfile::stateAt(float depth, float n) {
+  if (depth == m_last.depth && n == m_last.n) return m_last;
   StepState state;
+  state.depth = depth;
+  state.n = n;
   const double q = m_results.QBarrel;
-  state.area = m_section.area(depth);
-  state.radius = m_section.hydraulicRadius(depth);
+  const BarrelSection::Geometry geometry = m_section.geometry(depth);
+  state.area = geometry.area;
+  state.radius = geometry.hydraulicRadius;
   const double velocity = divide(q, state.area);
   if (isPipe()) {
     const double froude = divide(0.176 * q, double(depth) * depth * squareRoot(m_diameter));
@@ -86,6 +95,7 @@ StepState OutletProfile::stateAt(float depth, float n) const {
   }
   const double ratio = divide(velocity * n, power(state.radius, 0.667) * m_record.ManningC);
   state.frictionSlope = ratio * ratio;
+  m_last = state;
   return state;
 }
 

@@ -51,6 +51,15 @@ double BarrelSection::hydraulicRadius(float depth) const {
   return divide(double(depth) * span, 2.0 * depth + span);
 }
 
+BarrelSection::Geometry BarrelSection::geometry(float depth) const {
+  if (isPipe()) {
+    const float y = belowCrown(depth, rise);
+    const SegmentGeometry segment = circularSegment(divide(2.0 * y, rise) - 1.0, rise);
+    return {segment.area, segment.hydraulicRadius};
+  }
+  return {double(depth) * span, divide(double(depth) * span, 2.0 * depth + span)};
+}
+
 BarrelSection barrelSectionOf(const model::ProjectRecord& record) {
   if (record.CulvertShape == model::code::kCircularPipe) {
     return {BarrelShape::Pipe, record.Diameter, record.Diameter};

@@ -21,6 +21,12 @@ struct BarrelSection {
   double area(float depth) const;
   // Hydraulic radius at depth y (ft); the top of a box is never wetted.
   double hydraulicRadius(float depth) const;
+  // Both at once, as area() and hydraulicRadius() give them.
+  struct Geometry {
+    double area;
+    double hydraulicRadius;
+  };
+  Geometry geometry(float depth) const;
 };
 
 // The barrel section of a record: a pipe of `Diameter` or a box of `Span` by `Rise`.
