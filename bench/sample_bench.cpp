@@ -1,0 +1,121 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/barrel_analysis.h"
+#include "engine/inlet_table.h"
+#include "engine/outlet_profile.h"
+#include "engine/search_method.h"
+#include "engine/section_geometry.h"
+#include "form/session.h"
+
+namespace {
+
+using namespace zelk;
+using engine::detail::SearchMethod;
+
+// The example projects, opened and run through the same session as the program uses, with
+// the fast searches and with the plain walks they replace.
+
+std::string samplePath(const char* name) {
+  return std::string(ZELK_SOURCE_DIR) + "/samples/" + name;
+}
+
+// Uses one search method for the life of a benchmark.
+class Searches {
+ public:
+  explicit Searches(SearchMethod method) { engine::detail::setSearchMethod(method); }
+  ~Searches() { engine::detail::setSearchMethod(SearchMethod::Fast); }
+  Searches(const Searches&) = delete;
+  Searches& operator=(const Searches&) = delete;
+};
+
+void designRun(benchmark::State& state, const char* sample, SearchMethod method) {
+  const Searches searches(method);
+  form::Session session("03-14-2005");
+  session.openProject(samplePath(sample));
+  for (auto _ : state) {
+    if (!session.runDesign().completed) state.SkipWithError("the design run failed");
+    benchmark::DoNotOptimize(session.results->DHW);
+  }
+  state.counters["points"] = session.results->NYW;
+}
+
+void rangeRun(benchmark::State& state, const char* sample, SearchMethod method) {
+  const Searches searches(method);
+  form::Session session("03-14-2005");
+  session.openProject(samplePath(sample));
+  for (auto _ : state) {
+    if (!session.runRange().completed) state.SkipWithError("the range run failed");
+    benchmark::DoNotOptimize(session.table.TblHW[10]);
+  }
+}
+
+// The profile of a design run on its own: the barrel analysis and the outlet profile of its
+// case, on the record and results the design run left (the driver's resets repeated). The
+// barrel analysis starts with the inlet-control search, timed on its own below, so that the
+// time of the profile steps is the difference of the two.
+void designProfile(benchmark::State& state, const char* sample, SearchMethod method) {
+  const Searches searches(method);
+  form::Session session("03-14-2005");
+  session.openProject(samplePath(sample));
+  if (!session.runDesign().completed) state.SkipWithError("the design run failed");
+  const model::ProjectRecord record = session.record;
+  model::AnalysisResults& results = *session.results;
+  const int points = results.NYW;
+  for (auto _ : state) {
+    results.JMPFLAG = 0;
+    results.JUMP = "NO";
+    results.STAJUMP = results.LENJUMP = 0;
+    results.DINLET = results.DUPPER = results.DLOWER = 0;
+    engine::analyseBarrel(record, results);
+    switch (results.ProfileCase) {
+      case 1:
+        engine::profileFromInlet(record, results);
+        break;
+      case 2:
+        engine::profileFromUpperBreak(record, results);
+        break;
+      default:
+        engine::tailwaterGovernedOutlet(record, results);
+        break;
+    }
+    benchmark::DoNotOptimize(results.DOUT);
+  }
+  if (results.NYW != points) state.SkipWithError("the profile differs from the design run's");
+  state.counters["points"] = results.NYW;
+}
+
+void designInletControl(benchmark::State& state, const char* sample, SearchMethod method) {
+  const Searches searches(method);
+  form::Session session("03-14-2005");
+  session.openProject(samplePath(sample));
+  if (!session.runDesign().completed) state.SkipWithError("the design run failed");
+  const model::ProjectRecord& record = session.record;
+  const model::AnalysisResults& results = *session.results;
+  const engine::BarrelSection section = engine::barrelSectionOf(record);
+  const float slope = results.InletLen == 0.0f ? results.SteepSlope : results.InletSlope;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        engine::inletControlDepth(record, section, results.QBarrel, results.DCRIT, slope));
+  }
+}
+
+#define ZELK_SAMPLE_BENCHMARKS(function)                                                     \
+  BENCHMARK_CAPTURE(function, Sample1 / Fast, "sample1.zlk", SearchMethod::Fast)             \
+      ->Unit(benchmark::kMicrosecond);                                                       \
+  BENCHMARK_CAPTURE(function, Sample1 / Plain, "sample1.zlk", SearchMethod::Plain)           \
+      ->Unit(benchmark::kMicrosecond);                                                       \
+  BENCHMARK_CAPTURE(function, Sample2 / Fast, "sample2.zlk", SearchMethod::Fast)             \
+      ->Unit(benchmark::kMicrosecond);                                                       \
+  BENCHMARK_CAPTURE(function, Sample2 / Plain, "sample2.zlk", SearchMethod::Plain)           \
+      ->Unit(benchmark::kMicrosecond)
+
+ZELK_SAMPLE_BENCHMARKS(designRun);
+ZELK_SAMPLE_BENCHMARKS(rangeRun);
+ZELK_SAMPLE_BENCHMARKS(designProfile);
+ZELK_SAMPLE_BENCHMARKS(designInletControl);
+
+}  // namespace
+
+BENCHMARK_MAIN();
