@@ -107,15 +107,14 @@ std::string keyResultFields(const form::Session& session) {
 
 // One CSV line for one project: file, discharge, DHW, ELEVIC, ELEVBC, jump, jump station,
 // jump length, DOUT, VOUT, OUTFROUDE; or the file and the message that stopped it.
-std::string batchLine(const std::string& path, const std::string& today, bool metric) {
-  auto session = std::make_unique<form::Session>(today);
+std::string batchLine(form::Session& session, const std::string& path, bool metric) {
   std::string line = csvField(path) + ",";
-  if (auto problem = scripting::openProject(*session, path, metric)) {
+  if (auto problem = scripting::openProject(session, path, metric)) {
     return line + csvField(problem->message);
   }
-  const form::RunOutcome outcome = session->runDesign();
+  const form::RunOutcome outcome = session.runDesign();
   if (!outcome.completed) return line + csvField(scripting::failureOf(outcome).message);
-  return line + keyResultFields(*session);
+  return line + keyResultFields(session);
 }
 
 // The lines of a batch on standard output, or written to --csv.
@@ -136,18 +135,17 @@ constexpr const char* kNoResults = ",,,,,,,,,,";
 
 // One row of an inventory table opened as a project file holding its values and analysed at
 // the design discharge.
-std::string tableBatchLine(const files::InventoryRow& row, const std::string& name,
-                           const std::string& today, bool metric) {
-  auto session = std::make_unique<form::Session>(today);
+std::string tableBatchLine(form::Session& session, const files::InventoryRow& row,
+                           const std::string& name, bool metric) {
   const std::string line = std::to_string(row.line) + "," + csvField(row.projectName) + ",";
-  if (auto problem = scripting::openProjectText(*session, row.projectText, name, metric)) {
+  if (auto problem = scripting::openProjectText(session, row.projectText, name, metric)) {
     return line + kNoResults + csvField(problem->message) + "\n";
   }
-  const form::RunOutcome outcome = session->runDesign();
+  const form::RunOutcome outcome = session.runDesign();
   if (!outcome.completed) {
     return line + kNoResults + csvField(scripting::failureOf(outcome).message) + "\n";
   }
-  return line + keyResultFields(*session) + ",\n";
+  return line + keyResultFields(session) + ",\n";
 }
 
 // Inventory tables are larger than project files: a row a culvert of a whole road network.
@@ -159,12 +157,16 @@ CommandResult batchCommand(const Options& options) {
   if (!options.tablePath.empty()) return batchTableCommand(options);
   const std::string today = todayText(options);
   std::vector<std::string> lines(options.files.size());
-  scripting::forEachInParallel(lines.size(), options.jobs, [&](std::size_t index) {
-    lines[index] = batchLine(options.files[index], today, options.metric);
-  });
+  scripting::forEachInFreshSession(
+      lines.size(), options.jobs, today, [&](std::size_t index, form::Session& session) {
+        lines[index] = batchLine(session, options.files[index], options.metric);
+      });
 
   std::string text;
-  for (const std::string& line : lines) text += line + "\n";
+  for (const std::string& line : lines) {
+    text += line;
+    text += '\n';
+  }
   return batchOutput(options, text);
 }
 
@@ -180,10 +182,11 @@ CommandResult batchTableCommand(const Options& options) {
   }
   const std::string today = todayText(options);
   std::vector<std::string> lines(rows.size());
-  scripting::forEachInParallel(lines.size(), options.jobs, [&](std::size_t index) {
-    const std::string name = path + ":" + std::to_string(rows[index].line);
-    lines[index] = tableBatchLine(rows[index], name, today, options.metric);
-  });
+  scripting::forEachInFreshSession(
+      lines.size(), options.jobs, today, [&](std::size_t index, form::Session& session) {
+        const std::string name = path + ":" + std::to_string(rows[index].line);
+        lines[index] = tableBatchLine(session, rows[index], name, options.metric);
+      });
 
   std::string text = kTableResultsHeader;
   for (const std::string& line : lines) text += line;

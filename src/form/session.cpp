@@ -47,9 +47,10 @@ std::optional<Message> warningMessage(const RunOutcome& outcome) {
 }
 
 Session::Session(std::string todayText)
-    : results(std::make_unique<model::AnalysisResults>()),
-      input(record, todayText),
-      m_today(std::move(todayText)) {}
+    : Session(std::move(todayText), std::make_unique<model::AnalysisResults>()) {}
+
+Session::Session(std::string todayText, std::unique_ptr<model::AnalysisResults> newResults)
+    : results(std::move(newResults)), input(record, todayText), m_today(std::move(todayText)) {}
 
 void Session::failed(RunOutcome& outcome) const {
   outcome.messages.push_back(

@@ -58,6 +58,9 @@ std::optional<Message> warningMessage(const RunOutcome& outcome);
 class Session {
  public:
   explicit Session(std::string todayText);
+  // The same with a results record of the caller's, which must be as a new one is (see
+  // model::AnalysisResults::clear).
+  Session(std::string todayText, std::unique_ptr<model::AnalysisResults> newResults);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 

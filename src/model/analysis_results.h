@@ -15,6 +15,11 @@ inline constexpr std::int32_t kMaxProfilePoints = 200000;
 struct AnalysisResults {
   AnalysisResults();
 
+  // Sets every value back to what a new record holds, keeping the storage of the profile
+  // arrays (clearing them costs far more than the analysis of a typical project). Points
+  // beyond `pointsWritten` must still be 0: an analysis writes none beyond NSTART and NYW.
+  void clear(std::int32_t pointsWritten);
+
   // Results shown to the user
   float DHW = 0;           // ft, headwater depth above the inlet invert
   float ELEVIC = 0;        // ft, headwater elevation required by inlet control
@@ -72,6 +77,10 @@ struct AnalysisResults {
   double ShownSlopeInlet = 0;
   double ShownSlopeSteep = 0;
   double ShownSlopeOutlet = 0;
+
+ private:
+  struct WithoutProfile {};
+  explicit AnalysisResults(WithoutProfile) {}
 };
 
 inline constexpr int kRatingRows = 11;

@@ -297,9 +297,10 @@ py::list batch(const std::vector<std::string>& paths, int jobs, bool metric) {
   std::vector<scripting::RunResult> results(paths.size());
   {
     py::gil_scoped_release release;
-    scripting::forEachInParallel(paths.size(), jobs, [&](std::size_t index) {
+    scripting::forEachInFreshSession(paths.size(), jobs, today, [&](std::size_t index,
+                                                                     form::Session& session) {
       try {
-        results[index] = scripting::designOfFile(paths[index], today, metric);
+        results[index] = scripting::designOfFile(session, paths[index], metric);
       } catch (const std::exception&) {
         // Whatever escapes a run ends that file's analysis, never the interpreter.
         results[index].object = scripting::errorObject(engine::kAnalysisFailedMessage);

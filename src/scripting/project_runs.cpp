@@ -90,8 +90,12 @@ RunResult runRange(form::Session& session) {
 RunResult designOfFile(const std::string& path, const std::string& today, bool metric) {
   // A session holds the profile arrays of the results record: too large for a thread's stack.
   auto session = std::make_unique<form::Session>(today);
-  if (auto problem = openProject(*session, path, metric)) return failed(*problem);
-  return runDesign(*session);
+  return designOfFile(*session, path, metric);
+}
+
+RunResult designOfFile(form::Session& session, const std::string& path, bool metric) {
+  if (auto problem = openProject(session, path, metric)) return failed(*problem);
+  return runDesign(session);
 }
 
 RunResult rangeOfFile(const std::string& path, const std::string& today, bool metric) {
@@ -144,15 +148,27 @@ RunResult writeHy8Files(form::Session& session, const std::string& folder, const
   return {std::move(object), std::nullopt};
 }
 
-void forEachInParallel(std::size_t count, int jobs, const std::function<void(std::size_t)>& work) {
+void forEachInFreshSession(std::size_t count, int jobs, const std::string& today,
+                           const std::function<void(std::size_t, form::Session&)>& work) {
   std::atomic<std::size_t> next{0};
-  const auto worker = [&] {
-    for (std::size_t index = next++; index < count; index = next++) work(index);
+  const auto job = [&] {
+    auto results = std::make_unique<model::AnalysisResults>();
+    for (std::size_t index = next++; index < count; index = next++) {
+      form::Session session(today, std::move(results));
+      work(index, session);
+      results = std::move(session.results);
+      if (results) {
+        // A design run writes no profile point beyond NSTART and NYW.
+        results->clear(std::max(results->NSTART, results->NYW));
+      } else {
+        results = std::make_unique<model::AnalysisResults>();
+      }
+    }
   };
   const int threads = std::max(1, std::min<int>(jobs, static_cast<int>(count)));
   std::vector<std::thread> others;
-  for (int thread = 1; thread < threads; ++thread) others.emplace_back(worker);
-  worker();
+  for (int thread = 1; thread < threads; ++thread) others.emplace_back(job);
+  job();
   for (std::thread& thread : others) thread.join();
 }
 

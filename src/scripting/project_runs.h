@@ -63,6 +63,8 @@ RunResult runRange(form::Session& session);
 // A fresh session opens the file and runs the design run (the range run): what
 // `zelk-cli design FILE` (`range`) prints.
 RunResult designOfFile(const std::string& path, const std::string& today, bool metric);
+// The same in a fresh session of the caller's.
+RunResult designOfFile(form::Session& session, const std::string& path, bool metric);
 RunResult rangeOfFile(const std::string& path, const std::string& today, bool metric);
 
 // Save As without its dialogs: the input form into the record, then the project file at
@@ -78,8 +80,11 @@ std::optional<Failure> refusedHy8Name(const std::string& name);
 RunResult writeHy8Files(form::Session& session, const std::string& folder, const std::string& name,
                         const text::CalendarDate& today);
 
-// Calls work(0) ... work(count - 1) on `jobs` threads (the calling thread being one of them),
-// each index once; returns when all are done. `work` must not throw.
-void forEachInParallel(std::size_t count, int jobs, const std::function<void(std::size_t)>& work);
+// Calls work(0, session) ... work(count - 1, session) on `jobs` threads (the calling thread
+// being one of them), each index once and with a fresh session, as form::Session(today) makes
+// it, that work may use for one design run; returns when all are done. `work` must not throw. The sessions of one thread take turns with one results record,
+// cleared after each run: a new record costs more to clear than a typical project's analysis.
+void forEachInFreshSession(std::size_t count, int jobs, const std::string& today,
+                           const std::function<void(std::size_t, form::Session&)>& work);
 
 }  // namespace zelk::scripting

@@ -321,6 +321,46 @@ TEST(InventoryTable, MalformedTableOrUnreadableFileStopsWithStatus2) {
             "zelk-cli: /nonexistent.zlk:  Program Error: File not found RadingTheFile \n");
 }
 
+// A job passes one results record from project to project; each line must still be the line
+// of its project batched on its own, in a fresh session.
+TEST(BatchCommand, EachLineIsThatOfItsProjectAlone) {
+  std::vector<std::string> projects = {kSamples + "sample1.zlk", kSamples + "sample2.zlk"};
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(ZELK_SOURCE_DIR) + "/tests/golden")) {
+    if (std::filesystem::exists(entry.path() / "project.zlk")) {
+      projects.push_back((entry.path() / "project.zlk").string());
+    }
+  }
+  std::sort(projects.begin(), projects.end());
+  std::vector<std::string> alone;
+  for (const std::string& project : projects) {
+    const CommandResult result = runCommand({"batch", project});
+    ASSERT_EQ(result.status, 0);
+    alone.push_back(result.output);
+  }
+  // Every project after every other, long profiles before short ones and the reverse.
+  std::vector<std::string> arguments = {"batch"};
+  std::vector<std::string> expected;
+  for (std::size_t first = 0; first < projects.size(); ++first) {
+    for (std::size_t second = 0; second < projects.size(); ++second) {
+      arguments.insert(arguments.end(), {projects[first], projects[second]});
+      expected.insert(expected.end(), {alone[first], alone[second]});
+    }
+  }
+  for (const char* jobs : {"1", "2"}) {
+    std::vector<std::string> withJobs = arguments;
+    withJobs.insert(withJobs.end(), {"--jobs", jobs});
+    const CommandResult result = runCommand(withJobs);
+    ASSERT_EQ(result.status, 0);
+    std::istringstream lines(result.output);
+    std::string line;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_TRUE(std::getline(lines, line));
+      EXPECT_EQ(line + "\n", expected[i]) << "line " << i << " with " << jobs << " jobs";
+    }
+  }
+}
+
 // Each check of a run stops zelk-cli with its exact message and status 2. The project is the
 // example box with one line changed: discharges (line 2) or stations/elevations (line 5).
 struct CheckCase {

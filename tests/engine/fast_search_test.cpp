@@ -17,29 +17,19 @@
 #include "engine/prismatic_tailwater.h"
 #include "engine/search_method.h"
 #include "engine/section_geometry.h"
+#include "random_culvert.h"
 #include "text/run_time_error.h"
 
 namespace zelk::engine {
 namespace {
 
+using test::Random;
+using test::randomCulvert;
+
 // The fast searches must give the plain walks' answers bit for bit, and fail where and how
 // they fail. Every case below runs both side by side on seeded random inputs chosen to reach
 // the corners: flat and adverse slopes, walks that end at their step limit, discharges near
 // zero and far beyond a section's reach, flows that meet the tolerance exactly.
-
-struct Random {
-  std::mt19937_64 engine;
-  explicit Random(std::uint64_t seed) : engine(seed) {}
-  double uniform(double low, double high) {
-    return std::uniform_real_distribution<double>(low, high)(engine);
-  }
-  // Spread evenly over the orders of magnitude from low to high.
-  double logUniform(double low, double high) {
-    return std::exp(uniform(std::log(low), std::log(high)));
-  }
-  int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(engine); }
-  bool oneIn(int count) { return pick(count) == 0; }
-};
 
 // What a search came to: the bits of its answer, or the description of its failure.
 struct Outcome {
@@ -280,9 +270,8 @@ TEST(FastSearch, InletControlMatchesThePlainTrials) {
     const float critical = static_cast<float>(random.uniform(0, rise));
     // Most discharges lie in and around the rating's range; a few lie so far beyond it that
     // the orifice fit's trial discharge never gets down to it.
-    const float q = random.oneIn(200)
-                        ? static_cast<float>(full * random.logUniform(1e3, 1e5))
-                        : dischargeFor(random, full, random.uniform(0.3, 8.0) * full);
+    const float q = random.oneIn(200) ? static_cast<float>(full * random.logUniform(1e3, 1e5))
+                                      : dischargeFor(random, full, random.uniform(0.3, 8.0) * full);
 
     const auto search = [&](auto inletControlOf) {
       return outcomeOf(
@@ -306,49 +295,6 @@ class PlainSearches {
   PlainSearches(const PlainSearches&) = delete;
   PlainSearches& operator=(const PlainSearches&) = delete;
 };
-
-model::ProjectRecord randomCulvert(Random& random) {
-  const bool isPipe = random.oneIn(2);
-  const float span = static_cast<float>(random.uniform(2, 12));
-  const float rise = static_cast<float>(random.uniform(2, 12));
-  const float inletLen = random.oneIn(3) ? 0.0f : static_cast<float>(random.uniform(5, 60));
-  const float steepLen = static_cast<float>(random.uniform(10, 150));
-  const float outletLen = static_cast<float>(random.uniform(20, 300));
-  const float inletElev = static_cast<float>(random.uniform(50, 1000));
-  test::Invert invert{
-      0, inletElev, inletLen, 0, inletLen + steepLen, 0, inletLen + steepLen + outletLen, 0};
-  invert.upperElev = inletElev - inletLen * static_cast<float>(random.uniform(0, 0.05));
-  invert.lowerElev = invert.upperElev - steepLen * static_cast<float>(random.uniform(0.02, 1.4));
-  invert.outletElev =
-      invert.lowerElev - outletLen * static_cast<float>(random.uniform(-0.02, 0.05));
-  model::ProjectRecord record =
-      isPipe ? test::pipeCulvert(rise, invert, 0) : test::boxCulvert(span, rise, invert, 0);
-  if (inletLen == 0.0f) record = test::singleBrokenBack(record);
-  const std::span<const InletType> inlets =
-      isPipe ? pipeInletTypes("Corr. Metal Pipe") : boxInletTypes();
-  selectInlet(record, record.CulvertShape, "Corr. Metal Pipe",
-              inlets[random.pick(static_cast<int>(inlets.size()))].name);
-  record.Barrels = static_cast<float>(1 + random.pick(3));
-  record.DesDischarge = static_cast<float>(random.logUniform(0.5, 3000));
-  record.MinDischarge = random.oneIn(5) ? 0.0f : record.DesDischarge / 4;
-  record.MaxDischarge = record.DesDischarge * static_cast<float>(random.uniform(1, 6));
-  record.BarrelN = static_cast<float>(random.uniform(0.011, 0.03));
-  record.OutletN = static_cast<float>(random.uniform(0.011, 0.03));
-  if (random.oneIn(3)) {
-    record.TWElev = invert.outletElev + static_cast<float>(random.uniform(-2, 2.5 * rise));
-  } else {
-    record.TWType = model::code::kPrismaticChannel;
-    record.TWShape = std::array{model::code::kRectangle, model::code::kTrapezoid,
-                                model::code::kTriangle, model::code::kCircle}[random.pick(4)];
-    record.TWBottom = static_cast<float>(random.uniform(2, 60));
-    record.TWLeftSide = static_cast<float>(random.uniform(0, 4));
-    record.TWRightSide = static_cast<float>(random.uniform(0, 4));
-    record.TWDiameter = static_cast<float>(random.uniform(3, 20));
-    record.TWSlope = static_cast<float>(random.logUniform(1e-4, 0.05));
-    record.TWRough = static_cast<float>(random.uniform(0.02, 0.08));
-  }
-  return record;
-}
 
 // Every number a design run leaves in the results and the record, and the profile.
 std::vector<double> designResults(const test::Analysed& analysed) {
