@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "culvert_fixture.h"
@@ -13,9 +14,11 @@
 namespace zelk::engine {
 namespace {
 
+// Whether every value from `from` on is +0, as in a new record.
 bool allZero(const std::vector<float>& values, std::size_t from) {
-  return std::all_of(values.begin() + static_cast<std::ptrdiff_t>(from), values.end(),
-                     [](float value) { return value == 0.0f; });
+  static const std::vector<float> zeros(model::kMaxProfilePoints + 1, 0.0f);
+  return values.size() == zeros.size() && std::memcmp(values.data() + from, zeros.data(),
+                                                      (values.size() - from) * sizeof(float)) == 0;
 }
 
 // A results record is cleared for the next project by setting back the profile points up to

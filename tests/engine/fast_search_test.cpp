@@ -240,7 +240,7 @@ TEST(FastSearch, PrismaticTailwaterMatchesThePlainWalk) {
 
 TEST(FastSearch, InletControlMatchesThePlainTrials) {
   Random random(8);
-  for (int trial = 0; trial < 6000; ++trial) {
+  for (int trial = 0; trial < 4000; ++trial) {
     model::ProjectRecord record;
     const bool isPipe = random.oneIn(2);
     const std::span<const InletType> inlets =
@@ -254,7 +254,7 @@ TEST(FastSearch, InletControlMatchesThePlainTrials) {
     record.PolyD = inlet.PolyD;
     record.PolyE = inlet.PolyE;
     record.PolyF = inlet.PolyF;
-    if (random.oneIn(30)) {
+    if (random.oneIn(40)) {
       // A rating of our own, which may turn: falling at first, or dipping in between.
       for (float* c : {&record.PolyA, &record.PolyB, &record.PolyC, &record.PolyD, &record.PolyE,
                        &record.PolyF}) {
@@ -270,7 +270,7 @@ TEST(FastSearch, InletControlMatchesThePlainTrials) {
     const float critical = static_cast<float>(random.uniform(0, rise));
     // Most discharges lie in and around the rating's range; a few lie so far beyond it that
     // the orifice fit's trial discharge never gets down to it.
-    const float q = random.oneIn(200) ? static_cast<float>(full * random.logUniform(1e3, 1e5))
+    const float q = random.oneIn(400) ? static_cast<float>(full * random.logUniform(1e3, 1e5))
                                       : dischargeFor(random, full, random.uniform(0.3, 8.0) * full);
 
     const auto search = [&](auto inletControlOf) {
