@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "engine/search_method.h"
 
 namespace {
 
@@ -28,7 +29,11 @@ const std::vector<std::string>& projectCopies() {
   return copies;
 }
 
+// Arguments: the number of jobs, and 1 to take the plain searches instead of the fast ones.
 void batch(benchmark::State& state) {
+  using zelk::engine::detail::SearchMethod;
+  zelk::engine::detail::setSearchMethod(state.range(1) == 1 ? SearchMethod::Plain
+                                                            : SearchMethod::Fast);
   zelk::cli::Options options;
   options.verb = "batch";
   options.files = projectCopies();
@@ -38,9 +43,17 @@ void batch(benchmark::State& state) {
     benchmark::DoNotOptimize(result.output.size());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(options.files.size()));
+  zelk::engine::detail::setSearchMethod(SearchMethod::Fast);
 }
 
-BENCHMARK(batch)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(batch)
+    ->ArgNames({"jobs", "plain"})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
