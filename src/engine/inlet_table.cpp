@@ -296,7 +296,7 @@ void leapTrial(const model::ProjectRecord& record, const InletRating& rating, fl
 }  // namespace
 
 // The trial discharges of the weir and orifice fits walk as in the plain search; where the
-// rating rises with the discharge (every rating of the tables does, over any discharge), the
+// rating rises with the discharge (every rating of the tables does), the
 // discharge at which it first reaches its level is found by bisection over the trial
 // discharges the walk would visit.
 double inletControlDepth(const model::ProjectRecord& record, const BarrelSection& section, float q,
