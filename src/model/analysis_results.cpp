@@ -5,12 +5,11 @@
 
 namespace zelk::model {
 
-AnalysisResults::AnalysisResults()
-    : YDEPTH(kMaxProfilePoints + 1, 0.0f), XDIST(kMaxProfilePoints + 1, 0.0f) {}
+AnalysisResults::AnalysisResults() : YDEPTH(kMaxProfilePoints + 1), XDIST(kMaxProfilePoints + 1) {}
 
 void AnalysisResults::clear(std::int32_t pointsWritten) {
-  std::vector<float> depths = std::move(YDEPTH);
-  std::vector<float> stations = std::move(XDIST);
+  ProfileArray depths = std::move(YDEPTH);
+  ProfileArray stations = std::move(XDIST);
   const std::size_t used = static_cast<std::size_t>(std::max(pointsWritten, 0)) + 1;
   std::fill_n(depths.begin(), std::min(used, depths.size()), 0.0f);
   std::fill_n(stations.begin(), std::min(used, stations.size()), 0.0f);

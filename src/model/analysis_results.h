@@ -2,13 +2,47 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelk::model {
 
 // Profile points are numbered from 1; a profile may hold up to this many points.
 inline constexpr std::int32_t kMaxProfilePoints = 200000;
+
+// Storage that starts as zeros without being written by us: calloc hands out zeros, and a
+// large block as fresh pages of the operating system, so that a new profile array costs only
+// the pages its points reach (each first touch of a page is a page fault, and clearing
+// 1.6 MB of new arrays cost more than analysing a typical project).
+template <typename T>
+struct ZeroedStorage {
+  using value_type = T;
+  ZeroedStorage() = default;
+  template <typename U>
+  ZeroedStorage(const ZeroedStorage<U>&) {}
+  T* allocate(std::size_t count) {
+    if (void* block = std::calloc(count, sizeof(T))) return static_cast<T*>(block);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* block, std::size_t) { std::free(block); }
+  // A new element is left as it was allocated, that is zero. (So an array must keep its size:
+  // one that shrank and grew again would show old values in its new elements.)
+  template <typename U>
+  void construct(U* element) {
+    ::new (static_cast<void*>(element)) U;
+  }
+  template <typename U, typename... Arguments>
+  void construct(U* element, Arguments&&... arguments) {
+    ::new (static_cast<void*>(element)) U(std::forward<Arguments>(arguments)...);
+  }
+  friend bool operator==(const ZeroedStorage&, const ZeroedStorage&) { return true; }
+};
+
+// The points of a profile, 0 where none has been computed.
+using ProfileArray = std::vector<float, ZeroedStorage<float>>;
 
 // Everything one analysis of one discharge produces, and the working quantities the
 // engine routines pass to one another. English units: ft, ft/s, cfs.
@@ -44,11 +78,11 @@ struct AnalysisResults {
   float VOUTLET = 0;       // ft/s, velocity where the profile computation ended
 
   // Water-surface profile, points 1..NYW (element 0 unused)
-  std::vector<float> YDEPTH;  // ft, depth of each point, from the inlet downstream
-  std::vector<float> XDIST;   // ft, station of each point measured from the inlet
-  std::int32_t NYW = 0;       // number of the last point in use
-  float IUPPER = 0;           // point number of the upper break
-  float ILOWER = 0;           // point number of the lower break
+  ProfileArray YDEPTH;   // ft, depth of each point, from the inlet downstream
+  ProfileArray XDIST;    // ft, station of each point measured from the inlet
+  std::int32_t NYW = 0;  // number of the last point in use
+  float IUPPER = 0;      // point number of the upper break
+  float ILOWER = 0;      // point number of the lower break
 
   // Working quantities of one analysis
   float QBarrel = 0;         // cfs, discharge per barrel

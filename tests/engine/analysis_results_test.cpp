@@ -15,7 +15,7 @@ namespace zelk::engine {
 namespace {
 
 // Whether every value from `from` on is +0, as in a new record.
-bool allZero(const std::vector<float>& values, std::size_t from) {
+bool allZero(const model::ProfileArray& values, std::size_t from) {
   static const std::vector<float> zeros(model::kMaxProfilePoints + 1, 0.0f);
   return values.size() == zeros.size() && std::memcmp(values.data() + from, zeros.data(),
                                                       (values.size() - from) * sizeof(float)) == 0;
