@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/barrel_analysis.h"
 #include "engine/inlet_table.h"
@@ -101,20 +102,28 @@ void designInletControl(benchmark::State& state, const char* sample, SearchMetho
   }
 }
 
-#define ZELK_SAMPLE_BENCHMARKS(function)                                                     \
-  BENCHMARK_CAPTURE(function, Sample1 / Fast, "sample1.zlk", SearchMethod::Fast)             \
-      ->Unit(benchmark::kMicrosecond);                                                       \
-  BENCHMARK_CAPTURE(function, Sample1 / Plain, "sample1.zlk", SearchMethod::Plain)           \
-      ->Unit(benchmark::kMicrosecond);                                                       \
-  BENCHMARK_CAPTURE(function, Sample2 / Fast, "sample2.zlk", SearchMethod::Fast)             \
-      ->Unit(benchmark::kMicrosecond);                                                       \
-  BENCHMARK_CAPTURE(function, Sample2 / Plain, "sample2.zlk", SearchMethod::Plain)           \
-      ->Unit(benchmark::kMicrosecond)
-
-ZELK_SAMPLE_BENCHMARKS(designRun);
-ZELK_SAMPLE_BENCHMARKS(rangeRun);
-ZELK_SAMPLE_BENCHMARKS(designProfile);
-ZELK_SAMPLE_BENCHMARKS(designInletControl);
+// Named <run>/<sample>/<searches>, as designRun/sample1/fast.
+[[maybe_unused]] const bool registered = [] {
+  using Benchmark = void (*)(benchmark::State&, const char*, SearchMethod);
+  const std::pair<const char*, Benchmark> runs[] = {{"designRun", designRun},
+                                                    {"rangeRun", rangeRun},
+                                                    {"designProfile", designProfile},
+                                                    {"designInletControl", designInletControl}};
+  for (const auto& [run, function] : runs) {
+    for (const char* sample : {"sample1", "sample2"}) {
+      for (const auto& [searches, method] :
+           {std::pair{"fast", SearchMethod::Fast}, std::pair{"plain", SearchMethod::Plain}}) {
+        const std::string name = std::string(run) + "/" + sample + "/" + searches;
+        const std::string file = std::string(sample) + ".zlk";
+        benchmark::RegisterBenchmark(name.c_str(), [function, file,
+                                                    method](benchmark::State& state) {
+          function(state, file.c_str(), method);
+        })->Unit(benchmark::kMicrosecond);
+      }
+    }
+  }
+  return true;
+}();
 
 }  // namespace
 
