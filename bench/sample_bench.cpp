@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -52,19 +53,27 @@ void rangeRun(benchmark::State& state, const char* sample, SearchMethod method) 
   }
 }
 
-// The profile of a design run on its own: the barrel analysis and the outlet profile of its
-// case, on the record and results the design run left (the driver's resets repeated). The
-// barrel analysis starts with the inlet-control search, timed on its own below, so that the
-// time of the profile steps is the difference of the two.
-void designProfile(benchmark::State& state, const char* sample, SearchMethod method) {
+// The share of the profile steps in a design run. Each iteration times a design run, then its
+// profile on its own: the barrel analysis and the outlet profile of its case, on the record
+// and results the run left (with the driver's resets repeated). The barrel analysis begins
+// with the inlet-control search, timed on its own as well, so that the profile steps take
+// the difference. Timing the three side by side keeps the ratio clear of the drift of the
+// machine from one benchmark to the next.
+void designShare(benchmark::State& state, const char* sample, SearchMethod method) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kInletRepeats = 100;
   const Searches searches(method);
   form::Session session("03-14-2005");
   session.openProject(samplePath(sample));
-  if (!session.runDesign().completed) state.SkipWithError("the design run failed");
-  const model::ProjectRecord record = session.record;
-  model::AnalysisResults& results = *session.results;
-  const int points = results.NYW;
+  Clock::duration design{}, profile{}, inlet{};
   for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    if (!session.runDesign().completed) state.SkipWithError("the design run failed");
+    const Clock::time_point designed = Clock::now();
+
+    const model::ProjectRecord& record = session.record;
+    model::AnalysisResults& results = *session.results;
+    const int points = results.NYW;
     results.JMPFLAG = 0;
     results.JUMP = "NO";
     results.STAJUMP = results.LENJUMP = 0;
@@ -81,34 +90,37 @@ void designProfile(benchmark::State& state, const char* sample, SearchMethod met
         engine::tailwaterGovernedOutlet(record, results);
         break;
     }
-    benchmark::DoNotOptimize(results.DOUT);
-  }
-  if (results.NYW != points) state.SkipWithError("the profile differs from the design run's");
-  state.counters["points"] = results.NYW;
-}
+    const Clock::time_point profiled = Clock::now();
+    if (results.NYW != points) state.SkipWithError("the profile differs from the design run's");
 
-void designInletControl(benchmark::State& state, const char* sample, SearchMethod method) {
-  const Searches searches(method);
-  form::Session session("03-14-2005");
-  session.openProject(samplePath(sample));
-  if (!session.runDesign().completed) state.SkipWithError("the design run failed");
-  const model::ProjectRecord& record = session.record;
-  const model::AnalysisResults& results = *session.results;
-  const engine::BarrelSection section = engine::barrelSectionOf(record);
-  const float slope = results.InletLen == 0.0f ? results.SteepSlope : results.InletSlope;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        engine::inletControlDepth(record, section, results.QBarrel, results.DCRIT, slope));
+    const engine::BarrelSection section = engine::barrelSectionOf(record);
+    const float slope = results.InletLen == 0.0f ? results.SteepSlope : results.InletSlope;
+    for (int i = 0; i < kInletRepeats; ++i) {
+      benchmark::DoNotOptimize(
+          engine::inletControlDepth(record, section, results.QBarrel, results.DCRIT, slope));
+    }
+    const Clock::time_point controlled = Clock::now();
+    design += designed - start;
+    profile += profiled - designed;
+    inlet += (controlled - profiled) / kInletRepeats;
   }
+  const auto perRun = [&](Clock::duration total) {
+    return std::chrono::duration<double, std::micro>(total).count() /
+           static_cast<double>(state.iterations());
+  };
+  const double steps = perRun(profile) - perRun(inlet);
+  state.counters["design_us"] = perRun(design);
+  state.counters["steps_us"] = steps;
+  state.counters["inlet_us"] = perRun(inlet);
+  state.counters["design_per_steps"] = perRun(design) / steps;
+  state.counters["points"] = session.results->NYW;
 }
 
 // Named <run>/<sample>/<searches>, as designRun/sample1/fast.
 [[maybe_unused]] const bool registered = [] {
   using Benchmark = void (*)(benchmark::State&, const char*, SearchMethod);
-  const std::pair<const char*, Benchmark> runs[] = {{"designRun", designRun},
-                                                    {"rangeRun", rangeRun},
-                                                    {"designProfile", designProfile},
-                                                    {"designInletControl", designInletControl}};
+  const std::pair<const char*, Benchmark> runs[] = {
+      {"designRun", designRun}, {"rangeRun", rangeRun}, {"designShare", designShare}};
   for (const auto& [run, function] : runs) {
     for (const char* sample : {"sample1", "sample2"}) {
       for (const auto& [searches, method] :
