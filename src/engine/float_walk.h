@@ -24,7 +24,8 @@ class FloatWalk {
   FloatWalk(float start, double step, std::int64_t lastIndex, double low, double high);
 
   // The last index up to which every value from index 1 on lies within [low, high]; 0 when
-  // the first step already leaves (or when no step is allowed).
+  // the first step already leaves or no step is allowed. It stops short where the walk would
+  // need more segments than are held (a walk rounding to a tie at every step, say).
   std::int64_t lastInside() const { return m_lastInside; }
 
   // The value at `index`, 0 <= index <= lastInside(): exactly the value the walk reaches.
