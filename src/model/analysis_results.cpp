@@ -1,9 +1,37 @@
 #include "model/analysis_results.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <utility>
 
 namespace zelk::model {
+
+namespace {
+// Blocks from this size on are mapped; smaller ones come from calloc.
+constexpr std::size_t kMappedBytes = 64 * 1024;
+}  // namespace
+
+void* allocateZeroed(std::size_t bytes) {
+  if (bytes >= kMappedBytes) {
+    void* block =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) throw std::bad_alloc();
+    return block;
+  }
+  if (void* block = std::calloc(bytes == 0 ? 1 : bytes, 1)) return block;
+  throw std::bad_alloc();
+}
+
+void releaseZeroed(void* block, std::size_t bytes) {
+  if (bytes >= kMappedBytes) {
+    ::munmap(block, bytes);
+  } else {
+    std::free(block);
+  }
+}
 
 AnalysisResults::AnalysisResults() : YDEPTH(kMaxProfilePoints + 1), XDIST(kMaxProfilePoints + 1) {}
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <string>
 #include <utility>
@@ -13,21 +13,23 @@ namespace zelk::model {
 // Profile points are numbered from 1; a profile may hold up to this many points.
 inline constexpr std::int32_t kMaxProfilePoints = 200000;
 
-// Storage that starts as zeros without being written by us: calloc hands out zeros, and a
-// large block as fresh pages of the operating system, so that a new profile array costs only
-// the pages its points reach (each first touch of a page is a page fault, and clearing
-// 1.6 MB of new arrays cost more than analysing a typical project).
+// `bytes` of zeros for ZeroedStorage; throws std::bad_alloc.
+void* allocateZeroed(std::size_t bytes);
+void releaseZeroed(void* block, std::size_t bytes);
+
+// Storage that starts as zeros without being written: a large block is mapped from the
+// operating system as fresh zero pages, so that a new profile array costs only the pages its
+// points reach. (Writing zeros into 1.6 MB of new arrays cost more than analysing a typical
+// project, and calloc writes them too whenever it reuses freed memory; the first touch of a
+// page is a page fault of about 14 us on the build machine.)
 template <typename T>
 struct ZeroedStorage {
   using value_type = T;
   ZeroedStorage() = default;
   template <typename U>
   ZeroedStorage(const ZeroedStorage<U>&) {}
-  T* allocate(std::size_t count) {
-    if (void* block = std::calloc(count, sizeof(T))) return static_cast<T*>(block);
-    throw std::bad_alloc();
-  }
-  void deallocate(T* block, std::size_t) { std::free(block); }
+  T* allocate(std::size_t count) { return static_cast<T*>(allocateZeroed(count * sizeof(T))); }
+  void deallocate(T* block, std::size_t count) { releaseZeroed(block, count * sizeof(T)); }
   // A new element is left as it was allocated, that is zero. (So an array must keep its size:
   // one that shrank and grew again would show old values in its new elements.)
   template <typename U>
