@@ -297,15 +297,15 @@ py::list batch(const std::vector<std::string>& paths, int jobs, bool metric) {
   std::vector<scripting::RunResult> results(paths.size());
   {
     py::gil_scoped_release release;
-    scripting::forEachInFreshSession(paths.size(), jobs, today, [&](std::size_t index,
-                                                                     form::Session& session) {
-      try {
-        results[index] = scripting::designOfFile(session, paths[index], metric);
-      } catch (const std::exception&) {
-        // Whatever escapes a run ends that file's analysis, never the interpreter.
-        results[index].object = scripting::errorObject(engine::kAnalysisFailedMessage);
-      }
-    });
+    scripting::forEachInFreshSession(
+        paths.size(), jobs, today, [&](std::size_t index, form::Session& session) {
+          try {
+            results[index] = scripting::designOfFile(session, paths[index], metric);
+          } catch (const std::exception&) {
+            // Whatever escapes a run ends that file's analysis, never the interpreter.
+            results[index].object = scripting::errorObject(engine::kAnalysisFailedMessage);
+          }
+        });
   }
   py::list objects(paths.size());
   for (std::size_t i = 0; i < results.size(); ++i) objects[i] = toPython(results[i].object);

@@ -82,8 +82,9 @@ RunResult writeHy8Files(form::Session& session, const std::string& folder, const
 
 // Calls work(0, session) ... work(count - 1, session) on `jobs` threads (the calling thread
 // being one of them), each index once and with a fresh session, as form::Session(today) makes
-// it, that work may use for one design run; returns when all are done. `work` must not throw. The sessions of one thread take turns with one results record,
-// cleared after each run: a new record costs more to clear than a typical project's analysis.
+// it, that work may use for one design run; returns when all are done. `work` must not throw.
+// The sessions of one thread take turns with one results record, cleared after each run: a
+// new record costs more to clear than a typical project's analysis.
 void forEachInFreshSession(std::size_t count, int jobs, const std::string& today,
                            const std::function<void(std::size_t, form::Session&)>& work);
 
