@@ -44,6 +44,20 @@ long allocationsOf(Work&& work) {
   return allocations - before;
 }
 
+// A culvert whose tailwater is the normal depth of a trapezoidal channel, 4 ft wide at the
+// bottom with 2:1 sides.
+model::ProjectRecord withTrapezoidalChannel(model::ProjectRecord record, float slope) {
+  record.TWType = model::code::kPrismaticChannel;
+  record.TWOption = model::code::kPrismaticChannel;
+  record.TWShape = model::code::kTrapezoid;
+  record.TWBottom = 4;
+  record.TWLeftSide = 2;
+  record.TWRightSide = 2;
+  record.TWSlope = slope;
+  record.TWRough = 0.035f;
+  return record;
+}
+
 class SearchesAllocateNothing : public ::testing::TestWithParam<SearchMethod> {
  protected:
   void SetUp() override { detail::setSearchMethod(GetParam()); }
@@ -55,13 +69,7 @@ class SearchesAllocateNothing : public ::testing::TestWithParam<SearchMethod> {
 TEST_P(SearchesAllocateNothing, HoweverManyStepsTheyTake) {
   const BarrelSection box{BarrelShape::Box, 10, 8};
   const BarrelSection pipe{BarrelShape::Pipe, 6, 6};
-  model::ProjectRecord channel;
-  channel.TWShape = model::code::kTrapezoid;
-  channel.TWBottom = 4;
-  channel.TWLeftSide = 2;
-  channel.TWRightSide = 2;
-  channel.TWSlope = 0.001f;
-  channel.TWRough = 0.035f;
+  const model::ProjectRecord channel = withTrapezoidalChannel({}, 0.001f);
   model::ProjectRecord circle = channel;
   circle.TWShape = model::code::kCircle;
   circle.TWDiameter = 8;
@@ -91,18 +99,9 @@ TEST(DesignRun, AllocatesNothingOnceWarm) {
   for (const bool isPipe : {false, true}) {
     for (const float size : {2.0f, 6.0f, 12.0f}) {
       for (const float q : {5.0f, 100.0f, 400.0f, 1500.0f}) {
-        model::ProjectRecord record = isPipe ? test::pipeCulvert(size, test::kSteepDrop, 70)
-                                             : test::boxCulvert(size, 4, test::kSteepDrop, 70);
-        if (isPipe) {
-          record.TWType = model::code::kPrismaticChannel;
-          record.TWOption = model::code::kPrismaticChannel;
-          record.TWShape = model::code::kTrapezoid;
-          record.TWBottom = 4;
-          record.TWLeftSide = 2;
-          record.TWRightSide = 2;
-          record.TWSlope = 0.005f;
-          record.TWRough = 0.035f;
-        }
+        model::ProjectRecord record =
+            isPipe ? withTrapezoidalChannel(test::pipeCulvert(size, test::kSteepDrop, 70), 0.005f)
+                   : test::boxCulvert(size, 4, test::kSteepDrop, 70);
         record.MinDischarge = q / 10;
         record.DesDischarge = q;
         record.MaxDischarge = 2 * q;

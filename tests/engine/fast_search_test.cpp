@@ -243,17 +243,11 @@ TEST(FastSearch, InletControlMatchesThePlainTrials) {
   for (int trial = 0; trial < 4000; ++trial) {
     model::ProjectRecord record;
     const bool isPipe = random.oneIn(2);
-    const std::span<const InletType> inlets =
-        isPipe ? pipeInletTypes(random.oneIn(2) ? "Concrete" : "Corr. Metal Pipe")
-               : boxInletTypes();
+    const char* material = isPipe && random.oneIn(2) ? "Concrete" : "Corr. Metal Pipe";
+    const std::span<const InletType> inlets = isPipe ? pipeInletTypes(material) : boxInletTypes();
     const InletType& inlet = inlets[random.pick(static_cast<int>(inlets.size()))];
-    record.Ks = inlet.Ks;
-    record.PolyA = inlet.PolyA;
-    record.PolyB = inlet.PolyB;
-    record.PolyC = inlet.PolyC;
-    record.PolyD = inlet.PolyD;
-    record.PolyE = inlet.PolyE;
-    record.PolyF = inlet.PolyF;
+    selectInlet(record, isPipe ? model::code::kCircularPipe : model::code::kConcreteBox, material,
+                inlet.name);
     if (random.oneIn(40)) {
       // A rating of our own, which may turn: falling at first, or dipping in between.
       for (float* c : {&record.PolyA, &record.PolyB, &record.PolyC, &record.PolyD, &record.PolyE,

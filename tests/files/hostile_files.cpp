@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/analysis_error.h"
+#include "example_project.h"
 
 namespace zelk::hostile {
 
@@ -22,13 +23,7 @@ const std::string kIrregularHead =
 
 }  // namespace
 
-const std::string kBox =
-    "\"Culvert A\",\"Sta 12+50\",\"3/14/2005\"\r\n"
-    "50,300,600,2\r\n"
-    "0,2,2,2,10,0,.002,.035\r\n"
-    "0,0,6,4,\"Wingwall, 1.5:1 Bevel (18-34 deg. Flare)\",.012,.012\r\n"
-    "0,100,20,99,120,60,200,58\r\n"
-    "2,2,2\r\n";
+const std::string kBox = test::kExampleBox;
 
 const std::string kIrregular = kIrregularHead + ".005,2,8,3,6\r\n";
 

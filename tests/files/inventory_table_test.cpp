@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/csv_table.h"
+#include "files/example_project.h"
 #include "files/project_file.h"
 #include "text/run_time_error.h"
 
@@ -16,14 +17,7 @@ namespace {
 
 using model::ProjectRecord;
 using model::UnitSystem;
-
-const std::string kExample =
-    "\"Culvert A\",\"Sta 12+50\",\"3/14/2005\"\r\n"
-    "50,300,600,2\r\n"
-    "0,2,2,2,10,0,.002,.035\r\n"
-    "0,0,6,4,\"Wingwall, 1.5:1 Bevel (18-34 deg. Flare)\",.012,.012\r\n"
-    "0,100,20,99,120,60,200,58\r\n"
-    "2,2,2\r\n";
+using test::kExampleBox;
 
 ProjectRecord readText(const std::string& bytes) {
   return readProjectText(bytes, ProjectRecord{}, UnitSystem::English).asStored;
@@ -32,7 +26,7 @@ ProjectRecord readText(const std::string& bytes) {
 // A project with an irregular channel and values that the writer's seven digits would not
 // keep, texts with a comma, an apostrophe and a Latin-1 degree sign.
 ProjectRecord awkwardProject() {
-  ProjectRecord r = readText(kExample);
+  ProjectRecord r = readText(kExampleBox);
   r.ProjectName = "Elk Creek, 90\xB0 bend";
   r.StationText = "O'Neil Rd";
   r.DesDischarge = 123456.789f;
@@ -64,7 +58,7 @@ TEST(InventoryTable, HeaderNamesTheFileItemsInFileOrder) {
 // same values, to the last bit.
 TEST(InventoryTable, ExportedRowsReadBackToTheSameProject) {
   const ProjectRecord irregular = awkwardProject();
-  const ProjectRecord plain = readText(kExample);
+  const ProjectRecord plain = readText(kExampleBox);
   const std::string table = inventoryHeader() + inventoryLine(irregular) + inventoryLine(plain);
   EXPECT_NE(table.find("123456.79,"), std::string::npos);
   EXPECT_NE(table.find("\"Elk Creek, 90\xC2\xB0 bend\""), std::string::npos);  // UTF-8
@@ -113,20 +107,20 @@ TEST(InventoryTable, ColumnsInAnyOrderAndNamesInAnyCase) {
 }
 
 TEST(InventoryTable, IrregularColumnsMayBeLeftOutTogether) {
-  auto columns = columnsOf(inventoryHeader() + inventoryLine(readText(kExample)));
+  auto columns = columnsOf(inventoryHeader() + inventoryLine(readText(kExampleBox)));
   columns.erase(std::find_if(columns.begin(), columns.end(),
                              [](const auto& column) { return column[0] == "IrrSta1"; }),
                 columns.end());
   const std::vector<InventoryRow> rows = readInventoryTable(tableOfColumns(columns));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(projectFileItemTexts(readText(rows[0].projectText)),
-            projectFileItemTexts(readText(kExample)));
+            projectFileItemTexts(readText(kExampleBox)));
 }
 
 // A cell that would split into two items of the file stays one, and fails as a number
 // instead of shifting every value after it.
 TEST(InventoryTable, ACellWithACommaStaysOneItem) {
-  auto columns = columnsOf(inventoryHeader() + inventoryLine(readText(kExample)));
+  auto columns = columnsOf(inventoryHeader() + inventoryLine(readText(kExampleBox)));
   for (auto& column : columns) {
     if (column[0] == "DesDischarge") column[1] = "1,5";
   }
@@ -140,7 +134,7 @@ TEST(InventoryTable, ACellWithACommaStaysOneItem) {
 }
 
 TEST(InventoryTable, TextsBecomeLatin1) {
-  auto columns = columnsOf(inventoryHeader() + inventoryLine(readText(kExample)));
+  auto columns = columnsOf(inventoryHeader() + inventoryLine(readText(kExampleBox)));
   const auto withName = [&](const std::string& name) {
     columns[0][1] = name;
     return readInventoryTable(tableOfColumns(columns)).front();

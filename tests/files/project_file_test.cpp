@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "files/example_project.h"
 #include "text/run_time_error.h"
 
 namespace zelk::files {
@@ -16,17 +17,10 @@ namespace {
 
 using model::ProjectRecord;
 using model::UnitSystem;
+using test::kExampleBox;
 using testing::StrEq;
 using testing::ThrowsMessage;
 using text::RunTimeError;
-
-const std::string kExample =
-    "\"Culvert A\",\"Sta 12+50\",\"3/14/2005\"\r\n"
-    "50,300,600,2\r\n"
-    "0,2,2,2,10,0,.002,.035\r\n"
-    "0,0,6,4,\"Wingwall, 1.5:1 Bevel (18-34 deg. Flare)\",.012,.012\r\n"
-    "0,100,20,99,120,60,200,58\r\n"
-    "2,2,2\r\n";
 
 // Fifteen coordinate lines with two empty items each.
 std::string emptyCoordinateLines() {
@@ -99,7 +93,7 @@ std::string distinctProjectText() {
 }
 
 TEST(ProjectFile, ExampleReadsAndWritesBackByteForByte) {
-  const ReadProject read = readProjectText(kExample, ProjectRecord{}, UnitSystem::English);
+  const ReadProject read = readProjectText(kExampleBox, ProjectRecord{}, UnitSystem::English);
   EXPECT_EQ(read.record.ProjectName, "Culvert A");
   EXPECT_EQ(read.record.DateText, "3/14/2005");
   EXPECT_EQ(read.record.DesDischarge, 300.0f);
@@ -111,7 +105,7 @@ TEST(ProjectFile, ExampleReadsAndWritesBackByteForByte) {
   EXPECT_EQ(read.record.OutletElev, 58.0f);
   EXPECT_EQ(read.record.ProfileType, 2.0f);
 
-  EXPECT_EQ(projectFileText(read.record, UnitSystem::English), kExample);
+  EXPECT_EQ(projectFileText(read.record, UnitSystem::English), kExampleBox);
 }
 
 TEST(ProjectFile, WritesEveryItemInItsPlace) {
@@ -193,7 +187,7 @@ TEST(ProjectFile, MetricValuesAreStoredInEnglishUnitsAndReadBack) {
 }
 
 TEST(ProjectFile, EnglishFileReadInMetricUnits) {
-  const ReadProject read = readProjectText(kExample, ProjectRecord{}, UnitSystem::Metric);
+  const ReadProject read = readProjectText(kExampleBox, ProjectRecord{}, UnitSystem::Metric);
   EXPECT_EQ(read.record.DesDischarge, static_cast<float>(300 / 35.3147));
   EXPECT_EQ(read.record.OutletElev, static_cast<float>(58 / 3.2808));
   EXPECT_EQ(read.record.TWRough, 0.035f);
@@ -251,7 +245,7 @@ class ProjectSpellingTest : public testing::TestWithParam<SpellingCase> {};
 // Other spellings of the example file that a hand-edited or foreign file may use.
 TEST_P(ProjectSpellingTest, ReadsAsTheExample) {
   const ReadProject read = readProjectText(GetParam().bytes, ProjectRecord{}, UnitSystem::English);
-  EXPECT_EQ(projectFileText(read.record, UnitSystem::English), kExample);
+  EXPECT_EQ(projectFileText(read.record, UnitSystem::English), kExampleBox);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -286,9 +280,9 @@ INSTANTIATE_TEST_SUITE_P(
                      ",2,2,2,1.0D+01,-0,0.002,35e-3\r\n"
                      "0,0,6,4,\"Wingwall, 1.5:1 Bevel (18-34 deg. Flare)\",\"0.012\",1.2E-02\r\n"
                      "0,100,20,99,120,60,200,58\r\n2,2,2\r\n"},
-        SpellingCase{"ItemsAfterTheLastIgnored", kExample + "1,2,3\r\nnot a number\r\n"},
+        SpellingCase{"ItemsAfterTheLastIgnored", kExampleBox + "1,2,3\r\nnot a number\r\n"},
         SpellingCase{"IrregularBlockIgnoredForChannel",
-                     kExample + emptyCoordinateLines() + ".03,.04,.05\r\n.001,2,9,3,7\r\n"}),
+                     kExampleBox + emptyCoordinateLines() + ".03,.04,.05\r\n.001,2,9,3,7\r\n"}),
     [](const testing::TestParamInfo<SpellingCase>& info) { return info.param.name; });
 
 TEST(ProjectFile, EmptyItemsReadAsZero) {
@@ -315,7 +309,7 @@ struct FailureCase {
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 std::string exampleWith(const std::string& from, const std::string& to) {
-  std::string bytes = kExample;
+  std::string bytes = kExampleBox;
   bytes.replace(bytes.find(from), from.size(), to);
   return bytes;
 }
@@ -332,9 +326,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ProjectReadFailureTest,
     testing::Values(
         FailureCase{"EmptyFile", "", "Input past end of file"},
-        FailureCase{"EndsInsideLineFive", kExample.substr(0, kExample.find("120")),
+        FailureCase{"EndsInsideLineFive", kExampleBox.substr(0, kExampleBox.find("120")),
                     "Input past end of file"},
-        FailureCase{"EndsBeforeLastItem", kExample.substr(0, kExample.size() - 4),
+        FailureCase{"EndsBeforeLastItem", kExampleBox.substr(0, kExampleBox.size() - 4),
                     "Input past end of file"},
         FailureCase{"IrregularChannelWithoutBlock", exampleWith("2,2,2\r\n", "3,2,2\r\n"),
                     "Input past end of file"},

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "files/example_project.h"
 #include "files/project_file.h"
 #include "form/input/input_form.h"
 #include "model/project_record.h"
@@ -12,15 +13,7 @@ namespace {
 
 constexpr const char* kToday = "12/15/2026";
 
-// The example project file: a double broken-back 6 ft x 4 ft concrete box with a
-// trapezoidal downstream channel.
-const std::string kExample =
-    "\"Culvert A\",\"Sta 12+50\",\"3/14/2005\"\r\n"
-    "50,300,600,2\r\n"
-    "0,2,2,2,10,0,.002,.035\r\n"
-    "0,0,6,4,\"Wingwall, 1.5:1 Bevel (18-34 deg. Flare)\",.012,.012\r\n"
-    "0,100,20,99,120,60,200,58\r\n"
-    "2,2,2\r\n";
+using test::kExampleBox;
 
 class RecordToForm : public ::testing::Test {
  protected:
@@ -33,7 +26,7 @@ class RecordToForm : public ::testing::Test {
 };
 
 TEST_F(RecordToForm, EnglishProject) {
-  show(kExample);
+  show(kExampleBox);
   EXPECT_EQ(form.text("txtProject"), "Culvert A");
   EXPECT_EQ(form.text("txtDate"), kToday);
   EXPECT_EQ(record.DateText, "3/14/2005");
@@ -58,7 +51,7 @@ TEST_F(RecordToForm, MetricProjectShowsTheDoubleQuotient) {
   // 304.8 m saved in metric units comes back as the quotient of the stored feet.
   form.chooseMetric();
   model::ProjectRecord saved =
-      files::readProjectText(kExample, record, model::UnitSystem::English).record;
+      files::readProjectText(kExampleBox, record, model::UnitSystem::English).record;
   saved.OutletSta = 304.8f;
   saved.DesDischarge = 8.5f;
   const std::string bytes = files::projectFileText(saved, model::UnitSystem::Metric);
@@ -72,7 +65,7 @@ TEST_F(RecordToForm, MetricProjectShowsTheDoubleQuotient) {
 
 TEST_F(RecordToForm, UnknownRoughnessKeepsTheMaterialSelection) {
   form.chooseChannelMaterial("Short grass, n = 0.027");
-  std::string bytes = kExample;
+  std::string bytes = kExampleBox;
   bytes.replace(bytes.find(".002,.035"), 9, ".002,.045");
   show(bytes);
   EXPECT_EQ(form.list("cboTWMaterial").selectedText(), "Short grass, n = 0.027");
@@ -81,7 +74,7 @@ TEST_F(RecordToForm, UnknownRoughnessKeepsTheMaterialSelection) {
 
 TEST_F(RecordToForm, CircularChannelCodeEndsAsTheListShape) {
   form.chooseChannelShape("Triangle");
-  std::string bytes = kExample;
+  std::string bytes = kExampleBox;
   bytes.replace(bytes.find("0,2,2,2,10"), 10, "0,6,2,2,10");
   show(bytes);
   EXPECT_EQ(form.list("cboTWshape").selectedText(), "Triangle");
@@ -111,7 +104,7 @@ TEST_F(RecordToForm, PipeSingleBrokenBackWithConstantTailwater) {
 
 TEST_F(RecordToForm, InletTypeNotOfferedIsRefusedWithoutChange) {
   form.setText("txtProject", "before");
-  std::string bytes = kExample;
+  std::string bytes = kExampleBox;
   bytes.replace(bytes.find("\"Wingwall, 1.5:1"), 42, "\"Thin Edge Projecting\"");
   EXPECT_THROW(show(bytes), text::RunTimeError);
   EXPECT_EQ(form.text("txtProject"), "before");
@@ -119,7 +112,7 @@ TEST_F(RecordToForm, InletTypeNotOfferedIsRefusedWithoutChange) {
 }
 
 TEST_F(RecordToForm, SavedProjectReadsBackEveryField) {
-  show(kExample);
+  show(kExampleBox);
   ASSERT_EQ(form.assignVariables(), std::nullopt);
   const std::string saved = files::projectFileText(record, model::UnitSystem::English);
   model::ProjectRecord other;
