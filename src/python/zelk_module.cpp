@@ -417,10 +417,7 @@ PYBIND11_MODULE(_zelk, module) {
                throw py::value_error("'" + entry + "' is not an entry of " + name + ": " +
                                      (offered.empty() ? "the list is empty" : offered));
              }
-             if (name == "cboTWshape") input.chooseChannelShape(entry);
-             if (name == "cboPipematerial") input.choosePipeMaterial(entry);
-             if (name == "cboBoxinlet") input.chooseInletType(entry);
-             if (name == "cboTWMaterial") input.chooseChannelMaterial(entry);
+             input.chooseEntry(name, entry);
            })
       // --- options and units
       .def("choose",

@@ -63,6 +63,24 @@ TEST_F(InputFormTest, LoadTimeDefaults) {
   EXPECT_EQ(record.ProfileType, model::code::kDoubleBrokenBack);
 }
 
+// Each list chosen by its name runs its own rule; a name that is no list chooses nothing.
+TEST_F(InputFormTest, ChoosingAnEntryByTheListsNameRunsThatListsRule) {
+  EXPECT_TRUE(form.chooseEntry("cboBoxinlet", "Headwall, 1:1 Bevel"));
+  EXPECT_EQ(record.InletName, "Headwall, 1:1 Bevel");
+  EXPECT_TRUE(form.chooseEntry("cboTWMaterial", form.list("cboTWMaterial").entries.back()));
+  EXPECT_EQ(form.list("cboTWMaterial").selectedText(), form.list("cboTWMaterial").entries.back());
+  EXPECT_TRUE(form.chooseEntry("cboTWshape", form.list("cboTWshape").entries.front()));
+  EXPECT_EQ(form.list("cboTWshape").selected, 0);
+  form.chooseCircularPipe();
+  EXPECT_TRUE(form.chooseEntry("cboPipematerial", "Concrete"));
+  EXPECT_EQ(record.MaterialCode, model::code::kConcrete);
+  EXPECT_FALSE(form.list("cboBoxinlet").entries.empty());
+
+  EXPECT_FALSE(form.chooseEntry("cboPipematerial", "Granite"));
+  EXPECT_FALSE(form.chooseEntry("cboNoSuchList", "Concrete"));
+  EXPECT_EQ(record.MaterialCode, model::code::kConcrete);
+}
+
 TEST_F(InputFormTest, CircularPipeButtonLeavesTheInletListEmptyUntilAMaterialIsChosen) {
   type("txtSpan", "6");
   form.chooseCircularPipe();

@@ -259,6 +259,14 @@ bool InputForm::chooseChannelMaterial(std::string_view entry) {
   return true;
 }
 
+bool InputForm::chooseEntry(std::string_view listName, std::string_view entry) {
+  if (listName == "cboTWshape") return chooseChannelShape(entry);
+  if (listName == "cboPipematerial") return choosePipeMaterial(entry);
+  if (listName == "cboBoxinlet") return chooseInletType(entry);
+  if (listName == "cboTWMaterial") return chooseChannelMaterial(entry);
+  return false;
+}
+
 void InputForm::applyPipeMaterialRule() {
   const std::string material = list("cboPipematerial").selectedText();
   std::string roughness;

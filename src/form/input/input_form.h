@@ -83,6 +83,8 @@ class InputForm {
   bool choosePipeMaterial(std::string_view entry);
   bool chooseInletType(std::string_view entry);
   bool chooseChannelMaterial(std::string_view entry);
+  // The same for the list of that name; false for a name that is not one of the lists.
+  bool chooseEntry(std::string_view listName, std::string_view entry);
 
   // --- options ------------------------------------------------------------------------
   TailwaterChoice tailwater() const { return m_tailwater; }

@@ -567,16 +567,9 @@ void InputWindow::fieldEdited(const std::string& name, const QString& text) {
 void InputWindow::listChosen(const std::string& name, int index) {
   const std::vector<std::string>& entries = m_form.list(name).entries;
   if (index < 0 || index >= static_cast<int>(entries.size())) return;
+  // A copy: a list's rule may fill the lists again.
   const std::string entry = entries[static_cast<std::size_t>(index)];
-  if (name == "cboTWshape") {
-    m_form.chooseChannelShape(entry);
-  } else if (name == "cboPipematerial") {
-    m_form.choosePipeMaterial(entry);
-  } else if (name == "cboBoxinlet") {
-    m_form.chooseInletType(entry);
-  } else if (name == "cboTWMaterial") {
-    m_form.chooseChannelMaterial(entry);
-  }
+  m_form.chooseEntry(name, entry);
   refresh();
 }
 
