@@ -1,5 +1,9 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include "zelk_version.h"
 
 namespace zelk::app {
@@ -14,13 +18,35 @@ bool isOption(const std::string& argument) {
   return argument.size() > 1 && argument.front() == '-';
 }
 
+// Qt's own options, which Qt takes with one dash or two (--platform offscreen as well as
+// -platform offscreen), some as -name=value.
+bool isQtOption(std::string_view argument) {
+  static constexpr std::array<std::string_view, 22> kQtOptions = {
+      "platform",      "platformpluginpath",
+      "platformtheme", "plugin",
+      "qmljsdebugger", "qwindowgeometry",
+      "qwindowicon",   "qwindowtitle",
+      "reverse",       "session",
+      "display",       "geometry",
+      "name",          "title",
+      "visual",        "nograb",
+      "dograb",        "sync",
+      "style",         "stylesheet",
+      "widgetcount",   "fontengine"};
+  const std::size_t start = std::min(argument.find_first_not_of('-'), argument.size());
+  const std::string_view name = argument.substr(start, argument.find('=') - start);
+  return std::find(kQtOptions.begin(), kQtOptions.end(), name) != kQtOptions.end();
+}
+
 }  // namespace
 
 CommandLine readEarlyArguments(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) {
     if (argument == "--help" || argument == "-h") return {CommandLine::Action::Help, {}, {}};
     if (argument == "--version") return {CommandLine::Action::Version, {}, {}};
-    if (argument.starts_with("--")) return misuse("unknown option '" + argument + "'");
+    if (argument.starts_with("--") && !isQtOption(argument)) {
+      return misuse("unknown option '" + argument + "'");
+    }
   }
   return {};
 }

@@ -16,8 +16,8 @@ struct CommandLine {
 };
 
 // Reads the arguments (without the program's name) before Qt sees them: the first of
-// --help or -h, --version and an unknown option that starts with "--" decides; anything else
-// is left for Qt and for readProjectArguments.
+// --help or -h, --version and an option that starts with "--" and is not one of Qt's decides;
+// anything else is left for Qt and for readProjectArguments.
 CommandLine readEarlyArguments(const std::vector<std::string>& arguments);
 
 // Reads what Qt left of the arguments (without the program's name): at most one project
