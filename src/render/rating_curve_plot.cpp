@@ -4,7 +4,9 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "form/input/input_form.h"
 #include "model/units.h"
 #include "text/date_text.h"
 #include "text/fields.h"
@@ -12,6 +14,12 @@
 #include "text/picture_format.h"
 
 namespace zelk::render {
+
+RatingCurveTexts ratingCurveTextsOf(const form::InputForm& input,
+                                    const form::RatingTableDisplay& display, std::string fileName) {
+  return {display.text("lblProject"),    display.text("lblLocation"), display.text("lblDate"),
+          input.text("txtDesDischarge"), std::move(fileName),         input.unitSystem()};
+}
 
 namespace {
 

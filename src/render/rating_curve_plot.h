@@ -10,6 +10,10 @@
 #include "model/analysis_results.h"
 #include "model/codes.h"
 
+namespace zelk::form {
+class InputForm;
+}  // namespace zelk::form
+
 namespace zelk::render {
 
 // The four rating curves the rating table offers.
@@ -24,6 +28,11 @@ struct RatingCurveTexts {
   // The input form's unit system, in which the design discharge was entered.
   model::UnitSystem designDischargeUnits = model::UnitSystem::English;
 };
+
+// The curve's texts for a range run: the rating table window's project labels, the design
+// discharge as typed on the input form, and the project's file name.
+RatingCurveTexts ratingCurveTextsOf(const form::InputForm& input,
+                                    const form::RatingTableDisplay& display, std::string fileName);
 
 // One quantity of the rating table plotted against discharge, with the design discharge
 // marked on the curve. Coordinates are twips of the curve window (10470 x 8070, y

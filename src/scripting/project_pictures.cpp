@@ -58,7 +58,6 @@ std::optional<Failure> writePlot(form::Session& session, PlotKind kind, const st
     if (kind == PlotKind::Profile) {
       const form::RunOutcome outcome = session.runDesign();
       if (!outcome.completed) return failureOf(outcome);
-      session.calSlope();
       form::AnalysisDisplay display;
       display.open(session.record, *session.results, session.unitSystem);
       render::ProfileTexts texts = render::profileTextsOf(session.input, display, session.fileName);
@@ -81,8 +80,7 @@ std::optional<Failure> writePlot(form::Session& session, PlotKind kind, const st
     display.open(session.record, session.table, session.unitSystem, constantTailwater);
     const render::RatingCurvePlot plot(
         session.table, display, curveKindOf(kind), session.unitSystem,
-        {display.text("lblProject"), display.text("lblLocation"), display.text("lblDate"),
-         session.input.text("txtDesDischarge"), session.fileName, session.input.unitSystem()});
+        render::ratingCurveTextsOf(session.input, display, session.fileName));
     render::savePicture(
         path, [&](QPainter& painter) { plot.paint(painter); }, render::RatingCurvePlot::kWidth,
         render::RatingCurvePlot::kHeight);

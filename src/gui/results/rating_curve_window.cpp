@@ -20,9 +20,7 @@ void RatingCurveWindow::fill(const form::RatingTableDisplay& display,
   m_kind = kind;
   m_plot = std::make_unique<render::RatingCurvePlot>(
       m_session.table, display, kind, m_session.unitSystem,
-      render::RatingCurveTexts{display.text("lblProject"), display.text("lblLocation"),
-                               display.text("lblDate"), m_session.input.text("txtDesDischarge"),
-                               m_session.fileName, m_session.input.unitSystem()});
+      render::ratingCurveTextsOf(m_session.input, display, m_session.fileName));
   const render::RatingCurvePlot* plot = m_plot.get();
   setPlotPainter([plot](QPainter& painter) { plot->paint(painter); });
 }
