@@ -6,23 +6,8 @@ namespace zelk::files {
 
 namespace {
 
-std::string placeText(int line, int column, const std::string& columnName) {
-  std::string place = "line " + std::to_string(line);
-  if (column > 0) place += ", column " + std::to_string(column);
-  if (!columnName.empty()) place += " (" + columnName + ")";
-  return place;
-}
-
 bool isRecordEnd(char c) { return c == '\r' || c == '\n'; }
 bool isSeparator(char c) { return c == ',' || isRecordEnd(c); }
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string trimmed(const std::string& text) {
-  const auto first = std::find_if_not(text.begin(), text.end(), isBlank);
-  const auto last = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
-  return first < last ? std::string(first, last) : std::string();
-}
 
 // Walks the bytes record by record, counting lines as it goes.
 class CsvReader {
@@ -51,9 +36,9 @@ class CsvReader {
   [[noreturn]] void fail(int line, int column, const std::string& message) const {
     std::string name;
     if (column >= 1 && static_cast<std::size_t>(column) <= m_header.size()) {
-      name = trimmed(m_header[column - 1]);
+      name = trimmedField(m_header[column - 1]);
     }
-    throw TableError(line, column, placeText(line, column, name) + ": " + message);
+    throw TableError(line, column, name, message);
   }
 
  private:
@@ -116,8 +101,30 @@ bool isAllEmpty(const CsvRow& row) {
 
 }  // namespace
 
-TableError::TableError(int line, int column, const std::string& message)
-    : std::runtime_error(message), m_line(line), m_column(column) {}
+namespace {
+
+std::string placeText(int line, int column, const std::string& columnName) {
+  std::string place = "line " + std::to_string(line);
+  if (column > 0) place += ", column " + std::to_string(column);
+  if (!columnName.empty()) place += " (" + columnName + ")";
+  return place;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+TableError::TableError(int line, int column, const std::string& columnName,
+                       const std::string& problem)
+    : std::runtime_error(placeText(line, column, columnName) + ": " + problem),
+      m_line(line),
+      m_column(column) {}
+
+std::string trimmedField(const std::string& field) {
+  const auto first = std::find_if_not(field.begin(), field.end(), isBlank);
+  const auto last = std::find_if_not(field.rbegin(), field.rend(), isBlank).base();
+  return first < last ? std::string(first, last) : std::string();
+}
 
 std::vector<CsvRow> readCsvTable(std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
@@ -143,7 +150,7 @@ std::vector<CsvRow> readCsvTable(std::string_view bytes) {
     }
     rows.push_back(std::move(row));
   }
-  if (rows.empty()) throw TableError(1, 0, "line 1: the table is empty (no header line)");
+  if (rows.empty()) throw TableError(1, 0, {}, "the table is empty (no header line)");
   return rows;
 }
 

@@ -9,10 +9,11 @@ namespace zelk::files {
 
 // A table that cannot be read: the line of the file and the column (the field's number,
 // counted from 1; 0 when the fault is not in one field) where it goes wrong. what() says
-// both: "line 4, column 3 (DateText): ..." with the header's name of the column when known.
+// both before the problem: "line 4, column 3 (DateText): ..." with the header's name of the
+// column when known (`columnName` empty when not).
 class TableError : public std::runtime_error {
  public:
-  TableError(int line, int column, const std::string& message);
+  TableError(int line, int column, const std::string& columnName, const std::string& problem);
   int line() const { return m_line; }
   int column() const { return m_column; }
 
@@ -36,6 +37,9 @@ struct CsvRow {
 // quoted, text after a closing quote, a quoted field that is not closed, a row with more or
 // fewer fields than the header, and for a table without a header.
 std::vector<CsvRow> readCsvTable(std::string_view bytes);
+
+// A field without the blanks and tabs around it, as a header's name is read.
+std::string trimmedField(const std::string& field);
 
 // A field as a CSV table writes it: in double quotes (and its quotes doubled) when it holds
 // a comma, a quote or a line break or begins or ends with a blank.

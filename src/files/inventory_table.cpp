@@ -3,26 +3,13 @@
 #include <algorithm>
 #include <optional>
 
+#include "files/csv_table.h"
 #include "files/project_file.h"
+#include "text/latin1.h"
 
 namespace zelk::files {
 
 namespace {
-
-// Project files hold single-byte text (Latin-1); tables are UTF-8.
-std::string utf8OfLatin1(std::string_view text) {
-  std::string utf8;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      utf8 += c;
-    } else {
-      utf8 += static_cast<char>(0xC0 | (byte >> 6));
-      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return utf8;
-}
 
 // The length of the UTF-8 sequence at `pos` and its code point, or nothing when the bytes
 // there are not one (a stray continuation byte, a cut sequence, an overlong form, a
@@ -78,25 +65,11 @@ std::string latin1OfUtf8(std::string_view text) {
   return latin1;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string trimmed(const std::string& text) {
-  const auto first = std::find_if_not(text.begin(), text.end(), isBlank);
-  const auto last = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
-  return first < last ? std::string(first, last) : std::string();
-}
-
 bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     return lower(x) == lower(y);
   });
-}
-
-[[noreturn]] void headerFault(int line, int column, const std::string& message) {
-  std::string place = "line " + std::to_string(line);
-  if (column > 0) place += ", column " + std::to_string(column);
-  throw TableError(line, column, place + ": " + message);
 }
 
 constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
@@ -106,22 +79,22 @@ std::vector<std::size_t> columnsOfItems(const CsvRow& header) {
   const std::vector<ProjectFileItem>& items = projectFileItems();
   std::vector<std::size_t> columnOfItem(items.size(), kAbsent);
   for (std::size_t column = 0; column < header.fields.size(); ++column) {
-    const std::string name = trimmed(header.fields[column]);
+    const std::string name = trimmedField(header.fields[column]);
     const auto item = std::find_if(items.begin(), items.end(), [&](const ProjectFileItem& i) {
       return sameNameIgnoringCase(i.name, name);
     });
     const int columnNumber = static_cast<int>(column) + 1;
     if (item == items.end()) {
-      headerFault(header.line, columnNumber,
-                  "unknown column '" + name +
-                      "' (the columns are named after the items of the project file, as "
-                      "zelk-cli export-table writes them)");
+      throw TableError(header.line, columnNumber, {},
+                       "unknown column '" + name +
+                           "' (the columns are named after the items of the project file, as "
+                           "zelk-cli export-table writes them)");
     }
     std::size_t& given = columnOfItem[static_cast<std::size_t>(item - items.begin())];
     if (given != kAbsent) {
-      headerFault(header.line, columnNumber,
-                  "the column " + item->name + " is given twice (also in column " +
-                      std::to_string(given + 1) + ")");
+      throw TableError(header.line, columnNumber, {},
+                       "the column " + item->name + " is given twice (also in column " +
+                           std::to_string(given + 1) + ")");
     }
     given = column;
   }
@@ -132,13 +105,13 @@ std::vector<std::size_t> columnsOfItems(const CsvRow& header) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (columnOfItem[i] != kAbsent) continue;
     if (!items[i].isIrregular) {
-      headerFault(header.line, 0, "the column " + items[i].name + " is missing");
+      throw TableError(header.line, 0, {}, "the column " + items[i].name + " is missing");
     }
     if (hasIrregular) {
-      headerFault(header.line, 0,
-                  "the column " + items[i].name +
-                      " is missing (the irregular channel columns go all together or not at "
-                      "all)");
+      throw TableError(header.line, 0, {},
+                       "the column " + items[i].name +
+                           " is missing (the irregular channel columns go all together or not at "
+                           "all)");
     }
   }
   return columnOfItem;
@@ -156,7 +129,7 @@ std::string inventoryLine(const model::ProjectRecord& asStored) {
   const std::vector<ProjectFileItem>& items = projectFileItems();
   std::vector<std::string> texts = projectFileItemTexts(asStored);
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i].kind == ProjectFileItem::Kind::Text) texts[i] = utf8OfLatin1(texts[i]);
+    if (items[i].kind == ProjectFileItem::Kind::Text) texts[i] = text::utf8OfLatin1(texts[i]);
   }
   return csvLine(texts);
 }
@@ -178,7 +151,7 @@ std::vector<InventoryRow> readInventoryTable(std::string_view bytes) {
     }
     const std::string& name = row->fields[columnOfItem[nameItem]];
     inventory.push_back(
-        {row->line, isUtf8Table ? name : utf8OfLatin1(name), projectFileTextOfItems(texts)});
+        {row->line, isUtf8Table ? name : text::utf8OfLatin1(name), projectFileTextOfItems(texts)});
   }
   return inventory;
 }

@@ -373,9 +373,7 @@ std::string projectFileTextOfItems(const std::vector<std::string>& items) {
       // holds a separator or a quote: quoted, it stays one item (and fails as a number).
       const bool isText = std::holds_alternative<std::string*>(line[index].field);
       if (isText || text.find_first_of(",\"\r\n") != std::string::npos) {
-        bytes += '"';
-        for (const char c : text) bytes += c == '"' ? '\'' : c;
-        bytes += '"';
+        bytes += quotedText(text);
       } else {
         bytes += text;
       }

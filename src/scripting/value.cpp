@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "text/latin1.h"
+
 namespace zelk::scripting {
 
 namespace {
@@ -82,7 +84,8 @@ std::string shortestText(double number) { return shortest(number); }
 
 std::string jsonString(std::string_view text) {
   std::string quoted = "\"";
-  for (const char c : text) {
+  // Project texts are single-byte (Latin-1): each byte is its own code point.
+  for (const char c : text::utf8OfLatin1(text)) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
       case '"':
@@ -105,10 +108,6 @@ std::string jsonString(std::string_view text) {
           char escaped[8];
           std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
           quoted += escaped;
-        } else if (byte >= 0x80) {
-          // Project texts are single-byte (Latin-1): each byte is its own code point.
-          quoted += static_cast<char>(0xC0 | (byte >> 6));
-          quoted += static_cast<char>(0x80 | (byte & 0x3F));
         } else {
           quoted += c;
         }

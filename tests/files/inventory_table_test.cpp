@@ -133,6 +133,17 @@ TEST(InventoryTable, ACellWithACommaStaysOneItem) {
   }
 }
 
+// A text the project file cannot hold (a quote, a line break) is written as the program
+// writes it, so that the project reads back with the rest of its values in place.
+TEST(InventoryTable, TextsWithQuotesAndLineBreaksAreWrittenAsTheProgramWritesThem) {
+  auto columns = columnsOf(inventoryHeader() + inventoryLine(readText(kExampleBox)));
+  columns[0][1] = "Elk Creek\r\n\"north\" crossing";
+  const ProjectRecord read = readText(readInventoryTable(tableOfColumns(columns))[0].projectText);
+  EXPECT_EQ(read.ProjectName, "Elk Creek  'north' crossing");
+  EXPECT_EQ(read.StationText, "Sta 12+50");
+  EXPECT_EQ(read.DesDischarge, 300.0f);
+}
+
 TEST(InventoryTable, TextsBecomeLatin1) {
   auto columns = columnsOf(inventoryHeader() + inventoryLine(readText(kExampleBox)));
   const auto withName = [&](const std::string& name) {
