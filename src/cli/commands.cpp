@@ -57,14 +57,14 @@ namespace {
 // zelk-cli design --text: the analysis window as a table of captions, values and units,
 // then the run's warnings.
 CommandResult designTextCommand(const Options& options) {
-  auto session = std::make_unique<form::Session>(todayText(options));
-  if (auto problem = scripting::openProject(*session, options.files.front(), options.metric)) {
+  form::Session session(todayText(options));
+  if (auto problem = scripting::openProject(session, options.files.front(), options.metric)) {
     return detail::failure(problem->message);
   }
-  const form::RunOutcome outcome = session->runDesign();
+  const form::RunOutcome outcome = session.runDesign();
   if (!outcome.completed) return detail::failure(scripting::failureOf(outcome).message);
   form::AnalysisDisplay display;
-  display.open(session->record, *session->results, session->unitSystem);
+  display.open(session.record, *session.results, session.unitSystem);
   std::string text = "Design discharge analysis of " + options.files.front() + "\n\n" +
                      form::shownValuesTable(form::shownValues(display));
   for (const std::string& warning : outcome.warnings) text += "\nWarning: " + warning + "\n";

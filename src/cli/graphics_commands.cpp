@@ -21,11 +21,11 @@ CommandResult written(const char* kind, const std::string& path) {
 // object that names the file written.
 template <typename Write>
 CommandResult openAndWrite(const Options& options, const char* kind, Write write) {
-  auto session = std::make_unique<form::Session>(options.today);
-  if (auto problem = scripting::openProject(*session, options.files.front(), options.metric)) {
+  form::Session session(options.today);
+  if (auto problem = scripting::openProject(session, options.files.front(), options.metric)) {
     return detail::failure(problem->message);
   }
-  if (auto problem = write(*session)) return detail::failure(problem->message);
+  if (auto problem = write(session)) return detail::failure(problem->message);
   return written(kind, options.outputPath);
 }
 

@@ -27,6 +27,7 @@
 #include "scripting/project_runs.h"
 #include "scripting/result_objects.h"
 #include "scripting/value.h"
+#include "zelk_version.h"
 #ifdef ZELK_WITH_GRAPHICS
 #include "scripting/project_pictures.h"
 #endif
@@ -136,11 +137,10 @@ py::object toPython(const scripting::Value& value) {
 // One open project. Every call holds the lock; the runs let other Python threads go on
 // while the engine works.
 struct Project {
-  explicit Project(const std::string& today) : session(std::make_unique<form::Session>(today)) {}
+  explicit Project(const std::string& today) : session(today) {}
 
   std::mutex mutex;
-  // On the heap: the results record holds the profile arrays.
-  std::unique_ptr<form::Session> session;
+  form::Session session;
 };
 
 // Takes the project's lock; while another thread holds it, waits without the GIL.
@@ -267,7 +267,7 @@ py::object run(Project& project, Run runOnSession) {
   scripting::RunResult result;
   {
     py::gil_scoped_release release;
-    result = runOnSession(*project.session);
+    result = runOnSession(project.session);
   }
   if (result.failure) raise(*result.failure);
   return toPython(result.object);
@@ -322,7 +322,7 @@ PYBIND11_MODULE(_zelk, module) {
   using namespace zelk::python;
 
   module.doc() = "The engine and form model of ZELK; use the package zelk, not this module.";
-  module.attr("__version__") = ZELK_VERSION;
+  module.attr("__version__") = kVersion;
 
   py::class_<Project>(module, "_Project")
       .def(py::init([] { return std::make_unique<Project>(scripting::todayText()); }))
@@ -330,12 +330,12 @@ PYBIND11_MODULE(_zelk, module) {
       .def("file_name",
            [](Project& p) {
              const auto held = hold(p);
-             return py::bytes(p.session->fileName);
+             return py::bytes(p.session.fileName);
            })
       .def("changed",
            [](Project& p) {
              const auto held = hold(p);
-             return p.session->input.fileChanged();
+             return p.session.input.fileChanged();
            })
       // --- fields
       .def_static("field_names", [] { return form::InputForm::fieldNames(); })
@@ -343,19 +343,19 @@ PYBIND11_MODULE(_zelk, module) {
            [](Project& p, const std::string& name) {
              requireField(name);
              const auto held = hold(p);
-             return fromRecordText(p.session->input.text(name));
+             return fromRecordText(p.session.input.text(name));
            })
       .def("field_enabled",
            [](Project& p, const std::string& name) {
              requireField(name);
              const auto held = hold(p);
-             return p.session->input.field(name).enabled;
+             return p.session.input.field(name).enabled;
            })
       .def("field_unit",
            [](Project& p, const std::string& name) {
              requireField(name);
              const auto held = hold(p);
-             return p.session->input.unitLabel(name);
+             return p.session.input.unitLabel(name);
            })
       .def_static("field_caption",
                   [](const std::string& name) {
@@ -368,16 +368,16 @@ PYBIND11_MODULE(_zelk, module) {
              std::string typed = toRecordText(name, text);
              requireTypeable(name, typed);
              const auto held = hold(p);
-             requireEnabled(p.session->input, name);
-             putText(p.session->input, name, std::move(typed));
+             requireEnabled(p.session.input, name);
+             putText(p.session.input, name, std::move(typed));
            })
       .def("paste_text",
            [](Project& p, const std::string& name, const py::str& text) {
              requireField(name);
              std::string pasted = toRecordText(name, text);
              const auto held = hold(p);
-             requireEnabled(p.session->input, name);
-             putText(p.session->input, name, std::move(pasted));
+             requireEnabled(p.session.input, name);
+             putText(p.session.input, name, std::move(pasted));
            })
       // --- lists
       .def_static("list_names", [] { return form::InputForm::listNames(); })
@@ -385,25 +385,25 @@ PYBIND11_MODULE(_zelk, module) {
            [](Project& p, const std::string& name) {
              requireList(name);
              const auto held = hold(p);
-             return fromRecordText(p.session->input.list(name).selectedText());
+             return fromRecordText(p.session.input.list(name).selectedText());
            })
       .def("list_entries",
            [](Project& p, const std::string& name) {
              requireList(name);
              const auto held = hold(p);
-             return p.session->input.list(name).entries;
+             return p.session.input.list(name).entries;
            })
       .def("list_enabled",
            [](Project& p, const std::string& name) {
              requireList(name);
              const auto held = hold(p);
-             return p.session->input.list(name).enabled;
+             return p.session.input.list(name).enabled;
            })
       .def("choose_entry",
            [](Project& p, const std::string& name, const std::string& entry) {
              requireList(name);
              const auto held = hold(p);
-             form::InputForm& input = p.session->input;
+             form::InputForm& input = p.session.input;
              const form::ListState& list = input.list(name);
              if (!list.enabled) {
                throw py::value_error(name + " (\"" + form::InputForm::caption(name) +
@@ -423,18 +423,18 @@ PYBIND11_MODULE(_zelk, module) {
       .def("choose",
            [](Project& p, const std::string& option, bool label) {
              const auto held = hold(p);
-             zelk::python::choose(p.session->input, option, label);
+             zelk::python::choose(p.session.input, option, label);
            })
       .def("choices",
            [](Project& p) {
              const auto held = hold(p);
-             return zelk::python::choices(p.session->input);
+             return zelk::python::choices(p.session.input);
            })
       .def("units",
            [](Project& p) {
              const auto held = hold(p);
-             return p.session->input.unitSystem() == model::UnitSystem::Metric ? "metric"
-                                                                               : "english";
+             return p.session.input.unitSystem() == model::UnitSystem::Metric ? "metric"
+                                                                              : "english";
            })
       .def("set_units",
            [](Project& p, const std::string& units) {
@@ -442,43 +442,43 @@ PYBIND11_MODULE(_zelk, module) {
                throw py::value_error("units are 'english' or 'metric', not '" + units + "'");
              }
              const auto held = hold(p);
-             form::InputForm& input = p.session->input;
+             form::InputForm& input = p.session.input;
              if (units == "metric") {
                input.chooseMetric();
              } else {
                input.chooseEnglish();
              }
-             p.session->unitSystem = input.unitSystem();
+             p.session.unitSystem = input.unitSystem();
            })
       // --- the irregular channel window
       .def("irregular_open",
            [](Project& p) {
              const auto held = hold(p);
-             p.session->input.openIrregularChannelForm();
+             p.session.input.openIrregularChannelForm();
            })
       .def("irregular_is_open",
            [](Project& p) {
              const auto held = hold(p);
-             return p.session->input.hasIrregularChannelForm();
+             return p.session.input.hasIrregularChannelForm();
            })
       .def("irregular_close",
            [](Project& p) {
              const auto held = hold(p);
-             p.session->input.closeIrregularChannelForm();
+             p.session.input.closeIrregularChannelForm();
            })
       .def_static("irregular_field_names", [] { return form::IrregularChannelForm::fieldNames(); })
       .def("irregular_text",
            [](Project& p, const std::string& name) {
              requireIrregularField(name);
              const auto held = hold(p);
-             return fromRecordText(openIrregularForm(p.session->input).text(name));
+             return fromRecordText(openIrregularForm(p.session.input).text(name));
            })
       .def("irregular_set_text",
            [](Project& p, const std::string& name, const py::str& text) {
              requireIrregularField(name);
              std::string typed = toRecordText(name, text);
              const auto held = hold(p);
-             form::IrregularChannelForm& channel = openIrregularForm(p.session->input);
+             form::IrregularChannelForm& channel = openIrregularForm(p.session.input);
              if (!isReachable(channel, name)) {
                throw py::value_error(name + " is not shown by the irregular channel window (" +
                                      (name == "txtCOPT"
@@ -493,7 +493,7 @@ PYBIND11_MODULE(_zelk, module) {
       .def("irregular_option",
            [](Project& p) {
              const auto held = hold(p);
-             return openIrregularForm(p.session->input).option();
+             return openIrregularForm(p.session.input).option();
            })
       .def("irregular_choose_option",
            [](Project& p, int option) {
@@ -501,29 +501,29 @@ PYBIND11_MODULE(_zelk, module) {
                throw py::value_error("the subchannel option is 1, 2, 3 or 4");
              }
              const auto held = hold(p);
-             openIrregularForm(p.session->input).chooseOption(option);
+             openIrregularForm(p.session.input).chooseOption(option);
            })
       .def("irregular_is_shown",
            [](Project& p, const std::string& name) {
              requireIrregularField(name);
              const auto held = hold(p);
-             return isReachable(openIrregularForm(p.session->input), name);
+             return isReachable(openIrregularForm(p.session.input), name);
            })
       .def("irregular_check",
            [](Project& p) {
              const auto held = hold(p);
-             return openIrregularForm(p.session->input).checkCoordinateCount();
+             return openIrregularForm(p.session.input).checkCoordinateCount();
            })
       .def("irregular_headings",
            [](Project& p) {
              const auto held = hold(p);
-             const form::IrregularChannelForm& channel = openIrregularForm(p.session->input);
+             const form::IrregularChannelForm& channel = openIrregularForm(p.session.input);
              return std::make_pair(channel.stationHeading(), channel.elevationHeading());
            })
       .def("irregular_save",
            [](Project& p) {
              const auto held = hold(p);
-             form::InputForm& input = p.session->input;
+             form::InputForm& input = p.session.input;
              openIrregularForm(input);
              if (auto problem = input.saveAndCloseIrregularChannelForm()) {
                raise({scripting::Failure::Kind::Check, *problem, {}});
@@ -533,7 +533,7 @@ PYBIND11_MODULE(_zelk, module) {
       .def("save",
            [](Project& p, const std::string& path) {
              const auto held = hold(p);
-             if (auto problem = scripting::saveProject(*p.session, path)) raise(*problem);
+             if (auto problem = scripting::saveProject(p.session, path)) raise(*problem);
            })
       .def("design", [](Project& p) { return run(p, scripting::runDesign); })
       .def("range", [](Project& p) { return run(p, scripting::runRange); })
@@ -549,7 +549,7 @@ PYBIND11_MODULE(_zelk, module) {
              const scripting::ReportKind report =
                  kindOf(kind, scripting::reportKindOf(kind), scripting::reportKindNames());
              const auto held = hold(p);
-             if (auto problem = scripting::writeReport(*p.session, report, path)) raise(*problem);
+             if (auto problem = scripting::writeReport(p.session, report, path)) raise(*problem);
 #else
              (void)p, (void)kind, (void)path;
              noPictures();
@@ -560,7 +560,7 @@ PYBIND11_MODULE(_zelk, module) {
         const scripting::PlotKind plot =
             kindOf(kind, scripting::plotKindOf(kind), scripting::plotKindNames());
         const auto held = hold(p);
-        if (auto problem = scripting::writePlot(*p.session, plot, path)) raise(*problem);
+        if (auto problem = scripting::writePlot(p.session, plot, path)) raise(*problem);
 #else
         (void)p, (void)kind, (void)path;
         noPictures();
@@ -572,7 +572,7 @@ PYBIND11_MODULE(_zelk, module) {
     std::optional<scripting::Failure> problem;
     {
       py::gil_scoped_release release;
-      problem = scripting::openProject(*project->session, path, metric);
+      problem = scripting::openProject(project->session, path, metric);
     }
     if (problem) raise(*problem);
     return project;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/analysis_error.h"
+#include "files/project_file.h"
 #include "form/session.h"
 #include "hy8/hy8_files.h"
 #include "hy8/hy8_locations.h"
@@ -47,14 +48,20 @@ text::CalendarDate localToday() {
 
 std::string todayText() { return text::shortDateText(localToday()); }
 
+namespace {
+
+Failure readFailure(const text::RunTimeError& error) {
+  return {Failure::Kind::Read, form::readFailureMessage(error.description()), {}};
+}
+
+}  // namespace
+
 std::optional<Failure> openProject(form::Session& session, const std::string& path, bool metric) {
-  if (metric) session.input.chooseMetric();
   try {
-    session.openProject(path);
+    return openProjectText(session, files::readFileBytes(path), path, metric);
   } catch (const text::RunTimeError& error) {
-    return Failure{Failure::Kind::Read, form::readFailureMessage(error.description()), {}};
+    return readFailure(error);
   }
-  return std::nullopt;
 }
 
 std::optional<Failure> openProjectText(form::Session& session, std::string_view bytes,
@@ -63,7 +70,7 @@ std::optional<Failure> openProjectText(form::Session& session, std::string_view 
   try {
     session.openProjectText(bytes, name);
   } catch (const text::RunTimeError& error) {
-    return Failure{Failure::Kind::Read, form::readFailureMessage(error.description()), {}};
+    return readFailure(error);
   }
   return std::nullopt;
 }
@@ -88,9 +95,8 @@ RunResult runRange(form::Session& session) {
 }
 
 RunResult designOfFile(const std::string& path, const std::string& today, bool metric) {
-  // A session holds the profile arrays of the results record: too large for a thread's stack.
-  auto session = std::make_unique<form::Session>(today);
-  return designOfFile(*session, path, metric);
+  form::Session session(today);
+  return designOfFile(session, path, metric);
 }
 
 RunResult designOfFile(form::Session& session, const std::string& path, bool metric) {
@@ -99,9 +105,9 @@ RunResult designOfFile(form::Session& session, const std::string& path, bool met
 }
 
 RunResult rangeOfFile(const std::string& path, const std::string& today, bool metric) {
-  auto session = std::make_unique<form::Session>(today);
-  if (auto problem = openProject(*session, path, metric)) return failed(*problem);
-  return runRange(*session);
+  form::Session session(today);
+  if (auto problem = openProject(session, path, metric)) return failed(*problem);
+  return runRange(session);
 }
 
 std::optional<Failure> saveProject(form::Session& session, const std::string& path) {
