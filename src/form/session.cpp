@@ -53,6 +53,7 @@ Session::Session(std::string todayText, std::unique_ptr<model::AnalysisResults> 
     : results(std::move(newResults)), input(record, todayText), m_today(std::move(todayText)) {}
 
 void Session::failed(RunOutcome& outcome) const {
+  outcome.analysisFailed = true;
   outcome.messages.push_back(
       {engine::kAnalysisFailedMessage, "ZELK Monitor", Message::Icon::Warning});
 }

@@ -41,6 +41,7 @@ struct RunOutcome {
   bool completed = false;         // the results are ready to be shown
   std::vector<Message> messages;  // shown in order, before any result window
   std::string focusField;         // the input field that gets the focus, if any
+  bool analysisFailed = false;    // the analysis itself failed (not one of its checks)
   // What a completed run must tell beside its results (a discharge beyond the capacity of
   // an irregular channel), one text per discharge concerned; shown with the results.
   std::vector<std::string> warnings;

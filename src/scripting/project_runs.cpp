@@ -76,9 +76,9 @@ std::optional<Failure> openProjectText(form::Session& session, std::string_view 
 }
 
 Failure failureOf(const form::RunOutcome& outcome) {
+  if (outcome.analysisFailed) return analysisFailure();
   const std::string message =
       outcome.messages.empty() ? std::string() : outcome.messages.back().text;
-  if (message == engine::kAnalysisFailedMessage) return analysisFailure();
   return {Failure::Kind::Check, message, outcome.focusField};
 }
 
