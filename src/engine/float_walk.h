@@ -56,12 +56,12 @@ struct WalkPoint {
 // value on the way: to the last value before the first one at which it fails, by bisection.
 // `keepsGoing` must hold at the point itself and turn false at most once along the walk
 // within [low, high]; the walk is followed there only, and at most up to `lastStep` steps.
-// Returns false, leaving the point where it was, when a flow cannot be evaluated (the
-// plain walk then decides whether it ever gets there).
+// When a flow cannot be evaluated the point stays where it was (the plain walk then decides
+// whether it ever gets there).
 template <typename FlowAt, typename KeepsGoing>
-bool leapAlong(WalkPoint& point, double step, std::int64_t lastStep, double low, double high,
+void leapAlong(WalkPoint& point, double step, std::int64_t lastStep, double low, double high,
                FlowAt&& flowAt, KeepsGoing&& keepsGoing) {
-  if (point.steps >= lastStep) return true;
+  if (point.steps >= lastStep) return;
   const FloatWalk walk(point.value, step, lastStep - point.steps, low, high);
   std::int64_t going = 0;
   double goingFlow = point.flow;
@@ -78,10 +78,25 @@ bool leapAlong(WalkPoint& point, double step, std::int64_t lastStep, double low,
       }
     }
   } catch (const text::RunTimeError&) {
-    return false;
+    return;
   }
   point = {walk.at(going), goingFlow, point.steps + going};
-  return true;
+}
+
+// The margin by which a flow must lie beyond q for a depth walk surely to step on in the
+// same direction: clear of the 0.01 tolerance and of the rounding of the flow to a single.
+inline double clearOfTolerance(double q) { return 0.02 + std::fabs(q) * 0x1p-20; }
+
+// Moves `point` along the walk of a depth by 0.01 towards the flow q (down while the flow,
+// rounded to a single, is at least q) as far as the flow lies clearly on the same side of q,
+// within [low, high] and `lastStep` steps, where the flow rises with the depth.
+template <typename FlowAt>
+void leapTowards(WalkPoint& point, float q, std::int64_t lastStep, double low, double high,
+                 FlowAt&& flowAt) {
+  const bool goesDown = static_cast<float>(point.flow) >= q;
+  const double margin = clearOfTolerance(q);
+  leapAlong(point, goesDown ? -0.01 : 0.01, lastStep, low, high, flowAt,
+            [&](double flow) { return goesDown ? flow > q + margin : flow < q - margin; });
 }
 
 // The values a walk has reached at consecutive steps, to recognise the alternation in which
@@ -143,9 +158,5 @@ float finishDepthWalk(WalkPoint point, std::int64_t lastStep, double q, FlowAt&&
   }
   return depth;
 }
-
-// The margin by which a flow must lie beyond q for a depth walk surely to step on in the
-// same direction: clear of the 0.01 tolerance and of the rounding of the flow to a single.
-inline double clearOfTolerance(double q) { return 0.02 + std::fabs(q) * 0x1p-20; }
 
 }  // namespace zelk::engine::detail

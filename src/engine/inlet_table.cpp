@@ -176,31 +176,6 @@ void stepTrial(const InletRating& rating, float& trial, long step, double increm
 
 }  // namespace
 
-namespace detail {
-
-double plainInletControlDepth(const model::ProjectRecord& record, const BarrelSection& section,
-                              float q, float criticalDepth, float slope) {
-  const InletRating rating(record, section, slope);
-  const double height = rating.height();
-  double headwater = rating.headwater(q);
-  if (0.5 * height > headwater) {
-    float trial = q;
-    stepTrial(rating, trial, 0, rating.lowFlowIncrement(),
-              [&](double trialHeadwater) { return trialHeadwater >= 0.5 * height; });
-    headwater = rating.weirHeadwater(q, trial);
-  }
-  if (headwater > 3.0 * height) {
-    float trial = q;
-    stepTrial(rating, trial, 0, -0.2,
-              [&](double trialHeadwater) { return trialHeadwater <= 3.0 * height; });
-    headwater = rating.orificeHeadwater(q, trial);
-  }
-  if (static_cast<float>(headwater) < criticalDepth) headwater = criticalDepth;
-  return headwater;
-}
-
-}  // namespace detail
-
 namespace {
 
 // Where the rating polynomial P(X) = A + B X + ... + F X^5 is known to rise, from X = 0 up to
@@ -293,38 +268,49 @@ void leapTrial(const model::ProjectRecord& record, const InletRating& rating, fl
   step = static_cast<long>(point.steps);
 }
 
-}  // namespace
-
-// The trial discharges of the weir and orifice fits walk as in the plain search; where the
-// rating rises with the discharge (every rating of the tables does), the
-// discharge at which it first reaches its level is found by bisection over the trial
-// discharges the walk would visit.
-double inletControlDepth(const model::ProjectRecord& record, const BarrelSection& section, float q,
-                         float criticalDepth, float slope) {
-  if (detail::searchMethod() == detail::SearchMethod::Plain) {
-    return detail::plainInletControlDepth(record, section, q, criticalDepth, slope);
-  }
+// The headwater of the rating and its fits. The trial discharges of the weir and orifice fits
+// walk step by step; with `leap`, where the rating rises with the discharge (every rating of
+// the tables does), the discharge at which it first reaches its level is found by bisection
+// over the trial discharges the walk would visit, and the walk goes on from there.
+double inletControlDepthOf(const model::ProjectRecord& record, const BarrelSection& section,
+                           float q, float criticalDepth, float slope, bool leap) {
   const InletRating rating(record, section, slope);
   const double height = rating.height();
-  double headwater = rating.headwater(q);
-  if (0.5 * height > headwater) {
-    const auto reached = [&](double trialHeadwater) { return trialHeadwater >= 0.5 * height; };
+  const auto trialDischarge = [&](double increment, const auto& reached) {
     float trial = q;
     long step = 0;
-    leapTrial(record, rating, q, trial, step, rating.lowFlowIncrement(), reached);
-    stepTrial(rating, trial, step, rating.lowFlowIncrement(), reached);
+    if (leap) leapTrial(record, rating, q, trial, step, increment, reached);
+    stepTrial(rating, trial, step, increment, reached);
+    return trial;
+  };
+  double headwater = rating.headwater(q);
+  if (0.5 * height > headwater) {
+    const float trial = trialDischarge(rating.lowFlowIncrement(), [&](double trialHeadwater) {
+      return trialHeadwater >= 0.5 * height;
+    });
     headwater = rating.weirHeadwater(q, trial);
   }
   if (headwater > 3.0 * height) {
-    const auto reached = [&](double trialHeadwater) { return trialHeadwater <= 3.0 * height; };
-    float trial = q;
-    long step = 0;
-    leapTrial(record, rating, q, trial, step, -0.2, reached);
-    stepTrial(rating, trial, step, -0.2, reached);
+    const float trial =
+        trialDischarge(-0.2, [&](double trialHeadwater) { return trialHeadwater <= 3.0 * height; });
     headwater = rating.orificeHeadwater(q, trial);
   }
   if (static_cast<float>(headwater) < criticalDepth) headwater = criticalDepth;
   return headwater;
+}
+
+}  // namespace
+
+double inletControlDepth(const model::ProjectRecord& record, const BarrelSection& section, float q,
+                         float criticalDepth, float slope) {
+  return inletControlDepthOf(record, section, q, criticalDepth, slope,
+                             detail::searchMethod() == detail::SearchMethod::Fast);
+}
+
+double detail::plainInletControlDepth(const model::ProjectRecord& record,
+                                      const BarrelSection& section, float q, float criticalDepth,
+                                      float slope) {
+  return inletControlDepthOf(record, section, q, criticalDepth, slope, false);
 }
 
 }  // namespace zelk::engine

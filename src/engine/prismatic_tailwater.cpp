@@ -127,13 +127,8 @@ PrismaticTailwater prismaticTailwater(const model::ProjectRecord& record, float 
   const auto flowAt = [&](float depth) { return channelFlow(record, depth).discharge; };
   detail::WalkPoint point{15.0f, flowAt(15.0f), 0};
   if (std::fabs(q - point.flow) > 0.01) {
-    const bool goesDown = static_cast<float>(point.flow) >= q;
-    const double margin = detail::clearOfTolerance(q);
-    const auto keepsGoing = [&](double flow) {
-      return goesDown ? flow > q + margin : flow < q - margin;
-    };
-    detail::leapAlong(point, goesDown ? -0.01 : 0.01, kStepLimit, 0.001,
-                      std::numeric_limits<double>::infinity(), flowAt, keepsGoing);
+    detail::leapTowards(point, q, kStepLimit, 0.001, std::numeric_limits<double>::infinity(),
+                        flowAt);
     if (point.steps < kStepLimit) {
       point.value = detail::finishDepthWalk(point, kStepLimit, q, flowAt);
     }

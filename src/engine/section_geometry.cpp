@@ -36,20 +36,12 @@ SegmentGeometry circularSegment(double b, float diameter) {
 }
 
 double BarrelSection::area(float depth) const {
-  if (isPipe()) {
-    const float y = belowCrown(depth, rise);
-    return circularSegment(divide(2.0 * y, rise) - 1.0, rise).area;
-  }
+  // A box's area alone, without the radius that could fail to divide.
+  if (isPipe()) return geometry(depth).area;
   return double(depth) * span;
 }
 
-double BarrelSection::hydraulicRadius(float depth) const {
-  if (isPipe()) {
-    const float y = belowCrown(depth, rise);
-    return circularSegment(divide(2.0 * y, rise) - 1.0, rise).hydraulicRadius;
-  }
-  return divide(double(depth) * span, 2.0 * depth + span);
-}
+double BarrelSection::hydraulicRadius(float depth) const { return geometry(depth).hydraulicRadius; }
 
 BarrelSection::Geometry BarrelSection::geometry(float depth) const {
   if (isPipe()) {
@@ -234,15 +226,9 @@ float normalDepth(const BarrelSection& section, float q, float n, float slope, i
   detail::WalkPoint point{static_cast<float>(height / 2.0), 0.0, 0};
   point.flow = dischargeAt(point.value);
   if (std::fabs(q - point.flow) > 0.01) {
-    const bool goesDown = static_cast<float>(point.flow) >= q;
-    const double margin = detail::clearOfTolerance(q);
-    const auto keepsGoing = [&](double discharge) {
-      return goesDown ? discharge > q + margin : discharge < q - margin;
-    };
     const double low = isPipe ? 0.05 * height : 0.001;
     const double high = isPipe ? 0.9 * height : std::numeric_limits<double>::infinity();
-    detail::leapAlong(point, goesDown ? -0.01 : 0.01, stepLimit, low, high, dischargeAt,
-                      keepsGoing);
+    detail::leapTowards(point, q, stepLimit, low, high, dischargeAt);
     if (point.steps < stepLimit) {
       point.value = isPipe ? finishPipeWalk(section, q, n, slopeRoot, point, stepLimit)
                            : detail::finishDepthWalk(point, stepLimit, q, dischargeAt);

@@ -74,8 +74,6 @@ void InputForm::loadDefaults(std::string todayText) {
   m_lists.assign(kListNames.size(), ListState{});
   m_units = model::UnitSystem::English;
   m_unitMenuUsed = false;
-  m_record.Gravity = 32.2;
-  m_record.ManningC = 1.49;
 
   fieldRef("txtBarrels").text = "1";
   fieldRef("txtBoxrough").text = kRoughnessText;

@@ -2,9 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFont>
-#include <QGridLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
