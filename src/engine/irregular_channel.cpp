@@ -45,16 +45,6 @@ void checkCount(int count) {
   }
 }
 
-bool usesRightBank(int option) {
-  return option == static_cast<int>(Subchannel::BothFloodplains) ||
-         option == static_cast<int>(Subchannel::RightFloodplain);
-}
-
-bool usesLeftOverbank(int option) {
-  return option == static_cast<int>(Subchannel::LeftFloodplain) ||
-         option == static_cast<int>(Subchannel::BothFloodplains);
-}
-
 // Refuses what would make the computation read outside the coordinates: the left bank
 // bounds the left-edge scan of every option, the right bank is read by options 2 and 3.
 void checkChannel(int count, int option, int leftBank, int rightBank) {
@@ -67,7 +57,7 @@ void checkChannel(int count, int option, int leftBank, int rightBank) {
   if (leftBank < 1 || leftBank > count) {
     refuse("the coordinate number of the left channel boundary" + range);
   }
-  if (usesRightBank(option) && (rightBank < 1 || rightBank > count)) {
+  if (model::usesRightOverbank(option) && (rightBank < 1 || rightBank > count)) {
     refuse("the coordinate number of the right channel boundary" + range);
   }
 }
@@ -287,7 +277,7 @@ class IrregularChannel {
     const double rightWidth = edges.right - station(edges.lastWet);
     const double rightDepth = z - elevation(edges.lastWet);
 
-    const bool hasLeftOverbank = usesLeftOverbank(m_option) && z > leftBankElevation();
+    const bool hasLeftOverbank = model::usesLeftOverbank(m_option) && z > leftBankElevation();
     int mainStart = edges.firstWet;
     if (hasLeftOverbank) {
       addTriangle(leftWidth, leftDepth, left);
@@ -297,7 +287,8 @@ class IrregularChannel {
       addTriangle(leftWidth, leftDepth, main);
     }
 
-    const bool mainEndsAtRightBank = usesRightBank(m_option) && z >= rightBankElevation();
+    const bool mainEndsAtRightBank =
+        model::usesRightOverbank(m_option) && z >= rightBankElevation();
     if (mainEndsAtRightBank) {
       addTrapezoids(mainStart, rightBank, z, main);
     } else {
@@ -305,7 +296,7 @@ class IrregularChannel {
       addTriangle(rightWidth, rightDepth, main);
     }
 
-    if (usesRightBank(m_option) && z > rightBankElevation()) {
+    if (model::usesRightOverbank(m_option) && z > rightBankElevation()) {
       addTrapezoids(rightBank, edges.lastWet, z, right);
       addTriangle(rightWidth, rightDepth, right);
     }
@@ -520,13 +511,13 @@ IrregularTailwater irregularTailwater(const IrregularSection& section, float q) 
   StageDischarges stage;
   double z = channel.topElevation();
   stage.top = channel.totalDischarge(z);
-  if (usesLeftOverbank(option)) {
+  if (model::usesLeftOverbank(option)) {
     z = channel.leftBankElevation();
     stage.leftBank = channel.totalDischarge(z);
     z = channel.leftBankElevation() + kStageRise;
     stage.leftBankAbove = channel.totalDischarge(z);
   }
-  if (usesRightBank(option)) {
+  if (model::usesRightOverbank(option)) {
     z = channel.rightBankElevation();
     stage.rightBank = channel.totalDischarge(z);
     z = channel.rightBankElevation() + kStageRise;
@@ -541,11 +532,13 @@ IrregularTailwater irregularTailwater(const IrregularSection& section, float q) 
     isFixed = true;
     fixedElevation = channel.lowElevation();
   }
-  if (usesLeftOverbank(option) && stage.leftBank <= discharge && discharge <= stage.leftBankAbove) {
+  if (model::usesLeftOverbank(option) && stage.leftBank <= discharge &&
+      discharge <= stage.leftBankAbove) {
     isFixed = true;
     fixedElevation = channel.leftBankElevation();
   }
-  if (usesRightBank(option) && stage.rightBank <= discharge && discharge <= stage.rightBankAbove) {
+  if (model::usesRightOverbank(option) && stage.rightBank <= discharge &&
+      discharge <= stage.rightBankAbove) {
     isFixed = true;
     fixedElevation = channel.rightBankElevation();
   }

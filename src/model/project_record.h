@@ -94,4 +94,9 @@ struct ProjectRecord {
   double ManningC = 1.49;  // unit constant of Manning's equation in friction slopes
 };
 
+// Whether an irregular channel's subchannel option (IrrOption) takes in the left or the
+// right overbank beside the main channel.
+inline bool usesLeftOverbank(int option) { return option == 1 || option == 2; }
+inline bool usesRightOverbank(int option) { return option == 2 || option == 3; }
+
 }  // namespace zelk::model

@@ -57,8 +57,8 @@ void InputReportBuilder::irregularChannelLines(std::vector<ReportLine>& lines) c
   const model::ProjectRecord& record = m_form.record();
   const bool metric = m_form.unitSystem() == model::UnitSystem::Metric;
   const int option = record.IrrOption;
-  const bool usesLeftOverbank = option == 1 || option == 2;
-  const bool usesRightOverbank = option == 2 || option == 3;
+  const bool usesLeftOverbank = model::usesLeftOverbank(option);
+  const bool usesRightOverbank = model::usesRightOverbank(option);
   static const char* const kOptionTexts[] = {"Left overbank, main channel",
                                              "Both overbanks, main channel",
                                              "Right overbank, main channel", "Main channel only"};

@@ -96,10 +96,8 @@ void IrregularChannelForm::chooseOption(int option) {
 bool IrregularChannelForm::isShown(std::string_view field) const {
   // With no option chosen every field stays shown.
   if (m_option == 0) return true;
-  const bool leftOverbank = m_option == 1 || m_option == 2;
-  const bool rightOverbank = m_option == 2 || m_option == 3;
-  if (field == "txtLLP" || field == "txtNleft") return leftOverbank;
-  if (field == "txtRP" || field == "txtNright") return rightOverbank;
+  if (field == "txtLLP" || field == "txtNleft") return model::usesLeftOverbank(m_option);
+  if (field == "txtRP" || field == "txtNright") return model::usesRightOverbank(m_option);
   return true;
 }
 
