@@ -60,7 +60,7 @@ RatingCurvePlot::RatingCurvePlot(const model::RatingTable& table,
     m_design = entered;
   } else {
     // Like the table's discharges, as shown: converted and rounded to the table's decimals.
-    m_design = text::leadingNumber(convertedDesignDischarge());
+    m_design = text::leadingNumber(form::RatingTableDisplay::dischargeText(designCfs, units));
   }
 
   const std::array<float, model::kRatingRows>* values = &table.TblHW;
@@ -114,19 +114,12 @@ std::string RatingCurvePlot::designValueText() const {
                              "####.00");
 }
 
-std::string RatingCurvePlot::convertedDesignDischarge() const {
-  if (m_units == model::UnitSystem::Metric) {
-    return text::formatPicture(m_designCfs / model::kCfsPerCms, "####.000");
-  }
-  return text::formatPicture(m_designCfs, "#####.0");
-}
-
 std::string RatingCurvePlot::designDischargeText() const {
   const char* unit = m_units == model::UnitSystem::Metric ? " cms" : " cfs";
   // Entered in the curve's units the text stands as typed; otherwise the converted value is
   // shown as the table shows discharges.
   if (m_texts.designDischargeUnits == m_units) return m_texts.designDischarge + unit;
-  return convertedDesignDischarge() + unit;
+  return form::RatingTableDisplay::dischargeText(m_designCfs, m_units) + unit;
 }
 
 std::vector<std::string> RatingCurvePlot::dischargeLabels() const {

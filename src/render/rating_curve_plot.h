@@ -64,8 +64,6 @@ class RatingCurvePlot {
 
  private:
   bool isVelocity() const { return m_kind == RatingCurveKind::OutletVelocity; }
-  // The design discharge converted to the curve's units, formatted as the table shows it.
-  std::string convertedDesignDischarge() const;
 
   RatingCurveKind m_kind;
   model::UnitSystem m_units;

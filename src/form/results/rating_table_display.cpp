@@ -108,6 +108,13 @@ void RatingTableDisplay::open(const model::ProjectRecord& record, const model::R
   switchUnits(units);
 }
 
+std::string RatingTableDisplay::dischargeText(double cfs, model::UnitSystem units) {
+  if (units == model::UnitSystem::Metric) {
+    return text::formatPicture(cfs / model::kCfsPerCms, "####.000");
+  }
+  return text::formatPicture(cfs, "#####.0");
+}
+
 void RatingTableDisplay::switchUnits(model::UnitSystem units) {
   m_units = units;
   showUnitTexts();
@@ -116,9 +123,7 @@ void RatingTableDisplay::switchUnits(model::UnitSystem units) {
   const bool isMetric = units == model::UnitSystem::Metric;
   Column& discharge = cells("lblDischarge");
   for (std::size_t row = 0; row < model::kRatingRows; ++row) {
-    const float cfs = m_table.TblDischarge[row];
-    discharge[row] = isMetric ? text::formatPicture(cfs / model::kCfsPerCms, "####.000")
-                              : text::formatPicture(cfs, "#####.0");
+    discharge[row] = dischargeText(m_table.TblDischarge[row], units);
   }
   for (const FeetColumn& feetColumn : kFeetColumns) {
     Column& column = cells(feetColumn.cellArray);

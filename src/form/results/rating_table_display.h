@@ -34,6 +34,9 @@ class RatingTableDisplay {
   // table kept at opening; the Froude and jump cells stay as they are.
   void switchUnits(model::UnitSystem units);
 
+  // A discharge (cfs) as the table shows it in `units`.
+  static std::string dischargeText(double cfs, model::UnitSystem units);
+
   // Returns the eleven cell texts (row 0 first) of a cell array (one of cellArrays());
   // throws std::out_of_range for any other name.
   const Column& column(std::string_view cellArray) const;
