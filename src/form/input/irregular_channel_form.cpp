@@ -43,7 +43,10 @@ std::size_t IrregularChannelForm::indexOf(std::string_view field) const {
 
 IrregularChannelForm::IrregularChannelForm(const model::ProjectRecord& record,
                                            model::UnitSystem units)
-    : m_texts(fieldNames().size()), m_shownCoordinates(fieldNames().size()), m_units(units) {
+    : m_texts(fieldNames().size()),
+      m_shownTexts(fieldNames().size()),
+      m_shownValues(fieldNames().size()),
+      m_units(units) {
   for (int row = 1; row <= kRows; ++row) {
     showValue("txtSTA" + std::to_string(row), record.IrrSta[row],
               text::fieldTextOfSingle(record.IrrSta[row]));
@@ -66,8 +69,8 @@ IrregularChannelForm::IrregularChannelForm(const model::ProjectRecord& record,
 
 void IrregularChannelForm::showValue(std::string_view field, float value, std::string text) {
   const std::size_t index = indexOf(field);
-  m_shownCoordinates[index] = {text, value};
-  if (!m_shownTexts.empty()) m_shownTexts[index] = text;
+  m_shownValues[index] = value;
+  m_shownTexts[index] = text;
   m_texts[index] = std::move(text);
 }
 
@@ -168,8 +171,9 @@ std::optional<std::string> IrregularChannelForm::saveInto(model::ProjectRecord& 
     field = "txtNright";
     converted.IrrN[3] = text::toSingle(text(field));
     const auto coordinate = [&] {
-      const ShownCoordinate& shown = m_shownCoordinates[indexOf(field)];
-      return text(field) == shown.text ? shown.value : text::toSingle(text(field));
+      const std::size_t index = indexOf(field);
+      return text(field) == m_shownTexts[index] ? m_shownValues[index]
+                                                : text::toSingle(text(field));
     };
     for (int row = 1; row <= kRows; ++row) {
       field = "txtSTA" + std::to_string(row);

@@ -70,15 +70,11 @@ class IrregularChannelForm {
  private:
   std::size_t indexOf(std::string_view field) const;
 
-  struct ShownCoordinate {
-    std::string text;  // the text the window put in the field
-    float value = 0;   // the record value behind it
-  };
   void showValue(std::string_view field, float value, std::string text);
 
   std::vector<std::string> m_texts;
   std::vector<std::string> m_shownTexts;  // every field as the window itself last showed it
-  std::vector<ShownCoordinate> m_shownCoordinates;  // by field index, coordinates only
+  std::vector<float> m_shownValues;       // the record value behind a shown coordinate
   int m_option = 0;
   int m_shownOption = 0;
   std::array<bool, kRows> m_rowShown{};
