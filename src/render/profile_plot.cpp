@@ -97,7 +97,7 @@ void ProfilePlot::buildWaterSurface() {
   const int lower = static_cast<int>(res.ILOWER);
   const int upper = static_cast<int>(res.IUPPER);
   m_surface.clear();
-  m_listLines.clear();
+  m_listRows.clear();
   if (last < 1) return;
 
   QPointF pen(kOutletX, yOf(m_record.OutletElev) - res.YDEPTH[last] * m_yScale);
@@ -106,16 +106,15 @@ void ProfilePlot::buildWaterSurface() {
     const double station = m_xScale > 0 ? (point.x() - kInletX) / m_xScale : 0;
     const double elevation =
         m_yScale > 0 ? m_record.OutletElev + std::fabs(point.y() - 6680) / m_yScale : 0;
-    return text::rightAligned(
-               text::formatPicture(station + m_record.InletSta + m_record.InletStaEntered, "0.000"),
-               20) +
-           " " + text::rightAligned(text::formatPicture(elevation, "0.000"), 20) + " " +
-           text::rightAligned(text::formatPicture(depth, "0.000"), 15);
+    return ProfileListRow{
+        {},
+        {text::formatPicture(station + m_record.InletSta + m_record.InletStaEntered, "0.000"),
+         text::formatPicture(elevation, "0.000"), text::formatPicture(depth, "0.000")}};
   };
   const auto section = [&](const char* heading, int from, int downTo, float slope) {
-    m_listLines.emplace_back(heading);
+    m_listRows.push_back({heading, {}});
     for (int k = from; k > downTo && k >= 2; --k) {
-      m_listLines.push_back(row(pen, res.YDEPTH[k]));
+      m_listRows.push_back(row(pen, res.YDEPTH[k]));
       const double run = double(res.XDIST[k]) - res.XDIST[k - 1];
       pen += QPointF(-run * m_xScale,
                      (double(res.YDEPTH[k]) - res.YDEPTH[k - 1] - run * slope) * m_yScale);
@@ -123,10 +122,24 @@ void ProfilePlot::buildWaterSurface() {
     }
   };
   section("Outlet -> Lower Break", last, lower, res.OutletSlope);
-  m_listLines.emplace_back("");
+  m_listRows.emplace_back();
   section("Lower Break -> Upper Break", std::min(lower, last), upper, res.SteepSlope);
-  m_listLines.emplace_back("");
+  m_listRows.emplace_back();
   section("Upper Break -> Inlet Section", std::min(upper, last), 1, res.InletSlope);
+}
+
+std::vector<std::string> ProfilePlot::listLines() const {
+  std::vector<std::string> lines;
+  for (const ProfileListRow& row : m_listRows) {
+    if (!row.isPoint()) {
+      lines.push_back(row.title);
+      continue;
+    }
+    lines.push_back(text::rightAligned(row.values[0], 20) + " " +
+                    text::rightAligned(row.values[1], 20) + " " +
+                    text::rightAligned(row.values[2], 15));
+  }
+  return lines;
 }
 
 double ProfilePlot::invertYAt(double x) const {

@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,14 @@ struct ProfileTexts {
 ProfileTexts profileTextsOf(const form::InputForm& input, const form::AnalysisDisplay& display,
                             std::string fileName);
 
+// One row of the profile's station/elevation/depth list: a section's title, an empty row
+// between sections, or a point (its station, elevation and depth, in feet, "0.000").
+struct ProfileListRow {
+  std::string title;
+  std::array<std::string, 3> values;
+  bool isPoint() const { return !values[0].empty(); }
+};
+
 // The water-surface profile drawn to scale: invert and crown over the three sections, the
 // headwater and tailwater bars, the water surface with the water shaded, critical depth,
 // the slope labels along the crown, the axes and the header. Coordinates are twips of the
@@ -62,7 +71,10 @@ class ProfilePlot {
   void paintSlopeLabels(QPainter& painter) const;
 
   // The rows of the station/elevation/depth list, with its section headings and blank lines.
-  const std::vector<std::string>& listLines() const { return m_listLines; }
+  const std::vector<ProfileListRow>& listRows() const { return m_listRows; }
+  // The same as lines of text: a point's station, elevation and depth right-aligned in 20,
+  // 20 and 15 characters with one blank between.
+  std::vector<std::string> listLines() const;
 
   // Screen position (twips) of an elevation, and of a station from the inlet.
   double yOf(double elevation) const { return 6640 - (elevation - m_bottom) * m_yScale; }
@@ -115,7 +127,7 @@ class ProfilePlot {
   std::vector<QPointF> m_crown;
   // The water surface from the outlet upstream, with the slope of each segment's section.
   std::vector<QPointF> m_surface;
-  std::vector<std::string> m_listLines;
+  std::vector<ProfileListRow> m_listRows;
 };
 
 }  // namespace zelk::render

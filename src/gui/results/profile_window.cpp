@@ -17,13 +17,6 @@ namespace zelk::gui {
 
 namespace {
 
-// The widths of a row's station, elevation and depth in the plot's list lines; a line of
-// another length is a section's title (or an empty line between sections).
-constexpr int kStationChars = 20;
-constexpr int kElevationChars = 20;
-constexpr int kDepthChars = 15;
-constexpr std::size_t kRowChars = kStationChars + 1 + kElevationChars + 1 + kDepthChars;
-
 const QStringList& headings() {
   static const QStringList all{QStringLiteral("Station"), QStringLiteral("Elevation"),
                                QStringLiteral("Depth")};
@@ -56,20 +49,17 @@ ProfileListWindow::ProfileListWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   layout->addWidget(m_list);
 }
 
-void ProfileListWindow::fill(const std::vector<std::string>& lines) {
+void ProfileListWindow::fill(const std::vector<render::ProfileListRow>& rows) {
   m_list->clear();
-  for (const std::string& line : lines) {
+  for (const render::ProfileListRow& row : rows) {
     auto* item = new QTreeWidgetItem(m_list);
-    if (line.size() != kRowChars) {
-      item->setText(0, fromProgramText(line));
+    if (!row.isPoint()) {
+      item->setText(0, fromProgramText(row.title));
       item->setFirstColumnSpanned(true);
       continue;
     }
-    const std::string cells[] = {line.substr(0, kStationChars),
-                                 line.substr(kStationChars + 1, kElevationChars),
-                                 line.substr(kStationChars + 1 + kElevationChars + 1)};
     for (int column = 0; column < 3; ++column) {
-      const QString text = fromProgramText(cells[column]).trimmed();
+      const QString text = fromProgramText(row.values[static_cast<std::size_t>(column)]);
       item->setText(column, text);
       item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
       // The rows are in feet in both unit systems.
@@ -91,10 +81,10 @@ void ProfileListWindow::fill(const std::vector<std::string>& lines) {
     m_list->setColumnWidth(column, widest + kPadding);
     width += widest + kPadding;
   }
-  const int rows = std::min(m_list->topLevelItemCount(), 20);
+  const int shownRows = std::min(m_list->topLevelItemCount(), 20);
   const int rowHeight = m_list->sizeHintForRow(0) > 0 ? m_list->sizeHintForRow(0) : 16;
-  m_list->setMinimumSize(
-      width, m_list->header()->sizeHint().height() + rows * rowHeight + 2 * m_list->frameWidth());
+  m_list->setMinimumSize(width, m_list->header()->sizeHint().height() + shownRows * rowHeight +
+                                    2 * m_list->frameWidth());
   adjustSize();
 }
 
@@ -114,7 +104,7 @@ void ProfileWindow::fill(const form::AnalysisDisplay& display) {
                                                  m_session.unitSystem, std::move(texts));
   const render::ProfilePlot* plot = m_plot.get();
   setPlotPainter([plot](QPainter& painter) { plot->paint(painter); });
-  m_list->fill(m_plot->listLines());
+  m_list->fill(m_plot->listRows());
 }
 
 void ProfileWindow::openList() { openBeside(*m_list, *this); }

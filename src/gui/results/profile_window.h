@@ -20,8 +20,8 @@ namespace zelk::gui {
 class ProfileListWindow : public QWidget {
  public:
   explicit ProfileListWindow(QWidget* parent = nullptr);
-  // Fills the list from the plot's list lines and sizes the window to its columns.
-  void fill(const std::vector<std::string>& lines);
+  // Fills the list from the plot's list rows and sizes the window to its columns.
+  void fill(const std::vector<render::ProfileListRow>& rows);
   QTreeWidget* list() const { return m_list; }
 
  private:

@@ -261,8 +261,9 @@ void RatingTableWindow::fill() {
 void RatingTableWindow::showDisplay() {
   for (const auto& [array, cells] : m_cells) {
     const form::RatingTableDisplay::Column& texts = m_display.column(array);
+    const QString unit = fromProgramText(m_display.unitOf(array));
     for (std::size_t row = 0; row < cells.size(); ++row) {
-      showValue(*cells[row], fromRecordText(texts[row]), fromProgramText(m_display.unitOf(array)));
+      showValue(*cells[row], fromRecordText(texts[row]), unit);
     }
   }
   for (const auto& [label, value] : m_projectTexts) {
