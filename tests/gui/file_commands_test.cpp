@@ -378,6 +378,15 @@ TEST_F(FileCommandsTest, RelativePathsBecomeAbsolute) {
   EXPECT_EQ(session.fileName, copy);
   ASSERT_FALSE(commands.recentFiles().empty());
   EXPECT_EQ(commands.recentFiles().front(), copy);
+
+  // Saved under a relative name, likewise.
+  fs::current_path(folder);
+  platform.fileAnswers = {"saved-as.zlk"};
+  commands.saveAs();
+  fs::current_path(previous);
+  EXPECT_EQ(session.fileName, path("saved-as.zlk"));
+  EXPECT_EQ(commands.windowTitle(), path("saved-as.zlk"));
+  EXPECT_EQ(commands.recentFiles().front(), path("saved-as.zlk"));
 }
 
 }  // namespace

@@ -95,13 +95,14 @@ bool FileCommands::ifFilenameIsUntitled() {
     m_session.fileName = kUntitled;
     return false;
   }
-  m_session.fileName = path;
+  m_session.fileName = absolutePath(path);
   return true;
 }
 
-FileCommands::Saved FileCommands::saveToFile(const std::string& path,
+FileCommands::Saved FileCommands::saveToFile(const std::string& given,
                                              const std::string& writeFailurePrefix,
                                              const std::string& writeFailureSuffix) {
+  const std::string path = absolutePath(given);
   if (const std::optional<form::SaveProblem> problem = m_session.saveToFile(path)) {
     show(problem->stage == form::SaveProblem::Stage::AssignVariables
              ? problem->text
@@ -166,7 +167,8 @@ bool FileCommands::askToSaveBeforeOpening() {
          Saved::Yes;
 }
 
-void FileCommands::readFile(const std::string& path) {
+void FileCommands::readFile(const std::string& given) {
+  const std::string path = absolutePath(given);
   try {
     BusyPointer busy(m_platform);
     m_session.openProject(path);
@@ -182,11 +184,10 @@ void FileCommands::open() {
   if (!askToSaveBeforeOpening()) return;
   const std::string path = acceptInputFilename(false);
   if (path.empty() || !fileExists(path)) return;
-  readFile(absolutePath(path));
+  readFile(path);
 }
 
-void FileCommands::openPath(const std::string& given) {
-  const std::string path = absolutePath(given);
+void FileCommands::openPath(const std::string& path) {
   if (!askToSaveBeforeOpening()) return;
   if (!fileExists(path)) {
     show(form::readFailureMessage(text::fileNotFound().description()));
@@ -235,8 +236,7 @@ std::vector<std::string> FileCommands::recentFiles() const {
   return files;
 }
 
-void FileCommands::rememberRecent(const std::string& given) {
-  const std::string path = absolutePath(given);
+void FileCommands::rememberRecent(const std::string& path) {
   std::vector<std::string> files = recentFiles();
   files.erase(std::remove(files.begin(), files.end(), path), files.end());
   files.insert(files.begin(), path);

@@ -64,7 +64,7 @@ class FileCommands {
   // cannot be stored).
   bool settleIrregularChannelEdits();
   void readFile(const std::string& path);
-  void rememberRecent(const std::string& given);
+  void rememberRecent(const std::string& path);
   void show(const std::string& text, MessageIcon icon = MessageIcon::None);
 
   Platform& m_platform;
