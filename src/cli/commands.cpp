@@ -1,7 +1,6 @@
 #include "cli/commands.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "scripting/result_objects.h"
 #include "scripting/value.h"
 #include "text/date_text.h"
+#include "text/letter_case.h"
 #include "text/run_time_error.h"
 #include "zelk_version.h"
 
@@ -434,10 +434,7 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
       }
       options.outputPath = arguments[i];
       const std::string extension = argument == "--png" ? ".png" : ".svg";
-      if (options.outputPath.size() < 4 ||
-          !std::equal(
-              extension.begin(), extension.end(), options.outputPath.end() - 4,
-              [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+      if (!text::endsWithIgnoringCase(options.outputPath, extension)) {
         return refuse(argument + " needs a file ending in " + extension);
       }
     } else if (argument == "--pdf" && options.verb == "report") {

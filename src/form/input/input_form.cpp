@@ -7,6 +7,7 @@
 #include "form/input/form_lists.h"
 #include "model/units.h"
 #include "text/general_number.h"
+#include "text/letter_case.h"
 #include "text/number_parse.h"
 #include "text/picture_format.h"
 #include "text/run_time_error.h"
@@ -268,10 +269,10 @@ bool InputForm::chooseEntry(std::string_view listName, std::string_view entry) {
 void InputForm::applyPipeMaterialRule() {
   const std::string material = list("cboPipematerial").selectedText();
   std::string roughness;
-  if (equalsIgnoringCase(material, "Concrete")) {
+  if (text::equalsIgnoringCase(material, "Concrete")) {
     m_record.MaterialCode = model::code::kConcrete;
     roughness = "0.012";
-  } else if (equalsIgnoringCase(material, "Corr. Metal Pipe")) {
+  } else if (text::equalsIgnoringCase(material, "Corr. Metal Pipe")) {
     m_record.MaterialCode = model::code::kCorrugatedMetal;
     roughness = "0.024";
   } else {
@@ -282,7 +283,7 @@ void InputForm::applyPipeMaterialRule() {
   setText("txtNOut", roughness);
   ListState& inlets = listRef("cboBoxinlet");
   const std::vector<std::string> entries =
-      pipeInletEntries(equalsIgnoringCase(material, "Concrete") ? "Concrete" : material);
+      pipeInletEntries(text::equalsIgnoringCase(material, "Concrete") ? "Concrete" : material);
   if (inlets.entries != entries) {
     inlets.entries = entries;
     inlets.selected = -1;
@@ -705,7 +706,7 @@ void InputForm::showRecord(const files::ReadProject& read, std::string todayText
   // The channel material whose text holds the stored roughness as the field shows it.
   const std::string roughness = text::fieldTextOfSingle(m_record.TWRough);
   for (const ChannelMaterial& entry : channelMaterialEntries()) {
-    if (containsIgnoringCase(entry.entry, roughness)) {
+    if (text::containsIgnoringCase(entry.entry, roughness)) {
       chooseChannelMaterial(entry.entry);
       break;
     }
