@@ -1,8 +1,8 @@
 #include "engine/irregular_channel.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "engine/analysis_error.h"
@@ -66,8 +66,12 @@ void checkChannel(int count, int option, int leftBank, int rightBank) {
 // found on these values, so elevations that differ only beyond the seventh digit tie.
 float sevenDigitValue(float elevation) {
   char digits[32];
-  std::snprintf(digits, sizeof digits, "%.6e", static_cast<double>(elevation));
-  return std::strtof(digits, nullptr);
+  const auto written =
+      std::to_chars(std::begin(digits), std::end(digits), static_cast<double>(elevation),
+                    std::chars_format::scientific, 6);
+  float value = 0;
+  std::from_chars(digits, written.ptr, value);
+  return value;
 }
 
 // Completes a right end lower than the left end: a vertical end at the last station up to
