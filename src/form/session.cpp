@@ -152,7 +152,7 @@ std::optional<SaveProblem> Session::saveToFile(const std::string& path) {
     return SaveProblem{SaveProblem::Stage::AssignVariables, *problem};
   }
   try {
-    files::writeProjectFile(path, record, unitSystem);
+    files::writeProjectFile(path, record, unitSystem, input.englishBehindRecord());
   } catch (const text::RunTimeError& error) {
     return SaveProblem{SaveProblem::Stage::Write, error.description()};
   }
