@@ -3,8 +3,7 @@
 function(zelk_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
-                                        zelk_warnings)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zelk_test_main zelk_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
                              ZELK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
