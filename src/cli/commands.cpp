@@ -67,7 +67,9 @@ CommandResult designTextCommand(const Options& options) {
   display.open(session.record, *session.results, session.unitSystem);
   std::string text = "Design discharge analysis of " + options.files.front() + "\n\n" +
                      form::shownValuesTable(form::shownValues(display));
-  for (const std::string& warning : outcome.warnings) text += "\nWarning: " + warning + "\n";
+  for (const std::string& warning : form::toldBesideResults(outcome)) {
+    text += "\nWarning: " + warning + "\n";
+  }
   return {0, text, {}};
 }
 
