@@ -8,6 +8,8 @@ function(zelk_add_test name)
   target_compile_definitions(${name} PRIVATE
                              ZELK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                              ZELK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # Each parameterised case is named by its own name generator; the printed parameter
+  # (raw bytes for a struct, different in every build) stays out of the test name.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
