@@ -21,15 +21,22 @@ namespace {
 
 // Painting text needs a running application; no window is ever shown. Qt's own messages
 // (about the platform's runtime folder, fonts...) are not the tool's output: every failure
-// that matters is reported as a Failure.
+// that matters is reported as a Failure. The first picture may be drawn on any thread, one
+// that ends before the process does (a Python thread): the application is therefore never
+// destroyed, since Qt can tear it down only on the thread that made it, and that thread's
+// event loop is gone once it has ended.
 void ensureGuiApplication() {
-  if (QGuiApplication::instance() != nullptr) return;
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-  static int argc = 1;
-  static char name[] = "zelk";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication application(argc, argv);
+  static const bool started = [] {
+    if (QGuiApplication::instance() != nullptr) return true;
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    static int argc = 1;
+    static char name[] = "zelk";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+    return true;
+  }();
+  (void)started;
 }
 
 Failure writeFailure(const text::RunTimeError& error, const std::string& path) {

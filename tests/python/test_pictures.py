@@ -3,6 +3,7 @@
 import os
 import shutil
 import subprocess
+import sys
 import unittest
 
 import zelk
@@ -57,6 +58,37 @@ class PicturesAsZelkCliWritesThem(TempFolderTest):
         )
         with self.assertRaises(zelk.WriteError):
             project.plot("headwater", self.path(os.path.join("no such folder", "h.png")))
+
+
+class DrawingOnThreads(TempFolderTest):
+    def test_a_first_picture_on_a_worker_thread_then_a_clean_exit(self) -> None:
+        # The first picture starts Qt; the thread that started it ends long before the
+        # interpreter does, and pictures drawn afterwards on other threads are the same.
+        script = (
+            "import os, sys, threading, zelk\n"
+            "folder = sys.argv[1]\n"
+            "def draw(name):\n"
+            "    project = zelk.open(sys.argv[2])\n"
+            "    project.plot('profile', os.path.join(folder, name + '.png'))\n"
+            "    project.report('output', os.path.join(folder, name + '.pdf'))\n"
+            "first = threading.Thread(target=draw, args=('first',))\n"
+            "first.start(); first.join()\n"
+            "others = [threading.Thread(target=draw, args=(f'other{i}',)) for i in range(3)]\n"
+            "for thread in others: thread.start()\n"
+            "for thread in others: thread.join()\n"
+            "draw('main')\n"
+        )
+        done = subprocess.run(
+            [sys.executable, "-c", script, self.folder, SAMPLE1], capture_output=True, check=False
+        )
+        self.assertEqual(done.returncode, 0, done.stderr)
+        names = ["first", "other0", "other1", "other2", "main"]
+        pictures = set()
+        for name in names:
+            with open(self.path(name + ".png"), "rb") as picture:
+                pictures.add(picture.read())
+            self.assertGreater(os.path.getsize(self.path(name + ".pdf")), 0)
+        self.assertEqual(len(pictures), 1)
 
 
 class Hy8Files(TempFolderTest):
