@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
 
 #ifdef ZELK_WITH_GRAPHICS
@@ -480,7 +481,12 @@ CommandResult runCommand(const std::vector<std::string>& arguments) {
     return {kExitUsage, {}, "zelk-cli: this build has no plots or reports\n"};
 #endif
   }
-  return batchCommand(options);
+  try {
+    return batchCommand(options);
+  } catch (const std::bad_alloc&) {
+    // The batch runner stops the batch and rethrows once every thread has ended.
+    return {kExitFailed, {}, "zelk-cli: not enough memory to go on with the batch\n"};
+  }
 }
 
 }  // namespace zelk::cli

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -154,14 +160,138 @@ RunResult writeHy8Files(form::Session& session, const std::string& folder, const
   return {std::move(object), std::nullopt};
 }
 
-void forEachInFreshSession(std::size_t count, int jobs, const std::string& today,
-                           const std::function<void(std::size_t, form::Session&)>& work) {
-  std::atomic<std::size_t> next{0};
-  const auto job = [&] {
-    auto results = std::make_unique<model::AnalysisResults>();
-    for (std::size_t index = next++; index < count; index = next++) {
-      form::Session session(today, std::move(results));
-      work(index, session);
+namespace {
+
+// How often the calling thread asks whether a batch is to stop while other threads run it.
+constexpr std::chrono::milliseconds kStopPollInterval{50};
+
+// Written by each thread of a batch before its first run (see Batch::prepareThread).
+thread_local volatile bool threadPrepared = false;
+
+// What the threads of one batch share: the next index, whether to stop, the threads started,
+// prepared and still running, and the first failure.
+class Batch {
+ public:
+  Batch(std::size_t count, const std::string& today,
+        const std::function<void(std::size_t, form::Session&)>& work)
+      : m_count(count), m_today(today), m_work(work) {}
+
+  // What a thread needs before its first run: its results record (nullptr when there is no
+  // memory for it) and its thread-local storage. The C library allocates the thread-local
+  // storage of a library loaded at run time (the Python module holding the engine, the C++
+  // runtime under Python) at the thread's first use of it, and aborts the process when it
+  // cannot: each thread takes it here, before the next thread is started, while memory is
+  // left. (Writing one thread-local of this library takes that of the whole library.)
+  static std::unique_ptr<model::AnalysisResults> prepareThread() {
+    threadPrepared = std::uncaught_exceptions() == 0;
+    try {
+      return std::make_unique<model::AnalysisResults>();
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
+
+  // Starts up to `threads` workers, one after the other once the one before is prepared;
+  // returns those started. A thread the system refuses ends the starting: the batch runs on
+  // the threads it has.
+  std::vector<std::thread> startWorkers(std::size_t threads, const BatchControl& control) {
+    std::vector<std::thread> workers;
+    try {
+      workers.reserve(threads);
+    } catch (const std::bad_alloc&) {
+      return workers;
+    }
+    for (std::size_t i = 0; i < threads; ++i) {
+      {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_running;
+      }
+      bool started = false;
+      try {
+        std::function<void()> job = [this] { work(); };
+        workers.push_back(control.startThread ? control.startThread(std::move(job))
+                                              : std::thread(std::move(job)));
+        started = true;
+      } catch (const std::system_error&) {
+      } catch (const std::bad_alloc&) {
+      }
+      std::unique_lock<std::mutex> lock(m_mutex);
+      if (!started) {
+        --m_running;
+        break;
+      }
+      m_changed.wait(lock, [&] { return m_prepared == workers.size(); });
+    }
+    return workers;
+  }
+
+  // Waits until every worker has ended, asking `stopRequested` meanwhile.
+  void waitForWorkers(const std::function<bool()>& stopRequested) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const auto ended = [this] { return m_running == 0; };
+    if (!stopRequested) {
+      m_changed.wait(lock, ended);
+      return;
+    }
+    while (!m_changed.wait_for(lock, kStopPollInterval, ended)) {
+      if (m_stop) continue;
+      lock.unlock();
+      if (stopRequested()) stop();
+      lock.lock();
+    }
+  }
+
+  // Runs what the workers left (all of it when none started) on the calling thread, with the
+  // results record it prepared.
+  void runLeftOnCallingThread(std::unique_ptr<model::AnalysisResults> results,
+                              const std::function<bool()>& stopRequested) {
+    if (m_stop || m_next >= m_count) return;
+    try {
+      if (!results) throw std::bad_alloc();
+      runIndices(std::move(results), [&] {
+        if (stopRequested && stopRequested()) stop();
+      });
+    } catch (...) {
+      fail(std::current_exception());
+    }
+  }
+
+  // Returns whether every index was run; rethrows the failure that stopped the batch.
+  bool outcome() const {
+    if (m_failure) std::rethrow_exception(m_failure);
+    return !m_stopped;
+  }
+
+ private:
+  // A worker thread's whole life. A thread without a results record takes no index: the
+  // others (in the end the calling thread) run them.
+  void work() {
+    std::unique_ptr<model::AnalysisResults> results = prepareThread();
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      ++m_prepared;
+    }
+    m_changed.notify_all();
+    if (results) {
+      try {
+        runIndices(std::move(results), {});
+      } catch (...) {
+        fail(std::current_exception());
+      }
+    }
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    --m_running;
+    m_changed.notify_all();
+  }
+
+  // Runs indices until none is left or the batch stops; `afterRun` is called after each.
+  void runIndices(std::unique_ptr<model::AnalysisResults> results,
+                  const std::function<void()>& afterRun) {
+    while (!m_stop) {
+      const std::size_t index = m_next++;
+      if (index >= m_count) return;
+      form::Session session(m_today, std::move(results));
+      m_work(index, session);
       results = std::move(session.results);
       if (results) {
         // A design run writes no profile point beyond NSTART and NYW.
@@ -169,13 +299,49 @@ void forEachInFreshSession(std::size_t count, int jobs, const std::string& today
       } else {
         results = std::make_unique<model::AnalysisResults>();
       }
+      if (afterRun) afterRun();
     }
-  };
-  const int threads = std::max(1, std::min<int>(jobs, static_cast<int>(count)));
-  std::vector<std::thread> others;
-  for (int thread = 1; thread < threads; ++thread) others.emplace_back(job);
-  job();
-  for (std::thread& thread : others) thread.join();
+  }
+
+  void stop() {
+    m_stopped = true;
+    m_stop = true;
+  }
+
+  void fail(std::exception_ptr failure) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_failure) m_failure = std::move(failure);
+    m_stop = true;
+  }
+
+  const std::size_t m_count;
+  const std::string& m_today;
+  const std::function<void(std::size_t, form::Session&)>& m_work;
+  std::atomic<std::size_t> m_next{0};
+  std::atomic<bool> m_stop{false};
+  bool m_stopped = false;  // stopped on request (only the calling thread asks)
+  std::mutex m_mutex;
+  std::condition_variable m_changed;  // a worker was prepared or ended
+  std::size_t m_prepared = 0;
+  int m_running = 0;
+  std::exception_ptr m_failure;
+};
+
+}  // namespace
+
+bool forEachInFreshSession(std::size_t count, int jobs, const std::string& today,
+                           const std::function<void(std::size_t, form::Session&)>& work,
+                           const BatchControl& control) {
+  if (count == 0) return true;
+  Batch batch(count, today, work);
+  // The calling thread prepares first: it runs whatever the workers cannot.
+  std::unique_ptr<model::AnalysisResults> ownResults = Batch::prepareThread();
+  const std::size_t threads = std::min(count, static_cast<std::size_t>(std::max(jobs, 1)));
+  std::vector<std::thread> workers = batch.startWorkers(threads, control);
+  batch.waitForWorkers(control.stopRequested);
+  batch.runLeftOnCallingThread(std::move(ownResults), control.stopRequested);
+  for (std::thread& worker : workers) worker.join();
+  return batch.outcome();
 }
 
 }  // namespace zelk::scripting

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "scripting/value.h"
 #include "text/date_text.h"
@@ -80,12 +81,27 @@ std::optional<Failure> refusedHy8Name(const std::string& name);
 RunResult writeHy8Files(form::Session& session, const std::string& folder, const std::string& name,
                         const text::CalendarDate& today);
 
-// Calls work(0, session) ... work(count - 1, session) on `jobs` threads (the calling thread
-// being one of them), each index once and with a fresh session, as form::Session(today) makes
-// it, that work may use for one design run; returns when all are done. `work` must not throw.
+// What may stop a batch, and how its threads start.
+struct BatchControl {
+  // Asked on the calling thread about every 50 ms while the batch runs, and after each run
+  // the calling thread makes itself; once it answers true, no further run starts.
+  std::function<bool()> stopRequested;
+  // Starts a thread running `job`; throws std::system_error (or std::bad_alloc) when the
+  // system cannot start one. Empty: std::thread.
+  std::function<std::thread(std::function<void()>)> startThread;
+};
+
+// Calls work(0, session) ... work(count - 1, session) on up to `jobs` threads, each index
+// once and with a fresh session, as form::Session(today) makes it, that work may use for one
+// design run; returns true when all are done, false when `control` stopped the batch first.
+// The batch runs on the threads that could be started and given a results record; when none
+// could, on the calling thread, which otherwise waits for them. The first exception that
+// escapes work (or a session) stops the batch and is rethrown here once every thread has
+// ended; std::bad_alloc when not even the calling thread can have a results record.
 // The sessions of one thread take turns with one results record, cleared after each run: a
 // new record costs more to clear than a typical project's analysis.
-void forEachInFreshSession(std::size_t count, int jobs, const std::string& today,
-                           const std::function<void(std::size_t, form::Session&)>& work);
+bool forEachInFreshSession(std::size_t count, int jobs, const std::string& today,
+                           const std::function<void(std::size_t, form::Session&)>& work,
+                           const BatchControl& control = {});
 
 }  // namespace zelk::scripting

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -364,6 +367,62 @@ TEST(BatchCommand, EachLineIsThatOfItsProjectAlone) {
       ASSERT_TRUE(std::getline(lines, line));
       EXPECT_EQ(line + "\n", expected[i]) << "line " << i << " with " << jobs << " jobs";
     }
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The address space this process holds, in bytes.
+std::size_t addressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Under an address-space limit that holds a fraction of the thread stacks asked for, the
+// threads that start run the batch (or it stops with a message when memory runs out for the
+// runs themselves); it never aborts.
+TEST(BatchCommand, MoreThreadsThanTheAddressSpaceHolds) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
+  const std::string project = kSamples + "sample1.zlk";
+  const CommandResult alone = runCommand({"batch", project});
+  ASSERT_EQ(alone.status, 0);
+  std::vector<std::string> arguments = {"batch"};
+  arguments.insert(arguments.end(), 300, project);
+  arguments.insert(arguments.end(), {"--jobs", "300"});
+  const std::string written = ::testing::TempDir() + "limited-batch.txt";
+
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    rlimit limit{addressSpaceInUse() + (256u << 20), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+    const CommandResult result = runCommand(arguments);
+    limit.rlim_cur = RLIM_INFINITY;
+    setrlimit(RLIMIT_AS, &limit);
+    std::ofstream(written, std::ios::binary) << result.status << "\n"
+                                             << result.errors << result.output;
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  const std::vector<std::string> lines = linesOf(fileText(written));
+  ASSERT_FALSE(lines.empty());
+  if (lines[0] == "0") {
+    ASSERT_EQ(lines.size(), 301u);
+    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i] + "\n", alone.output);
+  } else {
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "2", "zelk-cli: not enough memory to go on with the batch"}));
   }
 }
 

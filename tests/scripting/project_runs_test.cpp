@@ -1,0 +1,133 @@
+#include "scripting/project_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <set>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "form/session.h"
+
+namespace zelk::scripting {
+namespace {
+
+// A thread starter that starts `allowed` threads and then refuses, as the system does when it
+// has no room for another.
+BatchControl startingOnly(int allowed) {
+  auto started = std::make_shared<std::atomic<int>>(0);
+  BatchControl control;
+  control.startThread = [started, allowed](std::function<void()> job) {
+    if (++*started > allowed) {
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+    return std::thread(std::move(job));
+  };
+  return control;
+}
+
+// Which thread ran each index, and how often each index ran.
+struct Runs {
+  explicit Runs(std::size_t count) : timesRun(count) {}
+  std::mutex mutex;
+  std::vector<int> timesRun;
+  std::set<std::thread::id> threads;
+
+  std::function<void(std::size_t, form::Session&)> work() {
+    return [this](std::size_t index, form::Session&) {
+      const std::lock_guard<std::mutex> lock(mutex);
+      ++timesRun[index];
+      threads.insert(std::this_thread::get_id());
+    };
+  }
+  bool eachOnce() const {
+    for (int times : timesRun) {
+      if (times != 1) return false;
+    }
+    return true;
+  }
+};
+
+// Threads the system refuses leave the batch to the threads that started, and to the calling
+// thread when none did.
+TEST(ForEachInFreshSession, RunsOnTheThreadsThatStarted) {
+  struct Case {
+    int allowed;           // threads the starter lets start
+    int jobs;              // threads asked for
+    std::size_t threads;   // threads that run indices
+    bool onCallingThread;  // whether the calling thread runs them
+  };
+  for (const Case& c :
+       {Case{0, 300, 1, true}, Case{2, 300, 2, false}, Case{3, 3, 3, false}, Case{0, 1, 1, true}}) {
+    SCOPED_TRACE(testing::Message() << c.allowed << " of " << c.jobs << " threads");
+    Runs runs(40);
+    EXPECT_TRUE(forEachInFreshSession(40, c.jobs, "", runs.work(), startingOnly(c.allowed)));
+    EXPECT_TRUE(runs.eachOnce());
+    EXPECT_LE(runs.threads.size(), c.threads);
+    EXPECT_EQ(runs.threads.count(std::this_thread::get_id()), c.onCallingThread ? 1u : 0u);
+  }
+}
+
+// An exception that escapes a run stops the batch and reaches the caller once every thread
+// has ended; the other indices are not run after it.
+TEST(ForEachInFreshSession, AFailureStopsTheBatchAndReachesTheCaller) {
+  for (int allowed : {0, 3}) {
+    SCOPED_TRACE(testing::Message() << allowed << " threads");
+    std::atomic<int> runs{0};
+    const auto work = [&](std::size_t index, form::Session&) {
+      ++runs;
+      if (index == 5) throw std::bad_alloc();
+    };
+    EXPECT_THROW(forEachInFreshSession(1000000, 3, "", work, startingOnly(allowed)),
+                 std::bad_alloc);
+    EXPECT_LT(runs.load(), 1000000);
+  }
+}
+
+// Asked to stop, the batch starts no further run and says it did not finish: on worker threads
+// (each busy with one run until the calling thread has asked) and on the calling thread
+// alone (which asks after each of its runs).
+TEST(ForEachInFreshSession, StopsWhenAskedToStop) {
+  std::mutex mutex;
+  std::condition_variable asked;
+  bool stopAsked = false;
+  BatchControl control = startingOnly(2);
+  control.stopRequested = [&] {
+    const std::lock_guard<std::mutex> lock(mutex);
+    stopAsked = true;
+    asked.notify_all();
+    return true;
+  };
+  std::atomic<int> runs{0};
+  const auto waitForTheQuestion = [&](std::size_t, form::Session&) {
+    ++runs;
+    std::unique_lock<std::mutex> lock(mutex);
+    asked.wait(lock, [&] { return stopAsked; });
+  };
+  EXPECT_FALSE(forEachInFreshSession(100, 2, "", waitForTheQuestion, control));
+  EXPECT_EQ(runs.load(), 2);
+
+  int questions = 0;
+  BatchControl alone = startingOnly(0);
+  alone.stopRequested = [&] { return ++questions == 3; };
+  Runs aloneRuns(100);
+  EXPECT_FALSE(forEachInFreshSession(100, 4, "", aloneRuns.work(), alone));
+  EXPECT_EQ(std::count(aloneRuns.timesRun.begin(), aloneRuns.timesRun.end(), 1), 3);
+
+  Runs unstopped(100);
+  BatchControl never;
+  never.stopRequested = [] { return false; };
+  EXPECT_TRUE(forEachInFreshSession(100, 2, "", unstopped.work(), never));
+  EXPECT_TRUE(unstopped.eachOnce());
+}
+
+}  // namespace
+}  // namespace zelk::scripting
