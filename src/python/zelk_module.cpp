@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -295,17 +296,39 @@ py::list batch(const std::vector<std::string>& paths, int jobs, bool metric) {
   if (jobs == 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const std::string today = scripting::todayText();
   std::vector<scripting::RunResult> results(paths.size());
-  {
+  // Python acts on a signal (Ctrl+C) only when the thread that runs its handlers, the main
+  // one, asks for it: the calling thread asks while the batch runs, and the batch stops.
+  bool interrupted = false;
+  scripting::BatchControl control;
+  control.stopRequested = [&] {
+    const py::gil_scoped_acquire acquire;
+    interrupted = PyErr_CheckSignals() != 0;
+    return interrupted;
+  };
+  bool outOfMemory = false;
+  try {
     py::gil_scoped_release release;
     scripting::forEachInFreshSession(
-        paths.size(), jobs, today, [&](std::size_t index, form::Session& session) {
+        paths.size(), jobs, today,
+        [&](std::size_t index, form::Session& session) {
           try {
             results[index] = scripting::designOfFile(session, paths[index], metric);
+          } catch (const std::bad_alloc&) {
+            throw;  // stops the batch
           } catch (const std::exception&) {
-            // Whatever escapes a run ends that file's analysis, never the interpreter.
+            // Whatever else escapes a run ends that file's analysis, never the interpreter.
             results[index].object = scripting::errorObject(engine::kAnalysisFailedMessage);
           }
-        });
+        },
+        control);
+  } catch (const std::bad_alloc&) {
+    outOfMemory = true;
+  }
+  // The handler's exception (KeyboardInterrupt) is the one pending.
+  if (interrupted) throw py::error_already_set();
+  if (outOfMemory) {
+    PyErr_SetString(PyExc_MemoryError, "not enough memory to go on with the batch");
+    throw py::error_already_set();
   }
   py::list objects(paths.size());
   for (std::size_t i = 0; i < results.size(); ++i) objects[i] = toPython(results[i].object);

@@ -2,12 +2,27 @@
 
 import json
 import os
+import signal
+import subprocess
+import sys
+import time
 import unittest
 
 import zelk
 from zelk_test_support import SAMPLE1, SAMPLE2, SOURCE_DIR, TempFolderTest, cli, outcome, without_date
 
 GOLDEN = os.path.join(SOURCE_DIR, "tests", "golden")
+
+# A culvert whose barrel is a million feet long: each run works some milliseconds before the
+# analysis fails, and its object is one short message, so that a long batch holds little.
+LONG_BARREL = (
+    '"Long barrel","","3/14/2005"\r\n'
+    "100,400,800,1\r\n"
+    "0,2,2,2,6,0,.001,.045\r\n"
+    '0,0,8,6,"Wingwall, 1.5:1 Bevel (18-34 deg. Flare)",.012,.012\r\n'
+    "100,5000,1000100,4992.5,1000190,4989.2,1000330,4988.7\r\n"
+    "2,2,2\r\n"
+)
 
 
 class SamplesGiveTheObjectsOfZelkCli(unittest.TestCase):
@@ -118,6 +133,61 @@ class Batch(TempFolderTest):
         with self.assertRaises(TypeError):
             zelk.batch([SAMPLE1], jobs=1.5)  # type: ignore[arg-type]
 
+
+
+class BatchesThatStop(TempFolderTest):
+    def test_ctrl_c_stops_a_batch_with_keyboard_interrupt(self) -> None:
+        # 100,000 runs of some milliseconds each: minutes, were the batch not stopped.
+        script = (
+            "import signal, sys, zelk\n"
+            "signal.signal(signal.SIGINT, signal.default_int_handler)\n"
+            "print('ready', flush=True)\n"
+            "try:\n"
+            "    zelk.batch([sys.argv[1]] * 100000, jobs=2)\n"
+            "except KeyboardInterrupt:\n"
+            "    sys.exit(3)\n"
+        )
+        project = self.write("long.zlk", LONG_BARREL.encode("latin-1"))
+        child = subprocess.Popen(
+            [sys.executable, "-c", script, project],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        )
+        try:
+            self.assertEqual(child.stdout.readline(), b"ready\n")
+            time.sleep(1)  # well into the batch
+            child.send_signal(signal.SIGINT)
+            _, errors = child.communicate(timeout=60)
+        finally:
+            if child.poll() is None:
+                child.kill()
+                child.communicate()
+        self.assertEqual(child.returncode, 3, errors)
+
+    @unittest.skipIf(
+        "ASAN_OPTIONS" in os.environ, "the sanitizer reserves more address space than any limit"
+    )
+    def test_more_threads_than_the_address_space_holds(self) -> None:
+        # The limit holds a fraction of the 300 thread stacks: the threads that start run the
+        # batch, or it raises MemoryError when memory runs out for the runs themselves.
+        script = (
+            "import resource, sys, zelk\n"
+            "alone = zelk.batch([sys.argv[1]], jobs=1)[0]['results']\n"
+            "with open('/proc/self/statm') as statm:\n"
+            "    in_use = int(statm.read().split()[0]) * resource.getpagesize()\n"
+            "resource.setrlimit(resource.RLIMIT_AS, (in_use + 2**28, resource.RLIM_INFINITY))\n"
+            "try:\n"
+            "    results = zelk.batch([sys.argv[1]] * 300, jobs=300)\n"
+            "    print(len(results), all(r['results'] == alone for r in results))\n"
+            "except MemoryError as error:\n"
+            "    print(error)\n"
+        )
+        done = subprocess.run(
+            [sys.executable, "-c", script, SAMPLE1], capture_output=True, check=False
+        )
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn(
+            done.stdout, (b"300 True\n", b"not enough memory to go on with the batch\n")
+        )
 
 if __name__ == "__main__":
     unittest.main()
