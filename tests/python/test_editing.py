@@ -1,6 +1,8 @@
 """Projects entered field by field through the input form's rules, and saved and opened."""
 
+import copy
 import os
+import pickle
 import unittest
 
 import zelk
@@ -371,6 +373,75 @@ class SaveAndOpen(TempFolderTest):
         project.save(existing)
         self.assertEqual(zelk.open(existing).fields["txtDesDischarge"], "400")
 
+
+
+class ArgumentsOfAnotherKind(TempFolderTest):
+    def test_are_refused_naming_the_argument_and_what_it_takes(self) -> None:
+        project = zelk.open(SAMPLE1)
+        channel = zelk.Project().irregular_channel()
+        cases = [
+            (lambda: project.fields[None], TypeError,  # type: ignore[index]
+             "the field name must be a str, not NoneType"),
+            (lambda: project.fields.paste(5, "1"), TypeError,  # type: ignore[arg-type]
+             "name must be a str, not int"),
+            (lambda: project.lists.__setitem__("cboTWshape", None), TypeError,
+             "the entry must be a str, not NoneType"),
+            (lambda: project.choose(None), TypeError,  # type: ignore[arg-type]
+             "option must be a str, not NoneType"),
+            (lambda: project.choose("box", label="yes"), TypeError,  # type: ignore[arg-type]
+             "label must be True or False, not str"),
+            (lambda: setattr(project, "units", None), TypeError,
+             "units must be a str, not NoneType"),
+            (lambda: project.plot(None, self.path("p.png")), TypeError,  # type: ignore[arg-type]
+             "kind must be a str, not NoneType"),
+            (lambda: project.hy8(self.folder, None), TypeError,  # type: ignore[arg-type]
+             "name must be a str, not NoneType"),
+            (lambda: project.save(self.path("a.zlk"), overwrite="no"), TypeError,  # type: ignore[arg-type]
+             "overwrite must be True or False, not str"),
+            (lambda: zelk.open(SAMPLE1, metric="no"), TypeError,  # type: ignore[arg-type]
+             "metric must be True or False, not str"),
+            (lambda: zelk.batch(SAMPLE1), TypeError,
+             "paths must be a list of paths, not a single path (str); [path] is a list of one"),
+            (lambda: zelk.batch([SAMPLE1, None]), TypeError,  # type: ignore[list-item]
+             "paths[1] must be a path (str, bytes or os.PathLike), not NoneType"),
+            (lambda: zelk.batch([SAMPLE1], jobs=2**40), ValueError,
+             "jobs must be 0 (one thread per processor) to 1024, not 1099511627776"),
+            (lambda: zelk.batch([SAMPLE1], jobs=1.5), TypeError,  # type: ignore[arg-type]
+             "jobs must be an int, not float"),
+            (lambda: setattr(channel, "option", 2.0), TypeError,
+             "option must be an int, 1 to 4, not float"),
+            (lambda: channel.fields[None], TypeError,  # type: ignore[index]
+             "the field name must be a str, not NoneType"),
+            (lambda: channel.set_coordinates("0,10"), TypeError,  # type: ignore[arg-type]
+             "points must be (station, elevation) pairs, not str"),
+            (lambda: channel.set_coordinates([(0, 10), (5, 8, 1)]), TypeError,  # type: ignore[list-item]
+             "points[1] must be a (station, elevation) pair"),
+            (lambda: channel.set_coordinates([(0, None)]), TypeError,  # type: ignore[list-item]
+             "the elevation of points[0] must be a number or a str, not NoneType"),
+            (lambda: channel.set_coordinates([(i, 10) for i in range(16)]), ValueError,
+             "points: the window has rows for 15 points, not 16"),
+        ]
+        coordinates = channel.fields["txtNIRC"]
+        for index, (call, error, message) in enumerate(cases):
+            with self.subTest(case=index, message=message):
+                with self.assertRaises(error) as raised:
+                    call()
+                self.assertEqual(str(raised.exception), message)
+        # Nothing was typed, saved or written on the way.
+        self.assertFalse(project.changed)
+        self.assertEqual(channel.fields["txtNIRC"], coordinates)
+        self.assertEqual(os.listdir(self.folder), [])
+
+    def test_a_project_and_its_views_are_not_copied(self) -> None:
+        # A copy would share the one project behind it: editing it would edit the original.
+        project = zelk.open(SAMPLE1)
+        channel = zelk.Project().irregular_channel()
+        for shared in (project, project.fields, project.lists, channel, channel.fields):
+            for copier in (copy.copy, copy.deepcopy, pickle.dumps):
+                with self.subTest(shared=type(shared).__name__, copier=copier.__name__):
+                    with self.assertRaises(TypeError):
+                        copier(shared)
+        self.assertEqual(project.fields["txtDesDischarge"], "400")
 
 if __name__ == "__main__":
     unittest.main()

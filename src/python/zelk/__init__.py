@@ -37,9 +37,10 @@ project file holds them.
 
 from __future__ import annotations
 
+import numbers
 import os
 from collections.abc import Iterator, MutableMapping
-from typing import Any, Iterable, List, Mapping, Optional, Sequence, Tuple, Union
+from typing import Any, Iterable, List, Mapping, Optional, Tuple, Union
 
 __all__ = [
     "AnalysisError",
@@ -54,6 +55,7 @@ __all__ = [
     "WriteError",
     "batch",
     "open",
+    "MAX_JOBS",
     "OPTIONS",
     "PLOT_KINDS",
     "REPORT_KINDS",
@@ -129,7 +131,43 @@ def _text(text: object) -> str:
     return text
 
 
-class Fields(MutableMapping):  # type: ignore[type-arg]
+def _str(value: object, argument: str) -> str:
+    # Names, kinds and options are texts; the extension module would refuse anything else
+    # with a message about its own signatures.
+    if not isinstance(value, str):
+        raise TypeError(f"{argument} must be a str, not {type(value).__name__}")
+    return value
+
+
+def _flag(value: object, argument: str) -> bool:
+    # A text such as "no" is true: only True and False say which.
+    if not isinstance(value, bool):
+        raise TypeError(f"{argument} must be True or False, not {type(value).__name__}")
+    return value
+
+
+class _View:
+    """A window of a project, or its fields or lists, as the project shows them now: a copy
+    would still edit the project, so copying (and pickling) is refused."""
+
+    _instead = "dict() of it takes its texts"
+
+    def __reduce_ex__(self, protocol: Any) -> Any:
+        raise TypeError(
+            f"zelk.{type(self).__name__} is a view of its project and cannot be copied; "
+            + self._instead
+        )
+
+
+def _coordinate(value: object, argument: str) -> str:
+    if isinstance(value, str):
+        return value
+    if isinstance(value, numbers.Real) and not isinstance(value, bool):
+        return str(value)
+    raise TypeError(f"{argument} must be a number or a str, not {type(value).__name__}")
+
+
+class Fields(_View, MutableMapping):  # type: ignore[type-arg]
     """The 26 text fields of the input form, by name, in form order (``txtProject`` ...
     ``txtOutletelev``); each value is the field's text.
 
@@ -147,10 +185,10 @@ class Fields(MutableMapping):  # type: ignore[type-arg]
         self._core = core
 
     def __getitem__(self, name: str) -> str:
-        return self._core.field_text(name)
+        return self._core.field_text(_str(name, "the field name"))
 
     def __setitem__(self, name: str, text: str) -> None:
-        self._core.type_text(name, _text(text))
+        self._core.type_text(_str(name, "the field name"), _text(text))
 
     def __delitem__(self, name: str) -> None:
         raise TypeError("the fields of the input form cannot be removed; set '' to empty one")
@@ -171,23 +209,23 @@ class Fields(MutableMapping):  # type: ignore[type-arg]
         """Puts any text into a field, as pasting through its context menu does: no
         keystroke filter (a minus sign or an exponent goes in); the text is checked when a
         run or a save reads it. The field's other rules apply as when typing."""
-        self._core.paste_text(name, _text(text))
+        self._core.paste_text(_str(name, "name"), _text(text))
 
     def enabled(self, name: str) -> bool:
         """Tells whether a field can be edited (the options chosen disable some)."""
-        return self._core.field_enabled(name)
+        return self._core.field_enabled(_str(name, "name"))
 
     def caption(self, name: str) -> str:
         """Returns the caption beside a field ("Design Discharge")."""
-        return self._core.field_caption(name)
+        return self._core.field_caption(_str(name, "name"))
 
     def unit(self, name: str) -> str:
         """Returns the unit label beside a field in the current unit system ("cfs", "m"),
         or "" for a field without one."""
-        return self._core.field_unit(name)
+        return self._core.field_unit(_str(name, "name"))
 
 
-class Lists(MutableMapping):  # type: ignore[type-arg]
+class Lists(_View, MutableMapping):  # type: ignore[type-arg]
     """The four choice lists of the input form by name: ``cboTWshape`` (channel shape),
     ``cboPipematerial`` (pipe material), ``cboBoxinlet`` (inlet type) and ``cboTWMaterial``
     (channel material); each value is the text of the selected entry ("" for none).
@@ -201,10 +239,10 @@ class Lists(MutableMapping):  # type: ignore[type-arg]
         self._core = core
 
     def __getitem__(self, name: str) -> str:
-        return self._core.list_selected(name)
+        return self._core.list_selected(_str(name, "the list name"))
 
     def __setitem__(self, name: str, entry: str) -> None:
-        self._core.choose_entry(name, _text(entry))
+        self._core.choose_entry(_str(name, "the list name"), _str(entry, "the entry"))
 
     def __delitem__(self, name: str) -> None:
         raise TypeError("the lists of the input form cannot be removed")
@@ -223,14 +261,14 @@ class Lists(MutableMapping):  # type: ignore[type-arg]
 
     def entries(self, name: str) -> List[str]:
         """Returns the entries a list offers now, in list order."""
-        return self._core.list_entries(name)
+        return self._core.list_entries(_str(name, "name"))
 
     def enabled(self, name: str) -> bool:
         """Tells whether a list can be used (the options chosen disable some)."""
-        return self._core.list_enabled(name)
+        return self._core.list_enabled(_str(name, "name"))
 
 
-class IrregularChannelFields(MutableMapping):  # type: ignore[type-arg]
+class IrregularChannelFields(_View, MutableMapping):  # type: ignore[type-arg]
     """The fields of the irregular channel window by name: ``txtSlope``, ``txtNIRC`` (number
     of coordinates), ``txtCOPT``, ``txtLLP`` and ``txtRP`` (coordinate numbers of the left
     and right channel boundaries), ``txtNleft``, ``txtNmain``, ``txtNright`` (Manning's n),
@@ -247,10 +285,10 @@ class IrregularChannelFields(MutableMapping):  # type: ignore[type-arg]
         self._core = core
 
     def __getitem__(self, name: str) -> str:
-        return self._core.irregular_text(name)
+        return self._core.irregular_text(_str(name, "the field name"))
 
     def __setitem__(self, name: str, text: str) -> None:
-        self._core.irregular_set_text(name, _text(text))
+        self._core.irregular_set_text(_str(name, "the field name"), _text(text))
 
     def __delitem__(self, name: str) -> None:
         raise TypeError("the fields of the irregular channel window cannot be removed")
@@ -268,7 +306,7 @@ class IrregularChannelFields(MutableMapping):  # type: ignore[type-arg]
         return f"IrregularChannelFields({dict(self)!r})"
 
 
-class IrregularChannel:
+class IrregularChannel(_View):
     """The irregular channel window ("Irregular TW Rating Curve") of a project, opened by
     ``Project.irregular_channel()``: one surveyed cross-section of 3 to 15 points, the
     Manning n of the overbanks and the main channel, the channel slope, the subchannel
@@ -278,6 +316,8 @@ class IrregularChannel:
     ``close()`` discards them. Once closed, the window is reopened with
     ``Project.irregular_channel()``, which shows what the project holds.
     """
+
+    _instead = "dict(channel.fields) takes its texts"
 
     def __init__(self, core: Any) -> None:
         self._core = core
@@ -300,11 +340,13 @@ class IrregularChannel:
 
     @option.setter
     def option(self, option: int) -> None:
+        if not isinstance(option, int) or isinstance(option, bool):
+            raise TypeError(f"option must be an int, 1 to 4, not {type(option).__name__}")
         self._core.irregular_choose_option(option)
 
     def is_shown(self, name: str) -> bool:
         """Tells whether the window shows a field (and so whether it can be set)."""
-        return self._core.irregular_is_shown(name)
+        return self._core.irregular_is_shown(_str(name, "name"))
 
     @property
     def headings(self) -> Tuple[str, str]:
@@ -321,8 +363,26 @@ class IrregularChannel:
     def set_coordinates(self, points: Iterable[Tuple[Union[float, str], Union[float, str]]]) -> None:
         """Types the number of coordinates and then each station and elevation, in the
         project's unit system (numbers or texts), row 1 first. Rows beyond the points keep
-        their texts."""
-        pairs = [(str(station), str(elevation)) for station, elevation in points]
+        their texts. The window has rows for 15 points: more raise ValueError, and nothing
+        is typed then."""
+        if isinstance(points, (str, bytes)) or not isinstance(points, Iterable):
+            raise TypeError(
+                f"points must be (station, elevation) pairs, not {type(points).__name__}"
+            )
+        pairs = []
+        for index, point in enumerate(points):
+            try:
+                if isinstance(point, (str, bytes)):
+                    raise TypeError
+                station, elevation = point
+            except (TypeError, ValueError):
+                raise TypeError(f"points[{index}] must be a (station, elevation) pair") from None
+            pairs.append(
+                (_coordinate(station, f"the station of points[{index}]"),
+                 _coordinate(elevation, f"the elevation of points[{index}]"))
+            )
+        if len(pairs) > 15:
+            raise ValueError(f"points: the window has rows for 15 points, not {len(pairs)}")
         self.fields["txtNIRC"] = str(len(pairs))
         for row, (station, elevation) in enumerate(pairs, start=1):
             self.fields[f"txtSTA{row}"] = station
@@ -353,10 +413,20 @@ class Project:
 
     A project may be shared between threads: each call waits for the one before it, and
     the analyses let other Python threads run meanwhile.
+
+    A project cannot be copied (``copy.copy``, ``copy.deepcopy`` and pickling raise
+    TypeError): a copy would share the one project behind it. For a second, independent
+    project, save this one and open the file.
     """
 
     def __init__(self) -> None:
         self._attach(_zelk._Project())
+
+    def __reduce_ex__(self, protocol: Any) -> Any:
+        raise TypeError(
+            "a zelk.Project cannot be copied; for an independent project, save it and "
+            "zelk.open the file"
+        )
 
     def _attach(self, core: Any) -> None:
         self._core = core
@@ -390,7 +460,7 @@ class Project:
         with the button the inlet list stays empty until a material is chosen), and "box"
         applies its rule again even when the box is chosen (roughness back to 0.012, the
         default inlet type)."""
-        self._core.choose(option, label)
+        self._core.choose(_str(option, "option"), _flag(label, "label"))
 
     @property
     def choices(self) -> Mapping[str, str]:
@@ -407,7 +477,7 @@ class Project:
 
     @units.setter
     def units(self, units: str) -> None:
-        self._core.set_units(units)
+        self._core.set_units(_str(units, "units"))
 
     def irregular_channel(self) -> IrregularChannel:
         """"Create/Edit Irregular Channel Data": chooses the irregular tailwater option and
@@ -435,7 +505,7 @@ class Project:
         data is insufficient !"), WriteError when the file cannot be written, and
         FileExistsError when the file exists and ``overwrite`` is False."""
         name = _path_bytes(path)
-        if not overwrite and os.path.lexists(name):
+        if not _flag(overwrite, "overwrite") and os.path.lexists(name):
             raise FileExistsError(f"{os.fsdecode(name)} exists")
         self._core.save(name)
 
@@ -467,7 +537,7 @@ class Project:
         Raises ValueError for another kind, CheckError or AnalysisError when the run stops,
         WriteError when the file cannot be written. Drawing starts Qt on its offscreen
         platform in this process (no window is shown)."""
-        self._core.report(kind, _path_bytes(pdf_path))
+        self._core.report(_str(kind, "kind"), _path_bytes(pdf_path))
 
     def plot(self, kind: str, path: PathLike) -> None:
         """Writes a plot as PNG or SVG (by the extension of ``path``), as ``zelk-cli plot``
@@ -481,7 +551,7 @@ class Project:
         name = _path_bytes(path)
         if not name.lower().endswith((b".png", b".svg")):
             raise ValueError("a plot is written as PNG or SVG: the path ends in .png or .svg")
-        self._core.plot(kind, name)
+        self._core.plot(_str(kind, "kind"), name)
 
     def hy8(self, folder: PathLike, name: str = "ZELK") -> dict:
         """Runs the design run and writes the two files of HY-8's energy-dissipator module,
@@ -492,7 +562,7 @@ class Project:
         Raises CheckError for a name that is refused (a path separator, a character a file
         name cannot hold, a device name) or when the run stops, AnalysisError, and
         WriteError when a file cannot be written."""
-        if not name:
+        if not _str(name, "name"):
             raise ValueError("the HY-8 files need a name")
         return self._core.hy8(_path_bytes(folder), name)
 
@@ -508,7 +578,11 @@ def open(path: PathLike, metric: bool = False) -> Project:  # noqa: A001 (zelk.o
 
     Raises ReadError with the program's message (" Program Error: File not found
     RadingTheFile ") when the file cannot be read."""
-    return Project._of(_zelk._open(_path_bytes(path), bool(metric)))
+    return Project._of(_zelk._open(_path_bytes(path), _flag(metric, "metric")))
+
+
+#: The most threads ``zelk.batch`` takes.
+MAX_JOBS = 1024
 
 
 def batch(paths: Iterable[PathLike], jobs: int = 0, metric: bool = False) -> List[dict]:
@@ -517,12 +591,31 @@ def batch(paths: Iterable[PathLike], jobs: int = 0, metric: bool = False) -> Lis
     {"kind": "error", "message": ...} with the message of the failure that stopped it (the
     object ``zelk-cli design`` prints for that file).
 
-    ``jobs=0`` uses one thread per processor; 1 runs in the calling thread. Each file is
-    opened in a project of its own; the interpreter's lock is released while the engine
-    works, so other Python threads run meanwhile."""
-    files: Sequence[bytes] = [_path_bytes(path) for path in paths]
+    ``paths`` is a list (any iterable) of paths; a single path raises TypeError. ``jobs=0``
+    uses one thread per processor, up to ``MAX_JOBS`` (1024) as many as asked; the batch
+    runs on the threads the system could start. Each file is opened in a project of its
+    own; the interpreter's lock is released while the engine works, so other Python threads
+    run meanwhile. Ctrl+C (SIGINT) stops the batch after the runs under way and raises
+    KeyboardInterrupt; running out of memory raises MemoryError."""
+    if isinstance(paths, (str, bytes, os.PathLike)):
+        raise TypeError(
+            f"paths must be a list of paths, not a single path ({type(paths).__name__}); "
+            "[path] is a list of one"
+        )
+    if not isinstance(paths, Iterable):
+        raise TypeError(f"paths must be a list of paths, not {type(paths).__name__}")
+    files: List[bytes] = []
+    for index, path in enumerate(paths):
+        if not isinstance(path, (str, bytes, os.PathLike)):
+            raise TypeError(
+                f"paths[{index}] must be a path (str, bytes or os.PathLike), "
+                f"not {type(path).__name__}"
+            )
+        files.append(_path_bytes(path))
     if isinstance(jobs, bool) or not isinstance(jobs, int):
-        raise TypeError("jobs is a whole number")
-    if jobs < 0:
-        raise ValueError("jobs must be 0 (one thread per processor) or more")
-    return _zelk._batch(list(files), jobs, bool(metric))
+        raise TypeError(f"jobs must be an int, not {type(jobs).__name__}")
+    if not 0 <= jobs <= MAX_JOBS:
+        raise ValueError(
+            f"jobs must be 0 (one thread per processor) to {MAX_JOBS}, not {jobs}"
+        )
+    return _zelk._batch(files, jobs, _flag(metric, "metric"))

@@ -7,6 +7,7 @@ from typing import Any, Iterable, List, Mapping, Optional, Tuple, Union
 PathLike = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
 
 __version__: str
+MAX_JOBS: int
 OPTIONS: Tuple[str, ...]
 PLOT_KINDS: Tuple[str, ...]
 REPORT_KINDS: Tuple[str, ...]
