@@ -12,7 +12,10 @@ needed may be left out or left empty (the program's default then stands). Number
 into the form as written, so they take the digits and one decimal point (no signs or
 exponents).
 
-    id              the culvert's identifier; its project file is ID.zlk
+    id              the culvert's identifier; its project file is N-ID.zlk, N the row's
+                    number (N.zlk without an id), so that every row has a file of its own;
+                    a character of the id that is not a letter, digit, ".", "-" or "_"
+                    becomes "_" in the file name
     project         project text; station: station or location text
     units           english (ft, cfs; the default) or metric (m, cms): the units of the row
     min_q, design_q, max_q, barrels
@@ -49,6 +52,7 @@ outlet_froude.
 import argparse
 import csv
 import os
+import re
 import sys
 import tempfile
 from typing import Dict, List, Optional, Tuple
@@ -126,6 +130,14 @@ def build_project(row: Dict[str, str]) -> zelk.Project:
     return project
 
 
+def project_file_name(row: Dict[str, str], index: int, rows: int) -> str:
+    """The project file of the row numbered index + 1 of rows: the number first (of equal
+    width, so that the files list in inventory order), which alone tells the rows apart."""
+    number = str(index + 1).zfill(len(str(rows)))
+    culvert = re.sub(r"[^A-Za-z0-9._-]", "_", cell(row, "id"))
+    return f"{number}-{culvert}.zlk" if culvert else f"{number}.zlk"
+
+
 def enter_inventory(
     rows: List[Dict[str, str]], folder: str
 ) -> Tuple[List[Optional[str]], Dict[int, str]]:
@@ -136,7 +148,7 @@ def enter_inventory(
     for index, row in enumerate(rows):
         try:
             project = build_project(row)
-            path = os.path.join(folder, f"{cell(row, 'id', str(index + 1))}.zlk")
+            path = os.path.join(folder, project_file_name(row, index, len(rows)))
             project.save(path)
             files.append(path)
         except (ValueError, KeyError, zelk.Error) as problem:

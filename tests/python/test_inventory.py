@@ -9,19 +9,24 @@ import unittest
 from zelk_test_support import SAMPLE1, SOURCE_DIR, TempFolderTest, cli
 
 
+INVENTORY = os.path.join(SOURCE_DIR, "samples", "inventory.csv")
+
+
 class InventoryExample(TempFolderTest):
-    def test_results_of_every_culvert_in_inventory_order(self) -> None:
+    def analyse(self, inventory: str) -> list:
+        """Runs the example over an inventory; returns the rows of its results."""
         results = self.path("results.csv")
-        projects = self.path("projects")
         done = subprocess.run(
             [sys.executable, os.path.join(SOURCE_DIR, "examples", "inventory.py"),
-             os.path.join(SOURCE_DIR, "samples", "inventory.csv"), results,
-             "--projects", projects, "--jobs", "2"],
+             inventory, results, "--projects", self.path("projects"), "--jobs", "2"],
             capture_output=True, check=False,
         )
         self.assertEqual(done.returncode, 0, done.stderr)
         with open(results, newline="", encoding="utf-8") as file:
-            rows = list(csv.DictReader(file))
+            return list(csv.DictReader(file))
+
+    def test_results_of_every_culvert_in_inventory_order(self) -> None:
+        rows = self.analyse(INVENTORY)
         self.assertEqual([row["id"] for row in rows], ["EC-1", "BR-2", "MR-3", "DL-4", "TY-5"])
         self.assertEqual([row["status"] for row in rows], ["ok", "ok", "ok", "error", "error"])
 
@@ -43,6 +48,34 @@ class InventoryExample(TempFolderTest):
         )
         self.assertIn("txtDesDischarge", rows[4]["message"])
         self.assertEqual(rows[4]["file"], "")
+
+    def test_every_row_has_a_project_file_of_its_own(self) -> None:
+        # Sample 1 at a different design discharge in each row, under ids that name the same
+        # file when taken as they are: "2" beside the second row's number, an id twice, a path.
+        with open(INVENTORY, newline="", encoding="utf-8") as file:
+            sample = next(csv.DictReader(file))
+        ids = ["2", "", "A", "A", "../outside", "a/b"]
+        discharges = ["400", "300", "350", "450", "250", "500"]
+        inventory = self.path("inventory.csv")
+        with open(inventory, "w", newline="", encoding="utf-8") as file:
+            writer = csv.DictWriter(file, fieldnames=list(sample))
+            writer.writeheader()
+            for culvert, discharge in zip(ids, discharges):
+                writer.writerow({**sample, "id": culvert, "design_q": discharge})
+        rows = self.analyse(inventory)
+
+        self.assertEqual([row["status"] for row in rows], ["ok"] * len(ids))
+        self.assertEqual(
+            [row["discharge_cfs"] for row in rows], [repr(float(q)) for q in discharges]
+        )
+        files = [row["file"] for row in rows]
+        self.assertEqual(len(set(files)), len(files))
+        self.assertEqual(sorted(os.listdir(self.path("projects"))),
+                         sorted(os.path.basename(path) for path in files))
+        for row in rows:
+            status, printed = cli("design", row["file"])
+            self.assertEqual((status, repr(printed["results"]["DHW"])),
+                             (0, row["headwater_depth_ft"]))
 
 
 if __name__ == "__main__":
