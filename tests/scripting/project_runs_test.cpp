@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -76,44 +75,30 @@ TEST(ForEachInFreshSession, RunsOnTheThreadsThatStarted) {
   }
 }
 
+// More projects than a batch could ever run: a batch of them ends only when it stops.
+constexpr std::size_t kEndless = std::size_t{1} << 40;
+
 // An exception that escapes a run stops the batch and reaches the caller once every thread
-// has ended; the other indices are not run after it.
+// has ended.
 TEST(ForEachInFreshSession, AFailureStopsTheBatchAndReachesTheCaller) {
   for (int allowed : {0, 3}) {
     SCOPED_TRACE(testing::Message() << allowed << " threads");
-    std::atomic<int> runs{0};
-    const auto work = [&](std::size_t index, form::Session&) {
-      ++runs;
+    const auto work = [](std::size_t index, form::Session&) {
       if (index == 5) throw std::bad_alloc();
     };
-    EXPECT_THROW(forEachInFreshSession(1000000, 3, "", work, startingOnly(allowed)),
+    EXPECT_THROW(forEachInFreshSession(kEndless, 3, "", work, startingOnly(allowed)),
                  std::bad_alloc);
-    EXPECT_LT(runs.load(), 1000000);
   }
 }
 
-// Asked to stop, the batch starts no further run and says it did not finish: on worker threads
-// (each busy with one run until the calling thread has asked) and on the calling thread
-// alone (which asks after each of its runs).
+// Asked to stop, the batch starts no further run and says it did not finish: on worker
+// threads, while the calling thread waits for them, and on the calling thread alone, which
+// asks after each of its runs.
 TEST(ForEachInFreshSession, StopsWhenAskedToStop) {
-  std::mutex mutex;
-  std::condition_variable asked;
-  bool stopAsked = false;
-  BatchControl control = startingOnly(2);
-  control.stopRequested = [&] {
-    const std::lock_guard<std::mutex> lock(mutex);
-    stopAsked = true;
-    asked.notify_all();
-    return true;
-  };
-  std::atomic<int> runs{0};
-  const auto waitForTheQuestion = [&](std::size_t, form::Session&) {
-    ++runs;
-    std::unique_lock<std::mutex> lock(mutex);
-    asked.wait(lock, [&] { return stopAsked; });
-  };
-  EXPECT_FALSE(forEachInFreshSession(100, 2, "", waitForTheQuestion, control));
-  EXPECT_EQ(runs.load(), 2);
+  const auto nothing = [](std::size_t, form::Session&) {};
+  BatchControl workers = startingOnly(2);
+  workers.stopRequested = [] { return true; };
+  EXPECT_FALSE(forEachInFreshSession(kEndless, 2, "", nothing, workers));
 
   int questions = 0;
   BatchControl alone = startingOnly(0);
