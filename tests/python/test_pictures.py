@@ -2,6 +2,7 @@
 
 import os
 import shutil
+import stat
 import subprocess
 import unittest
 
@@ -57,6 +58,36 @@ class PicturesAsZelkCliWritesThem(TempFolderTest):
         )
         with self.assertRaises(zelk.WriteError):
             project.plot("headwater", self.path(os.path.join("no such folder", "h.png")))
+
+
+class WrittenWholeOrNotAtAll(TempFolderTest):
+    def test_links_are_followed_and_other_files_never_written(self) -> None:
+        project = zelk.open(SAMPLE1)
+        link = self.path("link.svg")
+        os.symlink("target.svg", link)
+        project.plot("profile", link)
+        self.assertTrue(os.path.islink(link))
+        with open(self.path("target.svg"), "rb") as picture:
+            self.assertTrue(picture.read().startswith(b"<?xml"))
+
+        fifo = self.path("pipe.pdf")
+        os.mkfifo(fifo)
+        device = self.path("device.png")
+        os.symlink(os.devnull, device)
+        for name, write in (
+            ("report", lambda: project.report("output", fifo)),
+            ("plot", lambda: project.plot("profile", device)),
+        ):
+            with self.subTest(write=name):
+                with self.assertRaises(zelk.WriteError) as refused:
+                    write()
+                self.assertIn(
+                    "Error:Permission denied occurred while writing", refused.exception.message
+                )
+        self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
+        self.assertEqual(
+            sorted(os.listdir(self.folder)), ["device.png", "link.svg", "pipe.pdf", "target.svg"]
+        )
 
 
 class Hy8Files(TempFolderTest):
