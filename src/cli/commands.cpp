@@ -24,6 +24,7 @@
 #include "scripting/result_objects.h"
 #include "scripting/value.h"
 #include "text/date_text.h"
+#include "text/latin1.h"
 #include "text/run_time_error.h"
 #include "zelk_version.h"
 
@@ -69,9 +70,13 @@ CommandResult designTextCommand(const Options& options) {
   if (!outcome.completed) return detail::failure(scripting::failureOf(outcome).message);
   form::AnalysisDisplay display;
   display.open(session.record, *session.results, session.unitSystem);
+  // The path is the system's bytes as given; the window's texts are single-byte project
+  // texts, printed as UTF-8 like the JSON.
   std::string text = "Design discharge analysis of " + options.files.front() + "\n\n" +
-                     form::shownValuesTable(form::shownValues(display));
-  for (const std::string& warning : outcome.warnings) text += "\nWarning: " + warning + "\n";
+                     text::utf8OfLatin1(form::shownValuesTable(form::shownValues(display)));
+  for (const std::string& warning : outcome.warnings) {
+    text += "\nWarning: " + text::utf8OfLatin1(warning) + "\n";
+  }
   return {0, text, {}};
 }
 

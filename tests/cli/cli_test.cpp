@@ -199,6 +199,20 @@ TEST(DesignCommand, TextShowsTheAnalysisWindowAsATable) {
             std::string::npos);
 }
 
+// Project texts are single-byte; the table prints them in UTF-8, as the JSON does, and the
+// path as the system gives it.
+TEST(DesignCommand, TextPrintsProjectTextsInUtf8) {
+  std::string project = fileText(kSamples + "sample1.zlk");
+  project.replace(1, project.find('"', 1) - 1, "Caf\xe9");
+  const std::string path = writtenFile("caf\xc3\xa9.zlk", project);
+  const CommandResult result = runCommand({"design", path, "--text"});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_TRUE(result.output.starts_with("Design discharge analysis of " + path + "\n"));
+  EXPECT_NE(result.output.find("  Project "), std::string::npos);
+  EXPECT_NE(result.output.find(" Caf\xc3\xa9\n"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("Caf\xe9"), std::string::npos);
+}
+
 TEST(BatchCommand, OneLinePerFileInArgumentOrder) {
   const std::vector<std::string> files = {kSamples + "sample2.zlk", "/nonexistent.zlk",
                                           kSamples + "sample1.zlk"};
@@ -440,6 +454,20 @@ TEST(Hy8Command, WritesBothFilesTheSameInEitherUnitSystem) {
   EXPECT_EQ(runCommand({"hy8", kSamples + "sample1.zlk"}).status, kExitUsage);
 }
 
+// The paths printed are the files written, byte for byte: a folder named in UTF-8 is not
+// taken for Latin-1 project text.
+TEST(Hy8Command, PrintsThePathsAsTheSystemNamesThem) {
+  const std::string folder = ::testing::TempDir() + "hy8 M\xc3\xbcller";
+  std::filesystem::create_directories(folder);
+  const CommandResult result = runCommand({"hy8", kSamples + "sample1.zlk", "--out", folder});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output,
+            "{\"kind\": \"hy8\", \"input\": " + scripting::systemJsonString(folder + "/ZELK.INP") +
+                ", \"performance\": " + scripting::systemJsonString(folder + "/ZELK.PC") + "}\n");
+  EXPECT_NE(result.output.find("hy8 M\xc3\xbcller/ZELK.INP"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(folder + "/ZELK.INP"));
+}
+
 // A child process runs `work` (which returns an exit status) with standard output and error
 // on the files given and, when `fileSizeLimit` is set, under that limit with SIGXFSZ
 // ignored; root ignores permission bits, so a full disk is /dev/full or a size limit.
@@ -548,6 +576,24 @@ TEST(JsonText, ShortestNumbersAndEscapedTexts) {
   EXPECT_EQ(shortestText(std::numeric_limits<float>::infinity()), "null");
   EXPECT_EQ(jsonString("a\"b\\c\r\n"), "\"a\\\"b\\\\c\\r\\n\"");
   EXPECT_EQ(jsonString("\xb0"), "\"\xc2\xb0\"");  // a Latin-1 degree sign
+}
+
+// Paths and messages are the system's bytes: UTF-8 stays as it is, and a byte that is not
+// UTF-8 is the lone surrogate Python's os.fsdecode makes of it.
+TEST(JsonText, PathsAreTheSystemsBytes) {
+  using scripting::systemJsonString;
+  const std::pair<std::string, std::string> cases[] = {
+      {"M\xc3\xbcller/ZELK.INP", "\"M\xc3\xbcller/ZELK.INP\""},
+      {"a\"b\\c\n\x01", "\"a\\\"b\\\\c\\n\\u0001\""},
+      {"M\xfcller", "\"M\\udcfcller\""},              // Latin-1, not UTF-8
+      {"\xe2\x82", "\"\\udce2\\udc82\""},             // a sequence cut short
+      {"\xc0\xaf", "\"\\udcc0\\udcaf\""},             // an overlong "/"
+      {"\xed\xa0\x80", "\"\\udced\\udca0\\udc80\""},  // a surrogate
+      {"\xf0\x9f\x8c\x8a", "\"\xf0\x9f\x8c\x8a\""}};
+  for (const auto& [bytes, json] : cases) EXPECT_EQ(systemJsonString(bytes), json) << json;
+  scripting::Value object = scripting::Value::object();
+  object.add("file", scripting::SystemText{"M\xc3\xbcller.png"});
+  EXPECT_EQ(scripting::toJson(object), "{\"file\": \"M\xc3\xbcller.png\"}");
 }
 
 TEST(JsonText, ValueTreesInTheOrderBuilt) {

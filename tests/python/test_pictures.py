@@ -110,6 +110,19 @@ class Hy8Files(TempFolderTest):
             zelk.open(SAMPLE2).hy8(mine, "../evil")
         self.assertFalse(os.path.exists(self.path("evil.INP")))
 
+    def test_the_paths_returned_name_the_files_written(self) -> None:
+        # A folder named in UTF-8, and one whose name is not UTF-8 at all.
+        for name in ("M\u00fcller", os.fsdecode(b"M\xfcller-latin1")):
+            with self.subTest(name=name):
+                folder = self.path(name)
+                os.mkdir(folder)
+                written = zelk.open(SAMPLE1).hy8(folder)
+                self.assertEqual(written["input"], os.path.join(folder, "ZELK.INP"))
+                self.assertEqual(written["performance"], os.path.join(folder, "ZELK.PC"))
+                self.assertTrue(os.path.exists(written["input"]))
+                status, printed = cli("hy8", SAMPLE1, "--out", folder)
+                self.assertEqual((status, printed), (0, written))
+
 
 if __name__ == "__main__":
     unittest.main()
