@@ -119,7 +119,12 @@ REPORT_KINDS: Tuple[str, ...] = tuple(_zelk._report_kinds())
 
 
 def _path_bytes(path: PathLike) -> bytes:
-    return os.fsencode(os.fspath(path))
+    name = os.fsencode(os.fspath(path))
+    # The system would cut the path at a NUL byte and use another file; refused as open()
+    # refuses it.
+    if b"\0" in name:
+        raise ValueError("embedded null byte")
+    return name
 
 
 def _text(text: object) -> str:
@@ -431,9 +436,11 @@ class Project:
         project record and the file written atomically (a failed save leaves an existing
         file as it was); the project then carries the file's name and counts as unchanged.
 
-        Raises CheckError with the program's message when a field cannot be read ("Input
-        data is insufficient !"), WriteError when the file cannot be written, and
-        FileExistsError when the file exists and ``overwrite`` is False."""
+        A path that is a symbolic link writes the file it points to. Raises CheckError with
+        the program's message when a field cannot be read ("Input data is insufficient !"),
+        WriteError when the file cannot be written (a folder, a named pipe or a device is
+        never written over), ValueError for a path holding a NUL byte (as ``open()`` does),
+        and FileExistsError when the file exists and ``overwrite`` is False."""
         name = _path_bytes(path)
         if not overwrite and os.path.lexists(name):
             raise FileExistsError(f"{os.fsdecode(name)} exists")
@@ -507,7 +514,8 @@ def open(path: PathLike, metric: bool = False) -> Project:  # noqa: A001 (zelk.o
     as ``zelk-cli --metric`` does.
 
     Raises ReadError with the program's message (" Program Error: File not found
-    RadingTheFile ") when the file cannot be read."""
+    RadingTheFile ") when the file cannot be read, and ValueError for a path holding a NUL
+    byte, as ``open()`` does."""
     return Project._of(_zelk._open(_path_bytes(path), bool(metric)))
 
 
