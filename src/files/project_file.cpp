@@ -385,7 +385,9 @@ std::string projectFileTextOfItems(const std::vector<std::string>& items) {
 }
 
 void writeProjectFile(const std::string& path, const ProjectRecord& record, UnitSystem units) {
-  writeFileAtomically(path, projectFileText(record, units));
+  const std::string bytes = projectFileText(record, units);
+  if (bytes.size() > kMaxProjectFileBytes) throw text::overflow();
+  writeFileAtomically(path, bytes);
 }
 
 }  // namespace zelk::files

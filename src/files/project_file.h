@@ -78,7 +78,9 @@ std::vector<std::string> projectFileItemTexts(const model::ProjectRecord& record
 std::string projectFileTextOfItems(const std::vector<std::string>& items);
 
 // Writes a project file whole or not at all, through files::writeFileAtomically (whose
-// failures it throws); a failure leaves any existing file untouched.
+// failures it throws); a failure leaves any existing file untouched. A text larger than
+// the reader takes (kMaxProjectFileBytes) is refused with "Overflow" before anything is
+// written: what the program writes, it reads back.
 void writeProjectFile(const std::string& path, const model::ProjectRecord& record,
                       model::UnitSystem units);
 

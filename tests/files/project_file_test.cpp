@@ -390,5 +390,16 @@ TEST_F(ProjectFileOnDiskTest, ReportsAFileThatCannotBeRead) {
               ThrowsMessage<RunTimeError>(StrEq("Bad file name or number")));
 }
 
+// A record whose texts would make a file larger than the reader takes is refused before
+// anything is written.
+TEST_F(ProjectFileOnDiskTest, NeverWritesAFileItsReaderRefuses) {
+  const std::string path = m_folder + "/culvert.zlk";
+  ProjectRecord project = distinctProject();
+  project.ProjectName = std::string(kMaxProjectFileBytes, 'x');
+  EXPECT_THAT([&] { writeProjectFile(path, project, UnitSystem::English); },
+              ThrowsMessage<RunTimeError>(StrEq("Overflow")));
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 }  // namespace
 }  // namespace zelk::files

@@ -420,6 +420,18 @@ class SaveAndOpen(TempFolderTest):
                 self.assertEqual(str(refused.exception), str(builtin.exception))
         self.assertEqual(os.listdir(self.folder), [])
 
+    def test_what_is_saved_opens_again_however_long_its_texts(self) -> None:
+        project = entered_sample1()
+        for name in ("txtProject", "txtStation"):
+            project.fields.paste(name, "x" * (17 << 20))
+            # As long as the window's fields hold, and no longer.
+            self.assertEqual(project.fields[name], "x" * 32767)
+        path = self.path("long.zlk")
+        project.save(path)
+        again = zelk.open(path)
+        for name in ("txtProject", "txtStation"):
+            self.assertEqual(again.fields[name], project.fields[name])
+
 
 if __name__ == "__main__":
     unittest.main()

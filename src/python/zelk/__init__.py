@@ -175,7 +175,8 @@ class Fields(MutableMapping):  # type: ignore[type-arg]
     def paste(self, name: str, text: str) -> None:
         """Puts any text into a field, as pasting through its context menu does: no
         keystroke filter (a minus sign or an exponent goes in); the text is checked when a
-        run or a save reads it. The field's other rules apply as when typing."""
+        run or a save reads it. The field's other rules apply as when typing, and like the
+        window's fields it holds at most 32767 characters: a longer text is cut there."""
         self._core.paste_text(name, _text(text))
 
     def enabled(self, name: str) -> bool:
