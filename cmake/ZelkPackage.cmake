@@ -4,12 +4,35 @@
 # `cpack --preset deb` packs the release build).
 include(GNUInstallDirs)
 
+# Who maintains the package: -DZELK_PACKAGE_MAINTAINER="Name <address>", else Debian's
+# DEBFULLNAME and DEBEMAIL, else the author of the source tree's last commit.
+set(ZELK_PACKAGE_MAINTAINER "" CACHE STRING "Maintainer of the Debian package: Name <address>")
+set(ZELK_MAINTAINER "${ZELK_PACKAGE_MAINTAINER}")
+if(NOT ZELK_MAINTAINER AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
+  set(ZELK_MAINTAINER "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+endif()
+if(NOT ZELK_MAINTAINER)
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} log -1 "--format=%an <%ae>"
+                    OUTPUT_VARIABLE ZELK_MAINTAINER OUTPUT_STRIP_TRAILING_WHITESPACE
+                    ERROR_QUIET)
+  endif()
+endif()
+if(NOT ZELK_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+  message(WARNING "The Debian package needs a maintainer: -DZELK_PACKAGE_MAINTAINER=\"Name <address>\"")
+  set(ZELK_MAINTAINER "ZELK developers <root@localhost>")
+endif()
+
 install(FILES ${PROJECT_SOURCE_DIR}/docs/inventory-table.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The copyright file every Debian package carries in /usr/share/doc/<package>.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zelk)
 set(CPACK_PACKAGE_VENDOR ZELK)
-set(CPACK_PACKAGE_CONTACT "ZELK developers <zelk@example.org>")
+set(CPACK_PACKAGE_CONTACT "${ZELK_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hydraulic analysis of broken-back culverts")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "ZELK (Zelkara) analyses single and double broken-back road culverts, concrete boxes and

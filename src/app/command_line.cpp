@@ -38,17 +38,35 @@ bool isQtOption(std::string_view argument) {
   return std::find(kQtOptions.begin(), kQtOptions.end(), name) != kQtOptions.end();
 }
 
+// Qt's options that stand alone; every other one takes the next argument as its value
+// unless it is given as -name=value.
+bool takesNoValue(std::string_view argument) {
+  static constexpr std::array<std::string_view, 5> kFlags = {"reverse", "nograb", "dograb", "sync",
+                                                             "widgetcount"};
+  const std::size_t start = std::min(argument.find_first_not_of('-'), argument.size());
+  return argument.find('=') != std::string_view::npos ||
+         std::find(kFlags.begin(), kFlags.end(), argument.substr(start)) != kFlags.end();
+}
+
 }  // namespace
 
 CommandLine readEarlyArguments(const std::vector<std::string>& arguments) {
-  for (const std::string& argument : arguments) {
+  std::vector<std::string> left;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
     if (argument == "--help" || argument == "-h") return {CommandLine::Action::Help, {}, {}};
     if (argument == "--version") return {CommandLine::Action::Version, {}, {}};
-    if (argument.starts_with("--") && !isQtOption(argument)) {
+    if (isOption(argument) && isQtOption(argument)) {
+      if (!takesNoValue(argument)) ++i;
+    } else if (argument.starts_with("--")) {
       return misuse("unknown option '" + argument + "'");
+    } else {
+      left.push_back(argument);
     }
   }
-  return {};
+  // What Qt will leave is checked now, so that a misuse is told before Qt looks for a
+  // display.
+  return readProjectArguments(left);
 }
 
 CommandLine readProjectArguments(const std::vector<std::string>& arguments) {
@@ -78,8 +96,14 @@ std::string helpText() {
          "Qt's own options (-platform NAME, -style NAME ...) are taken by Qt. Without a display,\n"
          "zelk-cli runs the same analyses (zelk-cli --help).\n"
          "\n"
-         "Exit status: 0 when the program ends; 64 a usage error.\n"
+         "Exit status: 0 when the program ends; 64 a usage error; 69 no display to open the\n"
+         "windows on.\n"
          "The manual page zelk(1) tells more.\n";
+}
+
+std::string noDisplayText(const std::string& reason) {
+  return "zelk: no display to open the windows on (" + reason +
+         ").\nWithout a display, zelk-cli runs the same analyses: zelk-cli --help.\n";
 }
 
 std::string versionText() { return std::string("zelk ") + kVersion + "\n"; }

@@ -17,7 +17,8 @@ struct CommandLine {
 
 // Reads the arguments (without the program's name) before Qt sees them: the first of
 // --help or -h, --version and an option that starts with "--" and is not one of Qt's decides;
-// anything else is left for Qt and for readProjectArguments.
+// then what Qt will leave (its own options taken with their values) is read as
+// readProjectArguments reads it, so that a misuse is found without a display.
 CommandLine readEarlyArguments(const std::vector<std::string>& arguments);
 
 // Reads what Qt left of the arguments (without the program's name): at most one project
@@ -33,5 +34,10 @@ std::string versionText();
 
 // The exit status of a misuse of the command line.
 inline constexpr int kExitUsage = 64;
+// The exit status when no window can be opened (no display).
+inline constexpr int kExitNoDisplay = 69;
+
+// What zelk says when Qt cannot open a window, with Qt's reason.
+std::string noDisplayText(const std::string& reason);
 
 }  // namespace zelk::app

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -63,6 +64,23 @@ QString aboutFile() {
   return beside;
 }
 
+// Qt's messages while it starts, held back: a platform that cannot open a window ends the
+// start with a fatal message (and an abort), which becomes a plain word to the user and the
+// exit status of no display; after a good start the held messages are printed.
+std::vector<std::string> g_startMessages;
+
+void startMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  const std::string category = context.category ? context.category : "default";
+  g_startMessages.push_back((category == "default" ? "" : category + ": ") +
+                            text.trimmed().toStdString());
+  if (type != QtFatalMsg) return;
+  const bool isDisplayNamed =
+      !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+  std::cerr << zelk::app::noDisplayText(isDisplayNamed ? g_startMessages.front()
+                                                       : "DISPLAY is not set");
+  std::_Exit(zelk::app::kExitNoDisplay);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -70,7 +88,10 @@ int main(int argc, char* argv[]) {
   const CommandLine early = zelk::app::readEarlyArguments({argv + 1, argv + argc});
   if (early.action != CommandLine::Action::Run) return answered(early);
 
+  qInstallMessageHandler(startMessageHandler);
   QApplication application(argc, argv);
+  qInstallMessageHandler(nullptr);
+  for (const std::string& message : g_startMessages) std::cerr << message << "\n";
   zelk::gui::configureApplication();
   const CommandLine commandLine = zelk::app::readProjectArguments(remainingArguments());
   if (commandLine.action != CommandLine::Action::Run) return answered(commandLine);

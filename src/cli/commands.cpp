@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -25,6 +24,7 @@
 #include "scripting/value.h"
 #include "text/date_text.h"
 #include "text/latin1.h"
+#include "text/letter_case.h"
 #include "text/run_time_error.h"
 #include "zelk_version.h"
 
@@ -74,7 +74,7 @@ CommandResult designTextCommand(const Options& options) {
   // texts, printed as UTF-8 like the JSON.
   std::string text = "Design discharge analysis of " + options.files.front() + "\n\n" +
                      text::utf8OfLatin1(form::shownValuesTable(form::shownValues(display)));
-  for (const std::string& warning : outcome.warnings) {
+  for (const std::string& warning : form::toldBesideResults(outcome)) {
     text += "\nWarning: " + text::utf8OfLatin1(warning) + "\n";
   }
   return {0, text, {}};
@@ -451,10 +451,7 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
       }
       options.outputPath = arguments[i];
       const std::string extension = argument == "--png" ? ".png" : ".svg";
-      if (options.outputPath.size() < 4 ||
-          !std::equal(
-              extension.begin(), extension.end(), options.outputPath.end() - 4,
-              [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+      if (!text::endsWithIgnoringCase(options.outputPath, extension)) {
         return refuse(argument + " needs a file ending in " + extension);
       }
     } else if (argument == "--pdf" && options.verb == "report") {

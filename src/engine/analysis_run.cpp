@@ -1,6 +1,5 @@
 #include "engine/analysis_run.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/analysis_error.h"
@@ -12,6 +11,7 @@
 #include "engine/section_geometry.h"
 #include "engine/section_slopes.h"
 #include "text/general_number.h"
+#include "text/number_parse.h"
 
 namespace zelk::engine {
 
@@ -24,7 +24,7 @@ namespace {
 
 // A discharge is handed to the driver as its decimal text read back as a double.
 double dischargeThroughText(float discharge) {
-  return std::strtod(text::fieldTextOfSingle(discharge).c_str(), nullptr);
+  return text::toDouble(text::fieldTextOfSingle(discharge));
 }
 
 void computeTailwater(Analysis& analysis) {

@@ -1,8 +1,8 @@
 #include "engine/irregular_channel.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "engine/analysis_error.h"
@@ -66,8 +66,12 @@ void checkChannel(int count, int option, int leftBank, int rightBank) {
 // found on these values, so elevations that differ only beyond the seventh digit tie.
 float sevenDigitValue(float elevation) {
   char digits[32];
-  std::snprintf(digits, sizeof digits, "%.6e", static_cast<double>(elevation));
-  return std::strtof(digits, nullptr);
+  const auto written =
+      std::to_chars(std::begin(digits), std::end(digits), static_cast<double>(elevation),
+                    std::chars_format::scientific, 6);
+  float value = 0;
+  std::from_chars(digits, written.ptr, value);
+  return value;
 }
 
 // Completes a right end lower than the left end: a vertical end at the last station up to
@@ -139,7 +143,13 @@ class IrregularChannel {
     Subsection left;
     Subsection main;
     Subsection right;
-    if (z > lowElevation()) splitFlowArea(z, edges, left, main, right);
+    if (z > lowElevation()) {
+      splitFlowArea(z, edges, left, main, right);
+      // Water above the low point flows in the main channel. With both banks on one
+      // coordinate and both overbanks in use it has no wetted perimeter, and its hydraulic
+      // radius 0 / 0 fails the run like any other failed computation.
+      if (main.perimeter == 0) throw text::overflow();
+    }
 
     double total = 0;
     total += discharge(left, m_section.n[1]);
@@ -231,11 +241,11 @@ class IrregularChannel {
     } else {
       // Above the left bank the surface may reach the floodplain, so the scan starts at the
       // left end; at or below it the water is inside the bank. A bank placed to the right of
-      // all water below the surface leaves the scan from the left end.
+      // all ground below the surface sends the scan past the last coordinate.
       const int start = z > leftBankElevation() ? 1 : m_section.leftBank;
-      int k = firstBelow(start, z);
-      if (k == 0) k = firstBelow(1, z);
-      if (k <= 1) {
+      const int k = firstBelow(start, z);
+      if (k == 0) throw text::subscriptOutOfRange();
+      if (k == 1) {
         // The surface stands above the left end coordinate (possible when the left end is
         // the lower end): the left edge is placed as for a surface above the top point, on
         // the first segment extended.

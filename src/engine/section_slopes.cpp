@@ -1,9 +1,9 @@
 #include "engine/section_slopes.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/checked_math.h"
+#include "text/number_parse.h"
 #include "text/picture_format.h"
 
 namespace zelk::engine {
@@ -17,7 +17,7 @@ namespace {
 // number the reports print.
 double roundedSlope(double slope) {
   const std::string shown = text::formatPicture(slope, "0.0000");
-  return std::strtod(shown.c_str(), nullptr);
+  return text::toDouble(shown);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "files/csv_table.h"
 #include "files/project_file.h"
 #include "text/latin1.h"
+#include "text/letter_case.h"
 
 namespace zelk::files {
 
@@ -65,13 +66,6 @@ std::string latin1OfUtf8(std::string_view text) {
   return latin1;
 }
 
-bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return lower(x) == lower(y);
-  });
-}
-
 constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 
 // The table's column of each item of the project file (kAbsent for none).
@@ -81,7 +75,7 @@ std::vector<std::size_t> columnsOfItems(const CsvRow& header) {
   for (std::size_t column = 0; column < header.fields.size(); ++column) {
     const std::string name = trimmedField(header.fields[column]);
     const auto item = std::find_if(items.begin(), items.end(), [&](const ProjectFileItem& i) {
-      return sameNameIgnoringCase(i.name, name);
+      return text::equalsIgnoringCase(i.name, name);
     });
     const int columnNumber = static_cast<int>(column) + 1;
     if (item == items.end()) {

@@ -119,13 +119,16 @@ std::string quotedText(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string itemText(const Item& item, UnitSystem units) {
+std::string itemText(const Item& item, UnitSystem units, const EnglishItemValues& englishBehind) {
   if (const auto* text = std::get_if<std::string*>(&item.field)) return quotedText(**text);
   if (const auto* integer = std::get_if<std::int16_t*>(&item.field)) {
     return std::to_string(**integer);
   }
   const float value = *std::get<float*>(item.field);
   if (units == UnitSystem::Metric && item.factor != kNoFactor) {
+    if (const auto english = englishBehind.find(item.name); english != englishBehind.end()) {
+      return text::fileTextOfSingle(english->second);
+    }
     // An irregular coordinate that was not edited since its conversion is written as the
     // feet it came from, so that surveyed ground keeps its values through metric saves.
     if (item.keptFeet != nullptr && model::irregularMetres(*item.keptFeet) == value) {
@@ -278,13 +281,14 @@ std::string readFileBytes(const std::string& path, std::size_t maxBytes) {
   return bytes;
 }
 
-std::string projectFileText(const ProjectRecord& record, UnitSystem units) {
+std::string projectFileText(const ProjectRecord& record, UnitSystem units,
+                            const EnglishItemValues& englishBehind) {
   ProjectRecord copy = record;
   std::string bytes;
   for (const Line& line : allLines(copy)) {
     for (std::size_t index = 0; index < line.size(); ++index) {
       if (index > 0) bytes += ',';
-      bytes += itemText(line[index], units);
+      bytes += itemText(line[index], units, englishBehind);
     }
     bytes += "\r\n";
   }
@@ -384,8 +388,9 @@ std::string projectFileTextOfItems(const std::vector<std::string>& items) {
   return bytes;
 }
 
-void writeProjectFile(const std::string& path, const ProjectRecord& record, UnitSystem units) {
-  const std::string bytes = projectFileText(record, units);
+void writeProjectFile(const std::string& path, const ProjectRecord& record, UnitSystem units,
+                      const EnglishItemValues& englishBehind) {
+  const std::string bytes = projectFileText(record, units, englishBehind);
   if (bytes.size() > kMaxProjectFileBytes) throw text::overflow();
   writeFileAtomically(path, bytes);
 }

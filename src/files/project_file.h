@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,11 +16,19 @@ namespace zelk::files {
 // text (Latin-1) with CR LF line ends; six fixed lines and, when TWOption is 3, the
 // irregular channel block of lines 7 to 23.
 
+// The English values (ft, cfs) behind metric discharges and lengths of a record, by item
+// name ("DesDischarge", "InletElev"): the values that fields still showing their conversion
+// stand for, so that a metric save writes them exactly instead of their rounded metric text
+// times the factor.
+using EnglishItemValues = std::map<std::string, float, std::less<>>;
+
 // Builds the bytes of a project file from a record whose values are in `units`: metric
 // values with a factor are multiplied by it in double precision and written with 15
-// digits; everything else is written as held. A double quote inside a text is written as
-// an apostrophe and a line break (CR or LF) as a space, so that every file reads back.
-std::string projectFileText(const model::ProjectRecord& record, model::UnitSystem units);
+// digits, unless `englishBehind` holds the item's English value, which is written as it
+// is; everything else is written as held. A double quote inside a text is written as an
+// apostrophe and a line break (CR or LF) as a space, so that every file reads back.
+std::string projectFileText(const model::ProjectRecord& record, model::UnitSystem units,
+                            const EnglishItemValues& englishBehind = {});
 
 struct ReadProject {
   model::ProjectRecord record;    // `current` with every item of the file read into it,
@@ -82,6 +92,6 @@ std::string projectFileTextOfItems(const std::vector<std::string>& items);
 // the reader takes (kMaxProjectFileBytes) is refused with "Overflow" before anything is
 // written: what the program writes, it reads back.
 void writeProjectFile(const std::string& path, const model::ProjectRecord& record,
-                      model::UnitSystem units);
+                      model::UnitSystem units, const EnglishItemValues& englishBehind = {});
 
 }  // namespace zelk::files

@@ -46,6 +46,13 @@ std::optional<Message> warningMessage(const RunOutcome& outcome) {
   return Message{text, kWarningTitle, Message::Icon::Warning};
 }
 
+std::vector<std::string> toldBesideResults(const RunOutcome& outcome) {
+  std::vector<std::string> told;
+  for (const Message& message : outcome.messages) told.push_back(message.text);
+  told.insert(told.end(), outcome.warnings.begin(), outcome.warnings.end());
+  return told;
+}
+
 Session::Session(std::string todayText)
     : Session(std::move(todayText), std::make_unique<model::AnalysisResults>()) {}
 
@@ -152,7 +159,7 @@ std::optional<SaveProblem> Session::saveToFile(const std::string& path) {
     return SaveProblem{SaveProblem::Stage::AssignVariables, *problem};
   }
   try {
-    files::writeProjectFile(path, record, unitSystem);
+    files::writeProjectFile(path, record, unitSystem, input.englishBehindRecord());
   } catch (const text::RunTimeError& error) {
     return SaveProblem{SaveProblem::Stage::Write, error.description()};
   }

@@ -51,6 +51,10 @@ struct RunOutcome {
 inline constexpr const char* kWarningTitle = "ZELK Warning";
 // A run's warnings as one message, or nothing when there are none.
 std::optional<Message> warningMessage(const RunOutcome& outcome);
+// Everything a completed run tells beside its results, in the order the window shows it:
+// the texts of its messages (the section slopes that could not be worked out), then its
+// warnings. What reaches the window reaches the command-line tool and the Python module.
+std::vector<std::string> toldBesideResults(const RunOutcome& outcome);
 
 // One open project: the project record, the results of the last analysis, the rating
 // table, the input form and the program-wide values beside them. Both the windows and the

@@ -5,20 +5,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "text/letter_case.h"
 #include "text/run_time_error.h"
 
 namespace zelk::hy8 {
 namespace {
 
-char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return lowerCase(x) == lowerCase(y);
-         });
-}
 
 bool isForbiddenInName(char c) {
   return static_cast<unsigned char>(c) < 0x20 ||
@@ -28,11 +21,11 @@ bool isForbiddenInName(char c) {
 bool isDeviceName(std::string_view name) {
   static constexpr std::array<std::string_view, 4> kDevices{"CON", "PRN", "AUX", "NUL"};
   for (std::string_view device : kDevices) {
-    if (equalIgnoringCase(name, device)) return true;
+    if (text::equalsIgnoringCase(name, device)) return true;
   }
   return name.size() == 4 &&
-         (equalIgnoringCase(name.substr(0, 3), "COM") ||
-          equalIgnoringCase(name.substr(0, 3), "LPT")) &&
+         (text::equalsIgnoringCase(name.substr(0, 3), "COM") ||
+          text::equalsIgnoringCase(name.substr(0, 3), "LPT")) &&
          name[3] >= '1' && name[3] <= '9';
 }
 
@@ -83,18 +76,13 @@ std::string driveRootFolder(std::string_view hy8Path, char drive, PathStyle styl
                                            : std::string(hy8Path.substr(0, slash + 1));
   }
   std::string root(hy8Path.substr(0, wineDrive.rootEnd));
-  if (drive != 0 && lowerCase(root[wineDrive.letterAt]) != lowerCase(drive)) {
-    root[wineDrive.letterAt] = lowerCase(drive);
+  if (drive != 0 && text::asciiLower(root[wineDrive.letterAt]) != text::asciiLower(drive)) {
+    root[wineDrive.letterAt] = text::asciiLower(drive);
   }
   return root + "/";
 }
 
 char separatorOf(PathStyle style) { return style == PathStyle::DriveLetters ? '\\' : '/'; }
-
-bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
-  return text.size() >= ending.size() &&
-         equalIgnoringCase(text.substr(text.size() - ending.size()), ending);
-}
 
 // Splits a configuration text into lines ended by CR LF, LF or CR.
 std::vector<std::string_view> linesOf(std::string_view text) {
@@ -128,7 +116,7 @@ std::string spelledPath(const std::string& path) {
         for (fs::directory_iterator entry(folder, error), last; !error && entry != last;
              entry.increment(error)) {
           const std::string name = entry->path().filename().string();
-          if (equalIgnoringCase(name, part) && (found.empty() || name < found)) found = name;
+          if (text::equalsIgnoringCase(name, part) && (found.empty() || name < found)) found = name;
         }
         if (found.empty()) {
           isLost = true;
@@ -185,7 +173,7 @@ Hy8Locations hy8Locations(std::string_view hy8Path, std::string_view configurati
   locations.inputFile = dataFolder + std::string(baseName) + ".INP";
   locations.performanceFile = dataFolder + std::string(baseName) + ".PC";
   locations.workingFolder = driveRootFolder(hy8Path, 0, style) + "Hy8";
-  if (style == PathStyle::Wine && endsWithIgnoringCase(hy8Path, ".exe")) {
+  if (style == PathStyle::Wine && text::endsWithIgnoringCase(hy8Path, ".exe")) {
     locations.startCommand = {"wine", std::string(hy8Path)};
   } else {
     locations.startCommand = {std::string(hy8Path)};

@@ -4,11 +4,11 @@
 #include <QByteArray>
 #include <QSvgGenerator>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string_view>
 
 #include "files/atomic_write.h"
+#include "text/letter_case.h"
 #include "text/run_time_error.h"
 
 namespace zelk::render {
@@ -20,10 +20,7 @@ constexpr double kTwipsPerPixel = 15;
 std::string lowerExtension(const std::string& path) {
   const auto dot = path.find_last_of('.');
   if (dot == std::string::npos) return {};
-  std::string extension = path.substr(dot);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
+  return text::asciiLower(path.substr(dot));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ void addUnitLabels(Value& display, const Display& shown) {
 
 Value warningsOf(const form::RunOutcome& outcome) {
   Value warnings = Value::array();
-  for (const std::string& warning : outcome.warnings) warnings.push(warning);
+  for (const std::string& warning : form::toldBesideResults(outcome)) warnings.push(warning);
   return warnings;
 }
 

@@ -1,7 +1,8 @@
 #include "text/date_text.h"
 
 #include <array>
-#include <cctype>
+
+#include "text/letter_case.h"
 
 namespace zelk::text {
 namespace {
@@ -88,12 +89,9 @@ std::string rewriteDate(std::string_view text, std::string_view pattern) {
   std::string rewritten;
   std::size_t pos = 0;
   while (pos < pattern.size()) {
-    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(pattern[pos])));
+    const char letter = asciiLower(pattern[pos]);
     std::size_t end = pos;
-    while (end < pattern.size() &&
-           std::tolower(static_cast<unsigned char>(pattern[end])) == letter) {
-      ++end;
-    }
+    while (end < pattern.size() && asciiLower(pattern[end]) == letter) ++end;
     const std::size_t runLength = end - pos;
     if (letter == 'm') {
       rewritten += runLength == 1 ? std::to_string(date.month) : twoDigits(date.month);

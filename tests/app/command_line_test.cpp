@@ -73,6 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"a.zlk", "b.zlk"},
                                     Action::Misuse,
                                     "one project file only",
+                                    ""},
+                      // Found before Qt starts: Qt's options are taken with their values.
+                      ArgumentsCase{"TwoProjectsBetweenQtOptions",
+                                    {"-platform", "xcb", "a.zlk", "-reverse", "-style=Fusion",
+                                     "-display", ":1", "b.zlk"},
+                                    {},
+                                    Action::Misuse,
+                                    "one project file only",
                                     ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

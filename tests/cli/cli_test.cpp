@@ -197,6 +197,12 @@ TEST(DesignCommand, TextShowsTheAnalysisWindowAsATable) {
        "--text"});
   EXPECT_NE(warned.output.find("\nWarning: The discharge of 4000.0 cfs is beyond"),
             std::string::npos);
+  const CommandResult slopes = runCommand(
+      {"design",
+       std::string(ZELK_SOURCE_DIR) + "/tests/golden/double-upper-break-at-inlet/project.zlk",
+       "--text"});
+  EXPECT_NE(slopes.output.find("\nWarning: Error:Division by zero occurred in CalSlope\n"),
+            std::string::npos);
 }
 
 // Project texts are single-byte; the table prints them in UTF-8, as the JSON does, and the

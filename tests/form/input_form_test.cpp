@@ -282,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, UnitSwitch,
                                            UnitSwitchCase{"txtMinDischarge", "", "", ""},
                                            UnitSwitchCase{"txtRise", "abc", "abc", "abc"},
                                            UnitSwitchCase{"txtTWslope", "0.002", "0.002", "0.002"},
-                                           UnitSwitchCase{"txtBarrels", "2", "2", "2"}));
+                                           UnitSwitchCase{"txtBarrels", "2", "2", "2"}),
+                         [](const auto& info) { return info.param.field; });
 
 TEST_F(InputFormTest, UnitSwitchLabelsAndTheIrregularChannel) {
   record.IrrSta[1] = 10;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "files/project_file.h"
 #include "form/input/input_form.h"
 #include "form/session.h"
 #include "model/project_record.h"
+#include "text/picture_format.h"
 
 namespace zelk::form {
 namespace {
@@ -76,6 +80,125 @@ TEST(MetricInput, SurveyedGroundRoundTripsThroughSwitchesAndSaves) {
                                                                     : ", saved in English"));
     }
   }
+}
+
+// The discharges and lengths a unit switch converts, as the record names them.
+float convertedItem(const model::ProjectRecord& r, std::string_view item) {
+  const std::pair<std::string_view, float> items[] = {{"MinDischarge", r.MinDischarge},
+                                                      {"DesDischarge", r.DesDischarge},
+                                                      {"MaxDischarge", r.MaxDischarge},
+                                                      {"TWElev", r.TWElev},
+                                                      {"TWBottom", r.TWBottom},
+                                                      {"Diameter", r.Diameter},
+                                                      {"Span", r.Span},
+                                                      {"Rise", r.Rise},
+                                                      {"InletSta", r.InletSta},
+                                                      {"InletElev", r.InletElev},
+                                                      {"UpperSta", r.UpperSta},
+                                                      {"UpperElev", r.UpperElev},
+                                                      {"LowerSta", r.LowerSta},
+                                                      {"LowerElev", r.LowerElev},
+                                                      {"OutletSta", r.OutletSta},
+                                                      {"OutletElev", r.OutletElev}};
+  for (const auto& [name, value] : items) {
+    if (name == item) return value;
+  }
+  ADD_FAILURE() << "no item " << item;
+  return 0;
+}
+
+const std::vector<std::string_view> kConvertedItems{
+    "MinDischarge", "DesDischarge", "MaxDischarge", "TWElev",    "TWBottom", "Diameter",
+    "Span",         "Rise",         "InletSta",     "InletElev", "UpperSta", "UpperElev",
+    "LowerSta",     "LowerElev",    "OutletSta",    "OutletElev"};
+
+// The first sample with values finer than the English texts of a switch show ("0.0" for
+// discharges, "0.00" for lengths), a constant tailwater and a pipe besides.
+const std::string kFineProject =
+    "\"Fine values\",\"Sta 1\",\"3/14/2005\"\r\n"
+    "100.04,400.55,800.06,1\r\n"
+    "497.123,2,2,2,6,0,.001,.045\r\n"
+    "5.432,1,0,0,\"Square Edge with Headwall\",.012,.012\r\n"
+    "100.004,499.987,130.0051,499.7049,190.123,493.7,330.456,493.2001\r\n"
+    "1,1,2\r\n";
+
+struct RoundTripCase {
+  std::string name;
+  std::string bytes;
+};
+
+class MainFieldsRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+// Switched any number of times, an unedited field shows the file's value in the English
+// format, and saving in either system or running gives the file's value exactly.
+TEST_P(MainFieldsRoundTrip, SwitchesSavesAndRunsKeepTheFileValues) {
+  const std::string& bytes = GetParam().bytes;
+  const model::ProjectRecord file = fileCoordinates(bytes);
+  Session reference(kToday);
+  reference.openProjectText(bytes, "project.zlk");
+  ASSERT_TRUE(reference.runDesign().completed);
+
+  for (const bool openInMetric : {false, true}) {
+    const std::string opened = openInMetric ? "opened in metric" : "opened in English";
+    Session session(kToday);
+    if (openInMetric) session.input.chooseMetric();
+    session.openProjectText(bytes, "project.zlk");
+    for (int round = 1; round <= 5; ++round) {
+      session.input.chooseEnglish();
+      session.input.chooseMetric();
+    }
+    ASSERT_TRUE(session.runDesign().completed) << opened;
+    EXPECT_EQ(session.results->DHW, reference.results->DHW) << opened << ", metric run";
+    EXPECT_EQ(session.results->DOUT, reference.results->DOUT) << opened << ", metric run";
+    session.input.chooseEnglish();
+    EXPECT_EQ(session.input.text("txtInletelev"), text::formatPicture(file.InletElev, "0.00"))
+        << opened;
+    EXPECT_EQ(session.input.text("txtDesDischarge"), text::formatPicture(file.DesDischarge, "0.0"))
+        << opened;
+    ASSERT_TRUE(session.runDesign().completed) << opened;
+    EXPECT_EQ(session.results->DHW, reference.results->DHW) << opened << ", English run";
+
+    for (const model::UnitSystem units : {model::UnitSystem::English, model::UnitSystem::Metric}) {
+      if (units == model::UnitSystem::Metric) session.input.chooseMetric();
+      ASSERT_EQ(session.input.assignVariables(), std::nullopt);
+      const model::ProjectRecord saved = fileCoordinates(
+          files::projectFileText(session.record, units, session.input.englishBehindRecord()));
+      for (std::string_view item : kConvertedItems) {
+        // The tailwater items not in use hold what the last run or the file left there.
+        if (item == "TWElev" && file.TWOption != model::code::kConstantTailwater) continue;
+        if (item == "TWBottom" && file.TWOption != model::code::kPrismaticChannel) continue;
+        EXPECT_EQ(convertedItem(saved, item), convertedItem(file, item))
+            << opened
+            << (units == model::UnitSystem::Metric ? ", saved in metric, " : ", saved in English, ")
+            << item;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Projects, MainFieldsRoundTrip,
+    testing::Values(RoundTripCase{"Sample1", files::readFileBytes(std::string(ZELK_SOURCE_DIR) +
+                                                                  "/samples/sample1.zlk")},
+                    RoundTripCase{"Sample2", kSurveyedProject},
+                    RoundTripCase{"FineValues", kFineProject}),
+    [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+
+TEST(MetricInput, AnEditedFieldTakesItsTextThroughTheSwitch) {
+  Session session(kToday);
+  session.input.chooseMetric();
+  session.openProjectText(
+      files::readFileBytes(std::string(ZELK_SOURCE_DIR) + "/samples/sample1.zlk"), "sample1.zlk");
+  session.input.setText("txtInletelev", "152.5");
+  session.input.chooseEnglish();
+  EXPECT_EQ(session.input.text("txtInletelev"), "500.33");  // 152.5 x 3.280839895
+  EXPECT_EQ(session.input.text("txtLowerelev"), "493.70");  // unedited: the file's 493.7
+  // A typed English value goes to metric and back as the form's formats round it.
+  session.input.setText("txtDesDischarge", "100");
+  session.input.chooseMetric();
+  EXPECT_EQ(session.input.text("txtDesDischarge"), "2.832");
+  session.input.chooseEnglish();
+  EXPECT_EQ(session.input.text("txtDesDischarge"), "100.0");
 }
 
 TEST(MetricInput, TheRoundedWindowTextsStoreTheValuesTheyShow) {

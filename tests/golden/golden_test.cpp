@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "support/scoped_locale.h"
 
 namespace zelk::cli {
 namespace {
@@ -41,17 +42,21 @@ std::vector<std::string> goldenCases() {
 
 class Golden : public ::testing::TestWithParam<std::string> {};
 
+CommandResult runGolden(const fs::path& folder, const std::string& verb) {
+  Options options;
+  options.verb = verb;
+  options.files = {(folder / "project.zlk").string()};
+  options.metric = fs::exists(folder / "metric");
+  options.today = "3/14/2005";
+  return verb == "design" ? designCommand(options) : rangeCommand(options);
+}
+
 TEST_P(Golden, CommandPrintsTheExpectedJson) {
   const fs::path folder = kGoldenRoot / GetParam();
   for (const std::string verb : {"design", "range"}) {
     const fs::path expectedPath = folder / (verb + ".json");
     if (!fs::exists(expectedPath) && verb == "range") continue;
-    Options options;
-    options.verb = verb;
-    options.files = {(folder / "project.zlk").string()};
-    options.metric = fs::exists(folder / "metric");
-    options.today = "3/14/2005";
-    const CommandResult result = verb == "design" ? designCommand(options) : rangeCommand(options);
+    const CommandResult result = runGolden(folder, verb);
     // The project path appears in no output, so the text is the same on every machine.
     if (std::getenv("ZELK_UPDATE_GOLDEN") != nullptr) {
       std::ofstream(expectedPath, std::ios::binary) << result.output;
@@ -61,6 +66,21 @@ TEST_P(Golden, CommandPrintsTheExpectedJson) {
     EXPECT_EQ(result.output, readAll(expectedPath)) << GetParam() << " " << verb;
     const bool isError = result.output.starts_with("{\"kind\": \"error\"");
     EXPECT_EQ(result.status, isError ? kExitFailed : 0);
+  }
+}
+
+// A decimal-comma or Turkish locale, set as Qt or a host program sets it, changes no
+// number and no text: every object is the one the C locale gives.
+TEST_P(Golden, EveryLocalePrintsTheSameJson) {
+  const fs::path folder = kGoldenRoot / GetParam();
+  for (const std::string verb : {"design", "range"}) {
+    const fs::path expectedPath = folder / (verb + ".json");
+    if (!fs::exists(expectedPath)) continue;
+    for (const std::string& locale : test::kHostileLocales) {
+      const test::ScopedLocale scoped(locale);
+      EXPECT_EQ(runGolden(folder, verb).output, readAll(expectedPath))
+          << GetParam() << " " << verb << " under " << locale;
+    }
   }
 }
 

@@ -25,6 +25,7 @@
 #include "gui/platform/scripted_platform.h"
 #include "gui/results/analysis_window.h"
 #include "gui/results/rating_table_window.h"
+#include "support/scoped_locale.h"
 
 namespace zelk::gui {
 namespace {
@@ -142,6 +143,45 @@ TEST_F(ResultWindowsTest, DesignRunShowsTheSampleInTheAnalysisWindow) {
 
 // A discharge beyond the capacity of the irregular channel: the results are shown, and a
 // warning names the discharge and the tailwater taken at the top of the section.
+// Every text a window shows, in the order of its children.
+std::vector<std::string> windowTexts(const QWidget* window) {
+  std::vector<std::string> texts;
+  for (const QWidget* child : window->findChildren<QWidget*>()) {
+    if (const auto* label = qobject_cast<const QLabel*>(child)) {
+      texts.push_back(label->text().toStdString());
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(child)) {
+      texts.push_back(edit->text().toStdString());
+    }
+  }
+  return texts;
+}
+
+// Under a decimal-comma or Turkish locale (Qt sets the process locale from the user's
+// environment) a typed discharge of 400.5 is analysed as 400.5, and the windows show what
+// they show under the C locale.
+TEST_F(ResultWindowsTest, EveryLocaleShowsTheSameResults) {
+  const auto analyse = [&] {
+    // Opened again for each locale; the typed discharge is not to be saved into the sample.
+    session.input.setFileChanged(false);
+    openSample("sample1.zlk");
+    type("txtDesDischarge", "400.5");
+    runDesign();
+    EXPECT_EQ(shown("lblHWdepth"), "6.78");
+    EXPECT_EQ(shown("lblDischarge"), "400.5");
+    std::vector<std::string> texts = windowTexts(analysis());
+    runRange();
+    for (const std::string& text : windowTexts(table())) texts.push_back(text);
+    return texts;
+  };
+  const std::vector<std::string> expected = analyse();
+  for (const std::string& locale : test::kHostileLocales) {
+    SCOPED_TRACE(locale);
+    const test::ScopedLocale scoped(locale);
+    EXPECT_EQ(analyse(), expected);
+  }
+}
+
 TEST_F(ResultWindowsTest, ADischargeBeyondTheChannelsCapacityIsWarnedOf) {
   input().openProjectFile(std::string(ZELK_SOURCE_DIR) +
                           "/tests/golden/irregular-above-capacity/project.zlk");

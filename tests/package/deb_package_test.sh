@@ -23,7 +23,8 @@ deb="$work/out/zelk_${version}_$(dpkg --print-architecture).deb"
 dpkg-deb -x "$deb" "$work/root"
 root="$work/root/usr"
 
-expected=(bin/zelk-cli share/man/man1/zelk-cli.1.gz share/doc/zelk/inventory-table.md)
+expected=(bin/zelk-cli share/man/man1/zelk-cli.1.gz share/doc/zelk/inventory-table.md
+          share/doc/zelk/copyright)
 if [ "$with_gui" = ON ]; then
   expected+=(bin/zelk share/man/man1/zelk.1.gz share/zelk/About.txt
              share/applications/zelk.desktop share/mime/packages/zelk.xml
@@ -35,6 +36,11 @@ fi
 for file in "${expected[@]}"; do
   [ -e "$root/$file" ] || fail "/usr/$file is missing"
 done
+
+maintainer="$(dpkg-deb -f "$deb" Maintainer)"
+[[ "$maintainer" =~ ^[^\<\>]+\ \<[^@\ ]+@[^@\ ]+\>$ && "$maintainer" != *example.org* ]] ||
+  fail "the maintainer is not a name and an address: $maintainer"
+grep -q '^Files: \*$' "$root/share/doc/zelk/copyright" || fail "the copyright file has no Files: *"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 for library in libc6 libstdc++6; do

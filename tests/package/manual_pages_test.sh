@@ -3,6 +3,8 @@
 # through man -l; and each page names every option and command its program's --help lists.
 # Usage: manual_pages_test.sh PROGRAM PAGE [PROGRAM PAGE ...]
 set -euo pipefail
+# The ranges of the patterns below ([a-z]) in the C order: Turkish collation leaves "i" out.
+export LC_ALL=C.UTF-8
 warnings_file="$(mktemp)"
 trap 'rm -f "$warnings_file"' EXIT
 status=0

@@ -51,6 +51,11 @@ class SamplesGiveTheObjectsOfZelkCli(unittest.TestCase):
              "depth 7.00 ft."],
         )
         self.assertEqual(zelk.open(SAMPLE1).design()["warnings"], [])
+        # The message the window shows before the results of a double broken-back culvert
+        # whose upper break stands at the inlet.
+        upper_at_inlet = zelk.open(os.path.join(GOLDEN, "double-upper-break-at-inlet", "project.zlk"))
+        for result in (upper_at_inlet.design(), upper_at_inlet.range()):
+            self.assertEqual(result["warnings"], ["Error:Division by zero occurred in CalSlope"])
 
     def test_the_values_the_program_shows(self) -> None:
         # The analysis window's texts for sample 1, as the program's window tests pin them.

@@ -6,11 +6,16 @@ files, ZELK_WRITE_HOSTILE_FILES (the program that writes the table of hostile fi
 """
 
 import json
+import locale
 import os
 import subprocess
 import tempfile
 import unittest
 from typing import Any, Dict, List, Tuple
+
+# The tests run in the locale their environment names, as a host script that calls
+# setlocale does (scripts/test runs the suite again under de_DE.UTF-8 and tr_TR.UTF-8).
+locale.setlocale(locale.LC_ALL, "")
 
 SOURCE_DIR = os.environ.get(
     "ZELK_SOURCE_DIR", os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "form/results/analysis_display.h"
@@ -10,6 +11,7 @@
 #include "reports/output_report.h"
 #include "reports/report_surface.h"
 #include "reports/table_report.h"
+#include "support/scoped_locale.h"
 #include "text/fields.h"
 
 namespace zelk::reports {
@@ -302,6 +304,49 @@ TEST(TableReport, ColumnsOnPaperAndInThePreview) {
   EXPECT_EQ(textAt(preview, 1, 8.6), "      .0");
   EXPECT_EQ(preview.textAt(2, 5.6)->font, (ReportFont{"Courier New", 7, true}));
   EXPECT_DOUBLE_EQ(preview.rules().back().row, 19.6);
+}
+
+// Every text of the three reports of a project whose design discharge has a fraction, on
+// paper, in the order drawn.
+std::vector<std::string> reportTexts(const std::string& sample, const std::string& discharge) {
+  form::Session session{"3/14/2005"};
+  session.openProject(kSamples + sample);
+  session.input.setText("txtDesDischarge", discharge);
+  std::vector<std::string> texts;
+  const auto take = [&](const RecordingSurface& surface) {
+    for (const RecordingSurface::Text& text : surface.texts()) texts.push_back(text.text);
+  };
+  EXPECT_TRUE(session.runDesign().completed);
+  RecordingSurface input;
+  drawInputReport(input, ReportTarget::Paper, session.input, *session.results,
+                  kDefaultOrganisation);
+  take(input);
+  form::AnalysisDisplay analysis;
+  analysis.open(session.record, *session.results, session.unitSystem);
+  RecordingSurface output;
+  drawOutputReport(output, ReportTarget::Paper, analysis, kDefaultOrganisation);
+  take(output);
+  EXPECT_TRUE(session.runRange().completed);
+  form::RatingTableDisplay table;
+  table.open(session.record, session.table, session.unitSystem, false);
+  RecordingSurface rating;
+  drawTableReport(rating, ReportTarget::Paper, table, kDefaultOrganisation);
+  take(rating);
+  return texts;
+}
+
+// A decimal-comma or Turkish locale, as Qt sets it from the user's environment, changes no
+// text of a report: the section slopes and the discharge read back as the C locale reads
+// them.
+TEST(ReportsInEveryLocale, PrintTheTextsOfTheCLocale) {
+  for (const auto& [sample, discharge] :
+       {std::pair{"sample1.zlk", "400.5"}, std::pair{"sample2.zlk", "120.5"}}) {
+    const std::vector<std::string> expected = reportTexts(sample, discharge);
+    for (const std::string& locale : test::kHostileLocales) {
+      const test::ScopedLocale scoped(locale);
+      EXPECT_EQ(reportTexts(sample, discharge), expected) << sample << " under " << locale;
+    }
+  }
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# scripts/setup on a machine that has every package: it must finish at once with status 0,
-# without apt-get, sudo or the network. apt-get and sudo are replaced by stand-ins that
-# record being called and fail.
+# scripts/setup on a machine that has every package and locale: it must finish at once with
+# status 0, without apt-get, localedef, sudo or the network. Those three are replaced by
+# stand-ins that record being called and fail.
 set -euo pipefail
 source_dir="$1"
 stand_ins="$(mktemp -d)"
 trap 'rm -rf "$stand_ins"' EXIT
-for tool in apt-get sudo; do
+for tool in apt-get localedef sudo; do
   printf '#!/bin/sh\necho "%s $*" >> "%s/called"\nexit 1\n' "$tool" "$stand_ins" \
     >"$stand_ins/$tool"
   chmod +x "$stand_ins/$tool"

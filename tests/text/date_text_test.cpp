@@ -40,7 +40,17 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"13/1/2005", false, {}}, DateCase{"0/1/2005", false, {}},
         DateCase{"3/14/205", false, {}}, DateCase{"3/14-2005", false, {}},
         DateCase{"3/14/2005x", false, {}}, DateCase{"Sta 12+50", false, {}},
-        DateCase{"12/50", false, {}}, DateCase{"", false, {}}));
+        DateCase{"12/50", false, {}}, DateCase{"", false, {}}),
+    // The case's number, then its text with every character but letters and digits as "_".
+    [](const testing::TestParamInfo<DateCase>& info) {
+      std::string name = std::to_string(info.index) + "_";
+      for (const char c : info.param.text) {
+        const bool isLetterOrDigit =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        name += isLetterOrDigit ? c : '_';
+      }
+      return name;
+    });
 
 TEST(RewriteDate, WritesADateWithTwoDigitMonthAndDay) {
   EXPECT_EQ(rewriteDate("3/14/2005", "mm/dd/yyyy"), "03/14/2005");

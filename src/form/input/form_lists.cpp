@@ -1,7 +1,6 @@
 #include "form/input/form_lists.h"
 
 #include <array>
-#include <cctype>
 
 #include "engine/inlet_table.h"
 #include "model/codes.h"
@@ -34,8 +33,6 @@ std::vector<std::string> namesOf(std::span<const engine::InletType> inlets) {
   return names;
 }
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
 }  // namespace
 
 std::span<const std::string_view> channelShapeEntries() { return kShapes; }
@@ -52,22 +49,6 @@ float channelShapeCode(std::string_view entry) {
   if (entry == "Rectangle") return model::code::kRectangle;
   if (entry == "Triangle") return model::code::kTriangle;
   return model::code::kTrapezoid;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-bool containsIgnoringCase(std::string_view text, std::string_view part) {
-  if (part.size() > text.size()) return false;
-  for (std::size_t start = 0; start + part.size() <= text.size(); ++start) {
-    if (equalsIgnoringCase(text.substr(start, part.size()), part)) return true;
-  }
-  return false;
 }
 
 }  // namespace zelk::form

@@ -29,10 +29,6 @@ std::vector<std::string> pipeInletEntries(std::string_view materialText);
 // The shape code of a channel shape entry: 1 rectangle, 2 trapezoid (or no entry), 3 triangle.
 float channelShapeCode(std::string_view entry);
 
-// Case-insensitive comparison and search, as the lists compare their entries.
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
-bool containsIgnoringCase(std::string_view text, std::string_view part);
-
 inline constexpr std::string_view kDefaultBoxInlet = "Wingwall, 1.5:1 Bevel (18-34 deg. Flare)";
 inline constexpr std::string_view kDefaultPipeInlet = "Flared End Section";
 inline constexpr std::string_view kDefaultChannelMaterial = "Minor stream, n = 0.035";

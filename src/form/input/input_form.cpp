@@ -7,6 +7,7 @@
 #include "form/input/form_lists.h"
 #include "model/units.h"
 #include "text/general_number.h"
+#include "text/letter_case.h"
 #include "text/number_parse.h"
 #include "text/picture_format.h"
 #include "text/run_time_error.h"
@@ -46,6 +47,15 @@ std::string materialTextOfCode(float code) {
   if (code == model::code::kConcrete) return "Concrete";
   if (code == model::code::kCorrugatedMetal) return "Corr. Metal Pipe";
   return "Corr. Alum. Pipe";
+}
+
+// The single a text reads as; none for a text beyond the range of a single.
+std::optional<float> singleOf(std::string_view text) {
+  try {
+    return text::toSingle(text);
+  } catch (const text::RunTimeError&) {
+    return std::nullopt;
+  }
 }
 
 int indexOfEntry(const std::vector<std::string>& entries, std::string_view entry) {
@@ -100,6 +110,8 @@ void InputForm::loadDefaults(std::string todayText) {
   applyConcreteBoxRule();
   applyDoubleBrokenBackRule();
   m_irregular.reset();
+  m_keptEnglish.clear();
+  m_englishBehindRecord.clear();
   m_fileChanged = false;
 }
 
@@ -269,10 +281,10 @@ bool InputForm::chooseEntry(std::string_view listName, std::string_view entry) {
 void InputForm::applyPipeMaterialRule() {
   const std::string material = list("cboPipematerial").selectedText();
   std::string roughness;
-  if (equalsIgnoringCase(material, "Concrete")) {
+  if (text::equalsIgnoringCase(material, "Concrete")) {
     m_record.MaterialCode = model::code::kConcrete;
     roughness = "0.012";
-  } else if (equalsIgnoringCase(material, "Corr. Metal Pipe")) {
+  } else if (text::equalsIgnoringCase(material, "Corr. Metal Pipe")) {
     m_record.MaterialCode = model::code::kCorrugatedMetal;
     roughness = "0.024";
   } else {
@@ -283,7 +295,7 @@ void InputForm::applyPipeMaterialRule() {
   setText("txtNOut", roughness);
   ListState& inlets = listRef("cboBoxinlet");
   const std::vector<std::string> entries =
-      pipeInletEntries(equalsIgnoringCase(material, "Concrete") ? "Concrete" : material);
+      pipeInletEntries(text::equalsIgnoringCase(material, "Concrete") ? "Concrete" : material);
   if (inlets.entries != entries) {
     inlets.entries = entries;
     inlets.selected = -1;
@@ -501,16 +513,30 @@ void InputForm::convertFields(double factorDischarge, double factorLength,
     irregular.showCoordinate(row, m_record.IrrSta[row], m_record.IrrElev[row], "0.00");
   }
 
-  // A field that is empty or not a number is left as it is.
+  // A field that is empty or not a number is left as it is. A text converts as typed,
+  // unless it stands for a value it does not hold (a file's value shown in metric, a value
+  // rounded by an earlier switch): then that value is converted and kept behind the new
+  // text, so that switching back gives it exactly however often the units change.
   const auto convert = [&](std::string_view name, double factor, const char* format) {
+    const std::string& shown = field(name).text;
     double value;
     try {
-      value = text::toDouble(field(name).text);
+      value = text::toDouble(shown);
     } catch (const text::RunTimeError&) {
       return;
     }
-    value = toMetric ? value / factor : value * factor;
+    const std::optional<float> kept = keptEnglish(name);
+    std::optional<float> english = kept;
+    if (toMetric) {
+      const std::optional<float> typed = singleOf(shown);
+      if (kept && typed != kept) value = *kept;
+      if (!kept) english = typed;
+      value /= factor;
+    } else {
+      value = kept ? *kept : value * factor;
+    }
     setText(name, text::formatPicture(value, format));
+    if (english) keepEnglish(name, *english);
   };
   for (std::string_view name : kDischargeFields) convert(name, factorDischarge, dischargeFormat);
   for (std::string_view name : kLengthFields) convert(name, factorLength, lengthFormat);
@@ -518,6 +544,18 @@ void InputForm::convertFields(double factorDischarge, double factorLength,
     convert("txtUppersta", factorLength, lengthFormat);
     convert("txtUpperelev", factorLength, lengthFormat);
   }
+}
+
+void InputForm::keepEnglish(std::string_view field, float english) {
+  m_keptEnglish.insert_or_assign(std::string(field), KeptEnglish{this->field(field).text, english});
+}
+
+std::optional<float> InputForm::keptEnglish(std::string_view name) const {
+  const auto kept = m_keptEnglish.find(name);
+  if (kept == m_keptEnglish.end() || kept->second.shownText != field(name).text) {
+    return std::nullopt;
+  }
+  return kept->second.english;
 }
 
 // --- the irregular channel window -----------------------------------------------------
@@ -556,32 +594,43 @@ bool InputForm::hasUnstoredIrregularChannelEdits() const {
 
 std::optional<std::string> InputForm::assignVariables() {
   model::ProjectRecord& r = m_record;
+  m_englishBehindRecord.clear();
+  const bool metric = m_units == model::UnitSystem::Metric;
   const auto single = [&](std::string_view name) { return text::toSingle(field(name).text); };
+  // A discharge or length whose field stands for a value it does not hold: in English the
+  // value itself; in metric the text's single, with the value kept for the file.
+  const auto converted = [&](const char* item, std::string_view name) {
+    const std::optional<float> english = keptEnglish(name);
+    if (english && !metric) return *english;
+    const float value = single(name);
+    if (english) m_englishBehindRecord.insert_or_assign(item, *english);
+    return value;
+  };
   try {
-    r.DesDischarge = single("txtDesDischarge");
-    r.MaxDischarge = single("txtMaxDischarge");
-    r.MinDischarge = single("txtMinDischarge");
+    r.DesDischarge = converted("DesDischarge", "txtDesDischarge");
+    r.MaxDischarge = converted("MaxDischarge", "txtMaxDischarge");
+    r.MinDischarge = converted("MinDischarge", "txtMinDischarge");
     r.Barrels = single("txtBarrels");
     r.ProjectName = field("txtProject").text;
     r.StationText = field("txtStation").text;
     r.DateText = field("txtDate").text;
     const bool isSingle = m_profile == ProfileChoice::SingleBrokenBack;
-    r.UpperSta = single(isSingle ? "txtInletsta" : "txtUppersta");
-    r.UpperElev = single(isSingle ? "txtInletelev" : "txtUpperelev");
-    r.InletSta = single("txtInletsta");
-    r.LowerSta = single("txtLowersta");
-    r.OutletSta = single("txtOutletsta");
-    r.InletElev = single("txtInletelev");
-    r.LowerElev = single("txtLowerelev");
-    r.OutletElev = single("txtOutletelev");
+    r.UpperSta = converted("UpperSta", isSingle ? "txtInletsta" : "txtUppersta");
+    r.UpperElev = converted("UpperElev", isSingle ? "txtInletelev" : "txtUpperelev");
+    r.InletSta = converted("InletSta", "txtInletsta");
+    r.LowerSta = converted("LowerSta", "txtLowersta");
+    r.OutletSta = converted("OutletSta", "txtOutletsta");
+    r.InletElev = converted("InletElev", "txtInletelev");
+    r.LowerElev = converted("LowerElev", "txtLowerelev");
+    r.OutletElev = converted("OutletElev", "txtOutletelev");
     if (m_barrel == BarrelChoice::CircularPipe) {
       r.CulvertShape = model::code::kCircularPipe;
-      r.Diameter = single("txtDiameter");
+      r.Diameter = converted("Diameter", "txtDiameter");
       r.CulvertRise = r.CulvertSpan = r.Diameter;
     } else {
       r.CulvertShape = model::code::kConcreteBox;
-      r.Span = single("txtSpan");
-      r.Rise = single("txtRise");
+      r.Span = converted("Span", "txtSpan");
+      r.Rise = converted("Rise", "txtRise");
       r.CulvertRise = r.Rise;
       r.CulvertSpan = r.Span;
     }
@@ -589,15 +638,15 @@ std::optional<std::string> InputForm::assignVariables() {
     r.OutletN = single("txtNOut");
     if (m_tailwater == TailwaterChoice::Constant) {
       r.TWType = model::code::kConstantTailwater;
-      r.TWElev = single("txtTWelev");
+      r.TWElev = converted("TWElev", "txtTWelev");
     } else if (m_tailwater == TailwaterChoice::DownstreamChannel) {
       r.TWType = model::code::kPrismaticChannel;
       if (r.TWShape == model::code::kTrapezoid) {
-        r.TWBottom = single("txtTWbottom");
+        r.TWBottom = converted("TWBottom", "txtTWbottom");
         r.TWLeftSide = single("txtTWleftside");
         r.TWRightSide = single("txtTWrightside");
       } else if (r.TWShape == model::code::kRectangle) {
-        r.TWBottom = single("txtTWbottom");
+        r.TWBottom = converted("TWBottom", "txtTWbottom");
       } else if (r.TWShape == model::code::kTriangle) {
         r.TWLeftSide = single("txtTWleftside");
         r.TWRightSide = single("txtTWrightside");
@@ -627,9 +676,11 @@ void InputForm::readForRun(model::AnalysisResults& results) {
   model::ProjectRecord& r = m_record;
   const bool metric = m_units != model::UnitSystem::English;
   const auto number = [&](std::string_view name) { return text::toSingle(field(name).text); };
-  // A metric text is read in double precision and rounded to a single once, after the
-  // conversion: rounding it to a single first would round every metric value twice.
+  // A field standing for a value it does not hold gives that value. A metric text is read
+  // in double precision and rounded to a single once, after the conversion: rounding it to
+  // a single first would round every metric value twice.
   const auto converted = [&](std::string_view name, double factor) {
+    if (const std::optional<float> english = keptEnglish(name)) return *english;
     if (!metric) return number(name);
     return text::roundToSingle(text::toDouble(field(name).text) * factor);
   };
@@ -706,7 +757,7 @@ void InputForm::showRecord(const files::ReadProject& read, std::string todayText
   // The channel material whose text holds the stored roughness as the field shows it.
   const std::string roughness = text::fieldTextOfSingle(m_record.TWRough);
   for (const ChannelMaterial& entry : channelMaterialEntries()) {
-    if (containsIgnoringCase(entry.entry, roughness)) {
+    if (text::containsIgnoringCase(entry.entry, roughness)) {
       chooseChannelMaterial(entry.entry);
       break;
     }
@@ -742,6 +793,7 @@ void InputForm::showRecord(const files::ReadProject& read, std::string todayText
   const auto show = [&](std::string_view name, float english, double factor) {
     setText(name,
             metric ? text::fieldTextOfDouble(english / factor) : text::fieldTextOfSingle(english));
+    keepEnglish(name, english);
   };
   const auto showLength = [&](std::string_view name, float english) {
     show(name, english, model::kFeetPerMetre);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -137,6 +139,9 @@ class InputForm {
   // data is insufficient !" for an empty or non-numeric text, otherwise "Error:" +
   // description + " occurred in AssignVariables".
   std::optional<std::string> assignVariables();
+  // The English values behind the metric discharges and lengths that assignVariables() put
+  // into the record from fields still showing their conversion, for the project file.
+  const files::EnglishItemValues& englishBehindRecord() const { return m_englishBehindRecord; }
 
   // Reads the form into the record as an analysis run does: English numbers as singles,
   // metric discharges x 35.3147 and lengths x 3.2808 (the text read in double precision,
@@ -174,6 +179,8 @@ class InputForm {
   void applyChannelMaterialRule();
   void convertFields(double factorDischarge, double factorLength, const char* dischargeFormat,
                      const char* lengthFormat, bool toMetric);
+  void keepEnglish(std::string_view field, float english);
+  std::optional<float> keptEnglish(std::string_view field) const;
 
   model::ProjectRecord& m_record;
   std::vector<FieldState> m_fields;
@@ -185,6 +192,17 @@ class InputForm {
   bool m_unitMenuUsed = false;
   bool m_fileChanged = false;
   std::unique_ptr<IrregularChannelForm> m_irregular;
+
+  // A discharge or length field showing a value it does not hold exactly (a file's value
+  // in metric, a value rounded by a unit switch) keeps the English value behind its text;
+  // the value counts while the field still shows that text. Unit switches, runs and saves
+  // then use the value itself, so that an unedited field never drifts.
+  struct KeptEnglish {
+    std::string shownText;
+    float english = 0;  // ft or cfs
+  };
+  std::map<std::string, KeptEnglish, std::less<>> m_keptEnglish;
+  files::EnglishItemValues m_englishBehindRecord;
 };
 
 }  // namespace zelk::form

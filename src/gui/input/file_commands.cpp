@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "text/fields.h"
+#include "text/letter_case.h"
 #include "text/run_time_error.h"
 
 namespace zelk::gui {
@@ -15,10 +16,7 @@ constexpr const char* kRecentSection = "RecentFiles";
 constexpr int kRecentCount = 4;
 
 bool isUntitledName(const std::string& name) {
-  std::string upper = text::trimmed(name);
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return upper == kUntitled;
+  return text::asciiUpper(text::trimmed(name)) == kUntitled;
 }
 
 bool fileExists(const std::string& path) {
