@@ -1,7 +1,10 @@
 #include "cli/commands.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -9,6 +12,7 @@
 #ifdef ZELK_WITH_GRAPHICS
 #include "cli/graphics_commands.h"
 #endif
+#include "files/atomic_write.h"
 #include "files/csv_table.h"
 #include "files/inventory_table.h"
 #include "files/project_file.h"
@@ -20,6 +24,7 @@
 #include "scripting/result_objects.h"
 #include "scripting/value.h"
 #include "text/date_text.h"
+#include "text/latin1.h"
 #include "text/letter_case.h"
 #include "text/run_time_error.h"
 #include "zelk_version.h"
@@ -66,10 +71,12 @@ CommandResult designTextCommand(const Options& options) {
   if (!outcome.completed) return detail::failure(scripting::failureOf(outcome).message);
   form::AnalysisDisplay display;
   display.open(session.record, *session.results, session.unitSystem);
+  // The path is the system's bytes as given; the window's texts are single-byte project
+  // texts, printed as UTF-8 like the JSON.
   std::string text = "Design discharge analysis of " + options.files.front() + "\n\n" +
-                     form::shownValuesTable(form::shownValues(display));
+                     text::utf8OfLatin1(form::shownValuesTable(form::shownValues(display)));
   for (const std::string& warning : form::toldBesideResults(outcome)) {
-    text += "\nWarning: " + warning + "\n";
+    text += "\nWarning: " + text::utf8OfLatin1(warning) + "\n";
   }
   return {0, text, {}};
 }
@@ -120,14 +127,36 @@ std::string batchLine(form::Session& session, const std::string& path, bool metr
   return line + keyResultFields(session);
 }
 
-// The lines of a batch on standard output, or written to --csv.
-CommandResult batchOutput(const Options& options, const std::string& text) {
-  if (options.csvPath.empty()) return {0, text, {}};
-  std::ofstream out(options.csvPath, std::ios::binary);
-  out << text;
-  out.close();
-  if (!out) return {kExitFailed, {}, "zelk-cli: cannot write " + options.csvPath + "\n"};
-  return {0, {}, {}};
+// Analyses `count` projects on the batch's threads, `lineOf` making each one's line, and
+// writes the header and the lines in order to standard output or to the --csv file. That
+// file is opened before the first analysis (a path that cannot be written stops the batch
+// before it starts) and replaces an existing file only when every line is written.
+CommandResult runBatch(const Options& options, std::string_view header, std::size_t count,
+                       const std::function<std::string(std::size_t, form::Session&)>& lineOf) {
+  try {
+    std::optional<files::AtomicFile> file;
+    if (!options.csvPath.empty()) file.emplace(options.csvPath);
+    std::vector<std::string> lines(count);
+    scripting::forEachInFreshSession(
+        count, options.jobs, todayText(options),
+        [&](std::size_t index, form::Session& session) { lines[index] = lineOf(index, session); });
+    std::string printed;
+    const auto write = [&](std::string_view text) {
+      if (file) {
+        file->append(text);
+      } else {
+        printed += text;
+      }
+    };
+    write(header);
+    for (const std::string& line : lines) write(line);
+    if (file) file->commit();
+    return {0, std::move(printed), {}};
+  } catch (const text::RunTimeError& error) {
+    return {kExitFailed,
+            {},
+            "zelk-cli: cannot write " + options.csvPath + ": " + error.description() + "\n"};
+  }
 }
 
 // The columns of batch --table: the row's line in the table and its project name, the key
@@ -158,19 +187,10 @@ constexpr std::size_t kMaxTableBytes = 256 * 1024 * 1024;
 
 CommandResult batchCommand(const Options& options) {
   if (!options.tablePath.empty()) return batchTableCommand(options);
-  const std::string today = todayText(options);
-  std::vector<std::string> lines(options.files.size());
-  scripting::forEachInFreshSession(
-      lines.size(), options.jobs, today, [&](std::size_t index, form::Session& session) {
-        lines[index] = batchLine(session, options.files[index], options.metric);
-      });
-
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += '\n';
-  }
-  return batchOutput(options, text);
+  return runBatch(options, "", options.files.size(),
+                  [&](std::size_t index, form::Session& session) {
+                    return batchLine(session, options.files[index], options.metric) + "\n";
+                  });
 }
 
 CommandResult batchTableCommand(const Options& options) {
@@ -183,17 +203,11 @@ CommandResult batchTableCommand(const Options& options) {
   } catch (const text::RunTimeError& error) {
     return {kExitFailed, {}, "zelk-cli: " + path + ": " + error.description() + "\n"};
   }
-  const std::string today = todayText(options);
-  std::vector<std::string> lines(rows.size());
-  scripting::forEachInFreshSession(
-      lines.size(), options.jobs, today, [&](std::size_t index, form::Session& session) {
-        const std::string name = path + ":" + std::to_string(rows[index].line);
-        lines[index] = tableBatchLine(session, rows[index], name, options.metric);
-      });
-
-  std::string text = kTableResultsHeader;
-  for (const std::string& line : lines) text += line;
-  return batchOutput(options, text);
+  return runBatch(options, kTableResultsHeader, rows.size(),
+                  [&](std::size_t index, form::Session& session) {
+                    const std::string name = path + ":" + std::to_string(rows[index].line);
+                    return tableBatchLine(session, rows[index], name, options.metric);
+                  });
 }
 
 CommandResult exportTableCommand(const Options& options) {
@@ -313,7 +327,8 @@ const CommandHelp* commandHelp(const std::string& verb) {
 
 const std::string kExitStatusText =
     "Exit status: 0 done; 2 a check, an analysis, a read or a write failed (the message says\n"
-    "which); 64 a usage error.\n";
+    "which), standard output included (a full disk, a file-size limit: the message is on\n"
+    "standard error); 64 a usage error.\n";
 
 bool isHelpOption(const std::string& argument) { return argument == "--help" || argument == "-h"; }
 
@@ -462,6 +477,32 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
                                          : "report needs --pdf OUT.pdf");
   }
   return true;
+}
+
+int printResult(const CommandResult& result) {
+  int status = result.status;
+  if (!result.output.empty()) {
+    try {
+      files::writeAll(STDOUT_FILENO, result.output);
+      // Some systems report a failed write only when the file is closed.
+      if (::close(STDOUT_FILENO) != 0 && errno != EINTR) throw text::fileErrorOf(errno);
+    } catch (const text::RunTimeError& error) {
+      const std::string message =
+          "zelk-cli: cannot write standard output: " + error.description() + "\n";
+      try {
+        files::writeAll(STDERR_FILENO, message);
+      } catch (const text::RunTimeError&) {
+        // Nothing is left to tell it on; the status says it.
+      }
+      if (status == 0) status = kExitFailed;
+    }
+  }
+  try {
+    files::writeAll(STDERR_FILENO, result.errors);
+  } catch (const text::RunTimeError&) {
+    // As above: the status stands.
+  }
+  return status;
 }
 
 CommandResult runCommand(const std::vector<std::string>& arguments) {

@@ -54,6 +54,12 @@ std::string todayText(const Options& options);
 // Dispatches to the verb's command.
 CommandResult runCommand(const std::vector<std::string>& arguments);
 
+// Writes a command's output on standard output, then its errors on standard error, and
+// returns the exit status. Every write of the output is checked and standard output is then
+// closed, as some systems report a failed write only then; when it fails, a message goes to
+// standard error and a status of 0 becomes kExitFailed.
+int printResult(const CommandResult& result);
+
 // The usage text printed on a usage error.
 std::string usageText();
 

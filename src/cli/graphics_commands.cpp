@@ -13,7 +13,7 @@ namespace {
 CommandResult written(const char* kind, const std::string& path) {
   scripting::Value object = scripting::Value::object();
   object.add("kind", kind);
-  object.add("file", path);
+  object.add("file", scripting::SystemText{path});
   return detail::printed(object, false);
 }
 

@@ -1,4 +1,3 @@
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -6,8 +5,5 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const zelk::cli::CommandResult result = zelk::cli::runCommand(arguments);
-  std::cout << result.output;
-  std::cerr << result.errors;
-  return result.status;
+  return zelk::cli::printResult(zelk::cli::runCommand(arguments));
 }

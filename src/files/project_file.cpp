@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "files/atomic_write.h"
 #include "model/units.h"
 #include "text/general_number.h"
 #include "text/number_parse.h"
@@ -241,7 +242,7 @@ text::RunTimeError readError(int error) {
 }  // namespace
 
 std::string readFileBytes(const std::string& path, std::size_t maxBytes) {
-  if (path.empty()) throw text::badFileNameOrNumber();
+  requireFilePath(path);
   // Only a regular file is read. Opening without blocking lets a named pipe be refused
   // instead of waiting for a writer for ever, and a device such as /dev/zero is refused
   // instead of being read without end.
@@ -389,7 +390,9 @@ std::string projectFileTextOfItems(const std::vector<std::string>& items) {
 
 void writeProjectFile(const std::string& path, const ProjectRecord& record, UnitSystem units,
                       const EnglishItemValues& englishBehind) {
-  writeFileAtomically(path, projectFileText(record, units, englishBehind));
+  const std::string bytes = projectFileText(record, units, englishBehind);
+  if (bytes.size() > kMaxProjectFileBytes) throw text::overflow();
+  writeFileAtomically(path, bytes);
 }
 
 }  // namespace zelk::files

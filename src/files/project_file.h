@@ -55,7 +55,7 @@ inline constexpr std::size_t kMaxProjectFileBytes = 16 * 1024 * 1024;
 // Reads the whole of a regular file of at most `maxBytes`. Throws text::RunTimeError "File
 // not found" when there is no such file, "Path/File access error" when it cannot be read, is
 // not a regular file (a folder, a named pipe, a device) or is larger, "Bad file name or
-// number" for an empty path.
+// number" for an empty path or one holding a NUL byte.
 std::string readFileBytes(const std::string& path, std::size_t maxBytes = kMaxProjectFileBytes);
 
 // Reads a project file from disk: readProjectText over readFileBytes, with their errors.
@@ -87,15 +87,11 @@ std::vector<std::string> projectFileItemTexts(const model::ProjectRecord& record
 // takes it only when TWOption reads as 3.
 std::string projectFileTextOfItems(const std::vector<std::string>& items);
 
-// Writes a project file atomically: the whole text goes to a temporary file beside the
-// target, which replaces the target only when every byte is written and flushed; a
-// failure leaves any existing file untouched. Throws text::RunTimeError: "Path not found",
-// "Permission denied", "Disk full" (also for a file-size limit), "Bad file name or number"
-// for an empty path.
+// Writes a project file whole or not at all, through files::writeFileAtomically (whose
+// failures it throws); a failure leaves any existing file untouched. A text larger than
+// the reader takes (kMaxProjectFileBytes) is refused with "Overflow" before anything is
+// written: what the program writes, it reads back.
 void writeProjectFile(const std::string& path, const model::ProjectRecord& record,
                       model::UnitSystem units, const EnglishItemValues& englishBehind = {});
-
-// Writes bytes to a file atomically, as writeProjectFile does.
-void writeFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace zelk::files

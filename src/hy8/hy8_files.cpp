@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "files/atomic_write.h"
 #include "text/fields.h"
 #include "text/general_number.h"
 #include "text/picture_format.h"
@@ -49,17 +50,6 @@ class LineWriter {
 
 std::string dateText(const text::CalendarDate& today) {
   return text::rewriteDate(text::shortDateText(today), "mm/dd/yyyy");
-}
-
-void writeWholeFile(const std::string& path, const std::string& bytes) {
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw text::fileErrorOf(errno);
-  const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
-  const int writeErrno = errno;
-  const bool isClosed = std::fclose(file) == 0;
-  if (written != bytes.size()) throw text::fileErrorOf(writeErrno);
-  if (!isClosed) throw text::fileErrorOf(errno);
 }
 
 }  // namespace
@@ -140,8 +130,8 @@ std::string performanceFileText(const model::ProjectRecord& record,
 
 void writeHy8Files(const Hy8Locations& locations, const std::string& inputText,
                    const std::string& performanceText) {
-  writeWholeFile(locations.inputFile, inputText);
-  writeWholeFile(locations.performanceFile, performanceText);
+  files::writeFileAtomically(locations.inputFile, inputText);
+  files::writeFileAtomically(locations.performanceFile, performanceText);
 }
 
 void deleteHy8Files(const Hy8Locations& locations) {

@@ -23,10 +23,10 @@ std::string performanceFileText(const model::ProjectRecord& record,
                                 const model::AnalysisResults& results, std::string_view fileName,
                                 const text::CalendarDate& today);
 
-// Writes the input file, then the performance file, each replacing any file of its name.
-// A file written before a failure stays. Throws text::RunTimeError: 76 "Path not found"
-// for a missing folder, 70 "Permission denied", 61 "Disk full", 75 "Path/File access
-// error" for any other failure.
+// Writes the input file, then the performance file, each replacing any file of its name
+// whole or not at all (files::writeFileAtomically, whose failures it throws: 76 "Path not
+// found" for a missing folder, 70 "Permission denied", 61 "Disk full", 75 "Path/File access
+// error"...). A file written before a failure stays.
 void writeHy8Files(const Hy8Locations& locations, const std::string& inputText,
                    const std::string& performanceText);
 

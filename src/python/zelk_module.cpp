@@ -88,6 +88,9 @@ py::object toPython(const scripting::Value& value) {
     py::object operator()(float number) const { return numberObject(number); }
     py::object operator()(double number) const { return numberObject(number); }
     py::object operator()(const std::string& text) const { return fromRecordText(text); }
+    py::object operator()(const scripting::SystemText& text) const {
+      return fromProgramText(text.bytes);
+    }
     py::object operator()(const scripting::Value::Array& array) const {
       py::list list(array.size());
       for (std::size_t i = 0; i < array.size(); ++i) list[i] = toPython(array[i]);

@@ -6,8 +6,6 @@
 #include <QPen>
 #include <cmath>
 
-#include "text/run_time_error.h"
-
 namespace zelk::render {
 
 QFont reportFont(const reports::ReportFont& font, double dotsPerInch) {
@@ -59,22 +57,15 @@ QPageLayout pdfPageLayout(reports::Orientation orientation) {
 
 PdfReportSurface::PdfReportSurface(std::string path) : m_path(std::move(path)) {}
 
-PdfReportSurface::~PdfReportSurface() {
-  if (m_painter && m_painter->isActive()) m_painter->end();
-}
+PdfReportSurface::~PdfReportSurface() = default;
 
 void PdfReportSurface::begin(reports::Orientation orientation) {
-  m_writer = std::make_unique<QPdfWriter>(QString::fromStdString(m_path));
-  m_writer->setResolution(600);
-  m_writer->setPageLayout(pdfPageLayout(orientation));
-  m_writer->setCreator("ZELK");
-  m_painter = std::make_unique<QPainter>();
-  if (!m_painter->begin(m_writer.get())) throw text::pathFileAccessError();
-  attach(*m_painter, m_writer->resolution());
+  m_document = std::make_unique<PdfDocument>(orientation);
+  attach(m_document->painter(), m_document->dotsPerInch());
 }
 
 void PdfReportSurface::finish() {
-  if (m_painter && !m_painter->end()) throw text::pathFileAccessError();
+  if (m_document) m_document->save(m_path);
 }
 
 }  // namespace zelk::render

@@ -3,10 +3,10 @@
 #include <QFont>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 #include <memory>
 #include <string>
 
+#include "render/pdf_document.h"
 #include "reports/report_surface.h"
 
 namespace zelk::render {
@@ -40,7 +40,7 @@ class PainterReportSurface : public reports::ReportSurface {
 QPageLayout pdfPageLayout(reports::Orientation orientation);
 
 // A report written as a one-page PDF file (letter paper, the orientation the report asks
-// for). Throws text::RunTimeError "Path/File access error" when the file cannot be written.
+// for) by finish(), whole or not at all; it throws what PdfDocument::save throws.
 class PdfReportSurface : public PainterReportSurface {
  public:
   explicit PdfReportSurface(std::string path);
@@ -51,8 +51,7 @@ class PdfReportSurface : public PainterReportSurface {
 
  private:
   std::string m_path;
-  std::unique_ptr<QPdfWriter> m_writer;
-  std::unique_ptr<QPainter> m_painter;
+  std::unique_ptr<PdfDocument> m_document;
 };
 
 // The font a report names, with "Courier New" falling back to a metric-compatible

@@ -1,9 +1,13 @@
 #include "render/plot_export.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
+#include "files/atomic_write.h"
 #include "text/letter_case.h"
 #include "text/run_time_error.h"
 
@@ -36,25 +40,31 @@ QImage renderImage(const TwipPainter& paint, double widthTwips, double heightTwi
 void savePicture(const std::string& path, const TwipPainter& paint, double widthTwips,
                  double heightTwips) {
   const std::string extension = lowerExtension(path);
+  if (extension != ".png" && extension != ".svg") throw text::badFileNameOrNumber();
+  // The picture is made in memory and written whole or not at all.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
   if (extension == ".png") {
     // Twice the window's resolution, for a sharper picture.
     const QImage image = renderImage(paint, widthTwips, heightTwips, 2.0);
-    if (!image.save(QString::fromStdString(path), "PNG")) throw text::pathFileAccessError();
-    return;
+    if (!image.save(&buffer, "PNG")) throw text::pathFileAccessError();
+  } else {
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    const QSize size(static_cast<int>(std::lround(widthTwips / kTwipsPerPixel)),
+                     static_cast<int>(std::lround(heightTwips / kTwipsPerPixel)));
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setTitle("ZELK plot");
+    QPainter painter;
+    if (!painter.begin(&generator)) throw text::pathFileAccessError();
+    painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
+    paint(painter);
+    if (!painter.end()) throw text::pathFileAccessError();
   }
-  if (extension != ".svg") throw text::badFileNameOrNumber();
-  QSvgGenerator generator;
-  generator.setFileName(QString::fromStdString(path));
-  const QSize size(static_cast<int>(std::lround(widthTwips / kTwipsPerPixel)),
-                   static_cast<int>(std::lround(heightTwips / kTwipsPerPixel)));
-  generator.setSize(size);
-  generator.setViewBox(QRect(QPoint(0, 0), size));
-  generator.setTitle("ZELK plot");
-  QPainter painter;
-  if (!painter.begin(&generator)) throw text::pathFileAccessError();
-  painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
-  paint(painter);
-  if (!painter.end()) throw text::pathFileAccessError();
+  files::writeFileAtomically(
+      path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace zelk::render

@@ -14,9 +14,9 @@ using TwipPainter = std::function<void(QPainter&)>;
 QImage renderImage(const TwipPainter& paint, double widthTwips, double heightTwips,
                    double scale = 1.0);
 
-// Writes the picture as PNG or SVG (by the file's extension, ".png" or ".svg", any case).
-// Throws text::RunTimeError "Path/File access error" when the file cannot be written and
-// "Bad file name or number" for another extension.
+// Writes the picture as PNG or SVG (by the file's extension, ".png" or ".svg", any case),
+// whole or not at all: files::writeFileAtomically, whose failures it throws as
+// text::RunTimeError; "Bad file name or number" for another extension.
 void savePicture(const std::string& path, const TwipPainter& paint, double widthTwips,
                  double heightTwips);
 

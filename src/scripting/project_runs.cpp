@@ -155,8 +155,8 @@ RunResult writeHy8Files(form::Session& session, const std::string& folder, const
   }
   Value object = Value::object();
   object.add("kind", "hy8");
-  object.add("input", locations.inputFile);
-  object.add("performance", locations.performanceFile);
+  object.add("input", SystemText{locations.inputFile});
+  object.add("performance", SystemText{locations.performanceFile});
   return {std::move(object), std::nullopt};
 }
 

@@ -129,7 +129,7 @@ Value rangeObject(const form::Session& session, const form::RunOutcome& outcome)
 Value errorObject(const std::string& message) {
   Value object = Value::object();
   object.add("kind", "error");
-  object.add("message", message);
+  object.add("message", SystemText{message});
   return object;
 }
 

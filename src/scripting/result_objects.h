@@ -25,7 +25,8 @@ Value designObject(const form::Session& session, const form::RunOutcome& outcome
 // table window's cell arrays and unit labels}, "warnings": [...]}.
 Value rangeObject(const form::Session& session, const form::RunOutcome& outcome);
 
-// {"kind": "error", "message": the text the program shows}.
+// {"kind": "error", "message": the text the program shows}; a message is the program's own
+// text (it may name a path), not a project text.
 Value errorObject(const std::string& message);
 
 }  // namespace zelk::scripting

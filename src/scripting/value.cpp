@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 #include "text/latin1.h"
@@ -28,6 +27,7 @@ void writeJson(const Value& value, std::string& text) {
     void operator()(float number) const { text += shortestText(number); }
     void operator()(double number) const { text += shortestText(number); }
     void operator()(const std::string& string) const { text += jsonString(string); }
+    void operator()(const SystemText& system) const { text += systemJsonString(system.bytes); }
     void operator()(const Value::Array& array) const {
       text += '[';
       for (std::size_t i = 0; i < array.size(); ++i) {
@@ -82,35 +82,102 @@ std::string toJson(const Value& value) {
 std::string shortestText(float number) { return shortest(number); }
 std::string shortestText(double number) { return shortest(number); }
 
+namespace {
+
+// "\u" and four lower-case hexadecimal digits.
+std::string unicodeEscape(unsigned codePoint) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string escape = "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) escape += kDigits[(codePoint >> shift) & 0xF];
+  return escape;
+}
+
+// Appends an ASCII character to a JSON string literal, escaped where JSON asks for it.
+void appendAscii(char c, std::string& quoted) {
+  switch (c) {
+    case '"':
+      quoted += "\\\"";
+      break;
+    case '\\':
+      quoted += "\\\\";
+      break;
+    case '\n':
+      quoted += "\\n";
+      break;
+    case '\r':
+      quoted += "\\r";
+      break;
+    case '\t':
+      quoted += "\\t";
+      break;
+    default:
+      if (static_cast<unsigned char>(c) < 0x20) {
+        quoted += unicodeEscape(static_cast<unsigned char>(c));
+      } else {
+        quoted += c;
+      }
+  }
+}
+
+// The length of the well-formed UTF-8 sequence that starts at `at`, or 0 when none does (a
+// stray continuation byte, a sequence cut short, an overlong form, a surrogate, a code point
+// beyond U+10FFFF).
+std::size_t utf8SequenceLength(std::string_view bytes, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned lead = byte(at);
+  std::size_t length = 0;
+  unsigned low = 0x80;
+  unsigned high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (at + length > bytes.size()) return 0;
+  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
 std::string jsonString(std::string_view text) {
   std::string quoted = "\"";
   // Project texts are single-byte (Latin-1): each byte is its own code point.
   for (const char c : text::utf8OfLatin1(text)) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"':
-        quoted += "\\\"";
-        break;
-      case '\\':
-        quoted += "\\\\";
-        break;
-      case '\n':
-        quoted += "\\n";
-        break;
-      case '\r':
-        quoted += "\\r";
-        break;
-      case '\t':
-        quoted += "\\t";
-        break;
-      default:
-        if (byte < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-          quoted += escaped;
-        } else {
-          quoted += c;
-        }
+    if (static_cast<unsigned char>(c) < 0x80) {
+      appendAscii(c, quoted);
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '"';
+  return quoted;
+}
+
+std::string systemJsonString(std::string_view bytes) {
+  std::string quoted = "\"";
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    if (byte < 0x80) {
+      appendAscii(bytes[at], quoted);
+      ++at;
+    } else if (const std::size_t length = utf8SequenceLength(bytes, at); length > 0) {
+      quoted.append(bytes.substr(at, length));
+      at += length;
+    } else {
+      quoted += unicodeEscape(0xDC00 + byte);
+      ++at;
     }
   }
   quoted += '"';

@@ -8,15 +8,22 @@
 
 namespace zelk::scripting {
 
+// A path or a message of the program: the system's bytes (UTF-8), never a project text.
+struct SystemText {
+  std::string bytes;
+};
+
 // One value of a result object: nothing, a yes/no, a whole number, a single or double
-// precision number, a text, a list of values or an object of named values in the order they
-// were added. zelk-cli writes it as JSON text (toJson) and the Python module hands it over
-// as Python objects, so both show the same object.
+// precision number, a project text (single-byte, Latin-1, as a project file holds it), a
+// path or message (SystemText), a list of values or an object of named values in the order
+// they were added. zelk-cli writes it as JSON text (toJson) and the Python module hands it
+// over as Python objects, so both show the same object.
 class Value {
  public:
   using Array = std::vector<Value>;
   using Object = std::vector<std::pair<std::string, Value>>;
-  using Data = std::variant<std::nullptr_t, bool, int, float, double, std::string, Array, Object>;
+  using Data = std::variant<std::nullptr_t, bool, int, float, double, std::string, SystemText,
+                            Array, Object>;
 
   Value() = default;
   Value(bool yes) : m_data(yes) {}
@@ -26,6 +33,7 @@ class Value {
   Value(std::string text) : m_data(std::move(text)) {}
   Value(std::string_view text) : m_data(std::string(text)) {}
   Value(const char* text) : m_data(std::string(text)) {}
+  Value(SystemText text) : m_data(std::move(text)) {}
 
   static Value array() { return Value(Array{}); }
   static Value object() { return Value(Object{}); }
@@ -49,12 +57,17 @@ class Value {
 
 // The JSON text of a value on one line: members and elements separated by ", ", a key and
 // its value by ": ". Numbers as shortestText writes them (null when not finite), texts as
-// jsonString writes them.
+// jsonString and systemJsonString write them.
 std::string toJson(const Value& value);
 
 // The text of a JSON string literal, quotes included. Texts are single-byte (Latin-1), as
 // the project file holds them: each byte above 127 is written as its own code point.
 std::string jsonString(std::string_view text);
+
+// The same for a path or message: its UTF-8 as it is; a byte that is not part of valid UTF-8
+// is written as the escape of the lone surrogate U+DC80 + byte, as Python's
+// "surrogateescape" decodes it, so that os.fsencode gives the path's bytes back.
+std::string systemJsonString(std::string_view bytes);
 
 // The shortest decimal text that reads back to the same float (or double); "null" for a
 // number that is not finite.

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <regex>
 #include <sstream>
@@ -21,6 +24,26 @@ namespace zelk::cli {
 namespace {
 
 const std::string kSamples = std::string(ZELK_SOURCE_DIR) + "/samples/";
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::istringstream stream(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string writtenFile(const std::string& name, const std::string& text) {
+  const std::string path = ::testing::TempDir() + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
 
 struct UsageCase {
   const char* name;
@@ -182,6 +205,20 @@ TEST(DesignCommand, TextShowsTheAnalysisWindowAsATable) {
             std::string::npos);
 }
 
+// Project texts are single-byte; the table prints them in UTF-8, as the JSON does, and the
+// path as the system gives it.
+TEST(DesignCommand, TextPrintsProjectTextsInUtf8) {
+  std::string project = fileText(kSamples + "sample1.zlk");
+  project.replace(1, project.find('"', 1) - 1, "Caf\xe9");
+  const std::string path = writtenFile("caf\xc3\xa9.zlk", project);
+  const CommandResult result = runCommand({"design", path, "--text"});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_TRUE(result.output.starts_with("Design discharge analysis of " + path + "\n"));
+  EXPECT_NE(result.output.find("  Project "), std::string::npos);
+  EXPECT_NE(result.output.find(" Caf\xc3\xa9\n"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("Caf\xe9"), std::string::npos);
+}
+
 TEST(BatchCommand, OneLinePerFileInArgumentOrder) {
   const std::vector<std::string> files = {kSamples + "sample2.zlk", "/nonexistent.zlk",
                                           kSamples + "sample1.zlk"};
@@ -201,26 +238,6 @@ TEST(BatchCommand, OneLinePerFileInArgumentOrder) {
     EXPECT_TRUE(all[2].starts_with(files[2] + ",400,"));
     EXPECT_NE(all[2].find(",YES,"), std::string::npos);
   }
-}
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::istringstream stream(text);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
-
-std::string writtenFile(const std::string& name, const std::string& text) {
-  const std::string path = ::testing::TempDir() + name;
-  std::ofstream(path, std::ios::binary) << text;
-  return path;
 }
 
 // What a batch line tells of its project: the key results, or "failed: " and the message.
@@ -499,6 +516,118 @@ TEST(Hy8Command, WritesBothFilesTheSameInEitherUnitSystem) {
   EXPECT_EQ(runCommand({"hy8", kSamples + "sample1.zlk"}).status, kExitUsage);
 }
 
+// The paths printed are the files written, byte for byte: a folder named in UTF-8 is not
+// taken for Latin-1 project text.
+TEST(Hy8Command, PrintsThePathsAsTheSystemNamesThem) {
+  const std::string folder = ::testing::TempDir() + "hy8 M\xc3\xbcller";
+  std::filesystem::create_directories(folder);
+  const CommandResult result = runCommand({"hy8", kSamples + "sample1.zlk", "--out", folder});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output,
+            "{\"kind\": \"hy8\", \"input\": " + scripting::systemJsonString(folder + "/ZELK.INP") +
+                ", \"performance\": " + scripting::systemJsonString(folder + "/ZELK.PC") + "}\n");
+  EXPECT_NE(result.output.find("hy8 M\xc3\xbcller/ZELK.INP"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(folder + "/ZELK.INP"));
+}
+
+// A child process runs `work` (which returns an exit status) with standard output and error
+// on the files given and, when `fileSizeLimit` is set, under that limit with SIGXFSZ
+// ignored; root ignores permission bits, so a full disk is /dev/full or a size limit.
+int statusInChild(const std::string& outputPath, const std::string& errorsPath,
+                  rlim_t fileSizeLimit, const std::function<int()>& work) {
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    const int output = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (output < 0 || errors < 0 || ::dup2(output, 1) < 0 || ::dup2(errors, 2) < 0) ::_exit(100);
+    if (fileSizeLimit > 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(101);
+    }
+    ::_exit(work());
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// What main does: the command, then its output through printResult.
+int zelkCli(const std::vector<std::string>& arguments) {
+  return printResult(runCommand(arguments));
+}
+
+struct StandardOutputCase {
+  const char* name;
+  const char* output;    // where standard output goes
+  rlim_t fileSizeLimit;  // 0: none
+};
+
+class StandardOutput : public ::testing::TestWithParam<StandardOutputCase> {};
+
+// An export cut short (a full disk, a file-size limit) is a failure with a message, never
+// status 0.
+TEST_P(StandardOutput, AFailedWriteIsAFailureWithAMessage) {
+  const std::string output =
+      std::string(GetParam().output).empty() ? ::testing::TempDir() + "cut.csv" : GetParam().output;
+  const std::string errors = ::testing::TempDir() + "standard-output.err";
+  const int status = statusInChild(output, errors, GetParam().fileSizeLimit, [] {
+    return zelkCli({"export-table", kSamples + "sample1.zlk", kSamples + "sample2.zlk"});
+  });
+  EXPECT_EQ(status, kExitFailed);
+  EXPECT_EQ(fileText(errors), "zelk-cli: cannot write standard output: Disk full\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, StandardOutput,
+                         ::testing::Values(StandardOutputCase{"DevFull", "/dev/full", 0},
+                                           StandardOutputCase{"FileSizeLimit", "", 300}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StandardOutput, AWholeOutputExitsWithTheCommandsStatus) {
+  const std::string output = ::testing::TempDir() + "whole.json";
+  const std::string errors = ::testing::TempDir() + "whole.err";
+  EXPECT_EQ(statusInChild(output, errors, 0,
+                          [] {
+                            return zelkCli({"design", kSamples + "sample1.zlk"});
+                          }),
+            0);
+  EXPECT_EQ(fileText(output), runCommand({"design", kSamples + "sample1.zlk"}).output);
+  EXPECT_EQ(statusInChild(output, errors, 0, [] { return zelkCli({"design"}); }), kExitUsage);
+  EXPECT_EQ(fileText(output), "");
+  EXPECT_TRUE(fileText(errors).starts_with("zelk-cli: no project file given\nusage:"));
+}
+
+// --csv OUT replaces OUT only with a whole file: a second batch that fails on the way (here
+// at a file-size limit) leaves the first batch's file as it was, and no temporary file.
+TEST(BatchCommand, CsvFileIsReplacedWholeOrNotAtAll) {
+  const std::string folder = ::testing::TempDir() + "batch-csv";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string out = folder + "/results.csv";
+  const std::vector<std::string> first = {"batch", kSamples + "sample1.zlk", "--csv", out};
+  ASSERT_EQ(runCommand(first).status, 0);
+  const std::string firstResults = fileText(out);
+  ASSERT_EQ(linesOf(firstResults).size(), 1u);
+
+  std::vector<std::string> second = {"batch", "--csv", out};
+  for (int copy = 0; copy < 40; ++copy) second.push_back(kSamples + "sample2.zlk");
+  const std::string errors = folder + "/../batch-csv.err";
+  EXPECT_EQ(statusInChild(folder + "/../batch-csv.out", errors, firstResults.size() + 200,
+                          [&] { return zelkCli(second); }),
+            kExitFailed);
+  EXPECT_EQ(fileText(errors), "zelk-cli: cannot write " + out + ": Disk full\n");
+  EXPECT_EQ(fileText(out), firstResults);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+
+  // A file that cannot be written stops the batch before its first analysis.
+  const CommandResult refused =
+      runCommand({"batch", kSamples + "sample1.zlk", "--csv", out + "/inner.csv"});
+  EXPECT_EQ(refused.status, kExitFailed);
+  EXPECT_EQ(refused.errors, "zelk-cli: cannot write " + out + "/inner.csv: Path not found\n");
+  EXPECT_EQ(refused.output, "");
+}
+
 TEST(JsonText, ShortestNumbersAndEscapedTexts) {
   using scripting::jsonString;
   using scripting::shortestText;
@@ -509,6 +638,24 @@ TEST(JsonText, ShortestNumbersAndEscapedTexts) {
   EXPECT_EQ(shortestText(std::numeric_limits<float>::infinity()), "null");
   EXPECT_EQ(jsonString("a\"b\\c\r\n"), "\"a\\\"b\\\\c\\r\\n\"");
   EXPECT_EQ(jsonString("\xb0"), "\"\xc2\xb0\"");  // a Latin-1 degree sign
+}
+
+// Paths and messages are the system's bytes: UTF-8 stays as it is, and a byte that is not
+// UTF-8 is the lone surrogate Python's os.fsdecode makes of it.
+TEST(JsonText, PathsAreTheSystemsBytes) {
+  using scripting::systemJsonString;
+  const std::pair<std::string, std::string> cases[] = {
+      {"M\xc3\xbcller/ZELK.INP", "\"M\xc3\xbcller/ZELK.INP\""},
+      {"a\"b\\c\n\x01", "\"a\\\"b\\\\c\\n\\u0001\""},
+      {"M\xfcller", "\"M\\udcfcller\""},              // Latin-1, not UTF-8
+      {"\xe2\x82", "\"\\udce2\\udc82\""},             // a sequence cut short
+      {"\xc0\xaf", "\"\\udcc0\\udcaf\""},             // an overlong "/"
+      {"\xed\xa0\x80", "\"\\udced\\udca0\\udc80\""},  // a surrogate
+      {"\xf0\x9f\x8c\x8a", "\"\xf0\x9f\x8c\x8a\""}};
+  for (const auto& [bytes, json] : cases) EXPECT_EQ(systemJsonString(bytes), json) << json;
+  scripting::Value object = scripting::Value::object();
+  object.add("file", scripting::SystemText{"M\xc3\xbcller.png"});
+  EXPECT_EQ(scripting::toJson(object), "{\"file\": \"M\xc3\xbcller.png\"}");
 }
 
 TEST(JsonText, ValueTreesInTheOrderBuilt) {

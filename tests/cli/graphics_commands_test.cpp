@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QImage>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "cli/commands.h"
 
@@ -124,6 +127,74 @@ TEST(PlotCommand, UsageAndRefusals) {
       runCommand({"plot", "tailwater", project, "--png", folder() + "tw.png"});
   EXPECT_EQ(refused.status, kExitFailed);
   EXPECT_NE(refused.output.find("constant tailwater"), std::string::npos);
+}
+
+// Root ignores permission bits: a full disk is imitated by a file-size limit on this
+// process, with SIGXFSZ ignored, while the object lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &m_saved);
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_saved;
+    limit.rlim_cur = bytes;
+    m_isSet = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_handler);
+  }
+  bool isSet() const { return m_isSet; }
+
+ private:
+  rlimit m_saved{};
+  void (*m_handler)(int) = SIG_DFL;
+  bool m_isSet = false;
+};
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A report or picture cut short (a PDF, a PNG or an SVG beyond 4 KiB at a file-size limit) is
+// a failure, never "written", and the file that was there stays as it was.
+TEST(GraphicsCommands, AFileCutShortIsAFailureAndTheOldFileStays) {
+  const std::string cut = folder() + "cut/";
+  fs::remove_all(cut);
+  fs::create_directories(cut);
+  for (const auto& [option, kind, name] :
+       {std::tuple{"--pdf", "output", "report.pdf"}, std::tuple{"--png", "profile", "plot.png"},
+        std::tuple{"--svg", "profile", "plot.svg"}}) {
+    const std::string path = cut + name;
+    std::ofstream(path, std::ios::binary) << "old";
+    const std::string verb = option == std::string("--pdf") ? "report" : "plot";
+    CommandResult result;
+    {
+      FileSizeLimit limit(4096);
+      ASSERT_TRUE(limit.isSet());
+      result = runCommand({verb, kind, kSamples + "sample1.zlk", option, path});
+    }
+    EXPECT_EQ(result.status, kExitFailed) << name;
+    EXPECT_EQ(result.output,
+              "{\"kind\": \"error\", \"message\": \"Error:Disk full occurred while writing " +
+                  path + "\"}\n");
+    EXPECT_EQ(fileText(path), "old") << name;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(cut), {}), 3);
+}
+
+// A device is neither written into nor replaced by a file, even by root.
+TEST(GraphicsCommands, ADeviceIsRefused) {
+  const CommandResult report =
+      runCommand({"report", "output", kSamples + "sample1.zlk", "--pdf", "/dev/full"});
+  EXPECT_EQ(report.status, kExitFailed);
+  EXPECT_EQ(report.output,
+            "{\"kind\": \"error\", \"message\": \"Error:Permission denied occurred while "
+            "writing /dev/full\"}\n");
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 }  // namespace

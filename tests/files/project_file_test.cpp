@@ -383,6 +383,22 @@ TEST_F(ProjectFileOnDiskTest, ReportsAFileThatCannotBeRead) {
               ThrowsMessage<RunTimeError>(StrEq("File not found")));
   EXPECT_THAT(readFrom(m_folder), ThrowsMessage<RunTimeError>(StrEq("Path/File access error")));
   EXPECT_THAT(readFrom(""), ThrowsMessage<RunTimeError>(StrEq("Bad file name or number")));
+  // The system would cut the path at the NUL byte and read culvert.zlk.
+  const std::string path = m_folder + "/culvert.zlk";
+  writeProjectFile(path, distinctProject(), UnitSystem::English);
+  EXPECT_THAT(readFrom(path + std::string("\0junk", 5)),
+              ThrowsMessage<RunTimeError>(StrEq("Bad file name or number")));
+}
+
+// A record whose texts would make a file larger than the reader takes is refused before
+// anything is written.
+TEST_F(ProjectFileOnDiskTest, NeverWritesAFileItsReaderRefuses) {
+  const std::string path = m_folder + "/culvert.zlk";
+  ProjectRecord project = distinctProject();
+  project.ProjectName = std::string(kMaxProjectFileBytes, 'x');
+  EXPECT_THAT([&] { writeProjectFile(path, project, UnitSystem::English); },
+              ThrowsMessage<RunTimeError>(StrEq("Overflow")));
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -224,6 +225,46 @@ TEST_F(FileCommandsTest, FailedWriteKeepsTheOldFileTheTitleAndTheChangedFlag) {
   for (const auto& entry : fs::directory_iterator(folder)) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
   }
+}
+
+// Saving onto a symbolic link writes the file it points to and keeps the link; a named pipe
+// or a device (here through a link) is refused with the command's message and left as it is.
+TEST_F(FileCommandsTest, SavingFollowsLinksAndNeverReplacesANonRegularFile) {
+  const std::string opened = openCopyOf("sample1.zlk");
+  const std::string link = path("link.zlk");
+  fs::create_symlink("Project.zlk", link);
+  session.input.setText("txtProject", "Through the link");
+  platform.fileAnswers = {link};
+  platform.messageAnswers = {MessageAnswer::Yes};  // the overwrite question
+  commands.saveAs();
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_NE(readAll(opened).find("\"Through the link\""), std::string::npos);
+  EXPECT_EQ(commands.windowTitle(), link);
+
+  const std::string pipe = path("pipe.zlk");
+  const std::string device = path("device.zlk");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  fs::create_symlink("/dev/null", device);
+  for (const std::string& target : {pipe, device}) {
+    session.input.setText("txtProject", "Refused");
+    platform.fileAnswers = {target};
+    platform.messageAnswers = {MessageAnswer::Yes};
+    commands.saveAs();
+    EXPECT_EQ(platform.messageTexts().back(),
+              "Error has occurred in Write2File : Permission denied");
+    EXPECT_EQ(commands.windowTitle(), link);
+    EXPECT_TRUE(session.input.fileChanged());
+  }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(fs::read_symlink(device), "/dev/null");
+
+  // The save before opening another file keeps its own message form.
+  session.fileName = pipe;
+  platform.messageAnswers = {MessageAnswer::Yes};
+  commands.open();
+  EXPECT_EQ(platform.messageTexts().back(),
+            " Program Error: Permission denied(SavingTheFile(FileMenu))");
+  EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 TEST_F(FileCommandsTest, MetricSaveOpensAsTheSameCulvertInEnglish) {

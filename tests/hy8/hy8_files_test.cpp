@@ -378,15 +378,24 @@ TEST_F(Hy8FilesWriteTest, InputFileStaysWhenThePerformanceFileFails) {
   EXPECT_EQ(bytesOf(m_locations.inputFile), "input");
 }
 
-TEST_F(Hy8FilesWriteTest, AFolderInPlaceOfTheFileIsAnAccessError) {
+// Whatever stands in place of a file and is not one (a folder, a named pipe, a device) is
+// refused and left as it is; a link is followed to the file it points to.
+TEST_F(Hy8FilesWriteTest, AFolderInPlaceOfTheFileIsRefusedAndALinkIsFollowed) {
   std::filesystem::create_directory(m_locations.inputFile);
   try {
     writeHy8Files(m_locations, "a", "b");
     ADD_FAILURE() << "no failure";
   } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number(), 75);
-    EXPECT_EQ(error.description(), "Path/File access error");
+    EXPECT_EQ(error.number(), 70);
+    EXPECT_EQ(error.description(), "Permission denied");
   }
+  EXPECT_TRUE(std::filesystem::is_directory(m_locations.inputFile));
+
+  std::filesystem::remove(m_locations.inputFile);
+  std::filesystem::create_symlink(m_folder + "/elsewhere.INP", m_locations.inputFile);
+  writeHy8Files(m_locations, "input", "performance");
+  EXPECT_TRUE(std::filesystem::is_symlink(m_locations.inputFile));
+  EXPECT_EQ(bytesOf(m_folder + "/elsewhere.INP"), "input");
 }
 
 }  // namespace

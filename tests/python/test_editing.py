@@ -3,6 +3,7 @@
 import copy
 import os
 import pickle
+import stat
 import unittest
 
 import zelk
@@ -372,6 +373,66 @@ class SaveAndOpen(TempFolderTest):
             self.assertEqual(file.read(), b"keep")
         project.save(existing)
         self.assertEqual(zelk.open(existing).fields["txtDesDischarge"], "400")
+
+    def test_saving_follows_links_and_refuses_what_is_not_a_file(self) -> None:
+        project = entered_sample1()
+        self.write("target.zlk", b"old")
+        link = self.path("link.zlk")
+        os.symlink("target.zlk", link)
+        dangling = self.path("dangling.zlk")
+        os.symlink("created.zlk", dangling)
+        for path, written in ((link, "target.zlk"), (dangling, "created.zlk")):
+            with self.subTest(path=path):
+                project.save(path)
+                self.assertTrue(os.path.islink(path))
+                self.assertEqual(zelk.open(self.path(written)).fields["txtDesDischarge"], "400")
+
+        fifo = self.path("pipe.zlk")
+        os.mkfifo(fifo)
+        device = self.path("device.zlk")
+        os.symlink(os.devnull, device)
+        for path in (fifo, device):
+            with self.subTest(path=path):
+                with self.assertRaises(zelk.WriteError) as refused:
+                    project.save(path)
+                self.assertEqual(
+                    refused.exception.message,
+                    "Error has occurred in Write2File : Permission denied",
+                )
+        self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
+        self.assertEqual(os.readlink(device), os.devnull)
+
+    def test_paths_holding_a_nul_byte_are_refused_as_open_refuses_them(self) -> None:
+        project = entered_sample1()
+        victim = self.path("victim")
+        with self.assertRaises(ValueError) as builtin:
+            open(victim + "\0.zlk", "wb")
+        for name, call in (
+            ("save", lambda: project.save(victim + "\0.zlk")),
+            ("save bytes", lambda: project.save(os.fsencode(victim) + b"\0.zlk")),
+            ("open", lambda: zelk.open(SAMPLE1 + "\0junk")),
+            ("report", lambda: project.report("input", victim + "\0.pdf")),
+            ("plot", lambda: project.plot("profile", victim + "\0.png")),
+            ("hy8", lambda: project.hy8(self.folder + "\0", "culv")),
+            ("batch", lambda: zelk.batch([SAMPLE1 + "\0junk"])),
+        ):
+            with self.subTest(call=name):
+                with self.assertRaises(ValueError) as refused:
+                    call()
+                self.assertEqual(str(refused.exception), str(builtin.exception))
+        self.assertEqual(os.listdir(self.folder), [])
+
+    def test_what_is_saved_opens_again_however_long_its_texts(self) -> None:
+        project = entered_sample1()
+        for name in ("txtProject", "txtStation"):
+            project.fields.paste(name, "x" * (17 << 20))
+            # As long as the window's fields hold, and no longer.
+            self.assertEqual(project.fields[name], "x" * 32767)
+        path = self.path("long.zlk")
+        project.save(path)
+        again = zelk.open(path)
+        for name in ("txtProject", "txtStation"):
+            self.assertEqual(again.fields[name], project.fields[name])
 
 
 

@@ -2,6 +2,7 @@
 
 import os
 import shutil
+import stat
 import subprocess
 import sys
 import unittest
@@ -91,6 +92,36 @@ class DrawingOnThreads(TempFolderTest):
         self.assertEqual(len(pictures), 1)
 
 
+class WrittenWholeOrNotAtAll(TempFolderTest):
+    def test_links_are_followed_and_other_files_never_written(self) -> None:
+        project = zelk.open(SAMPLE1)
+        link = self.path("link.svg")
+        os.symlink("target.svg", link)
+        project.plot("profile", link)
+        self.assertTrue(os.path.islink(link))
+        with open(self.path("target.svg"), "rb") as picture:
+            self.assertTrue(picture.read().startswith(b"<?xml"))
+
+        fifo = self.path("pipe.pdf")
+        os.mkfifo(fifo)
+        device = self.path("device.png")
+        os.symlink(os.devnull, device)
+        for name, write in (
+            ("report", lambda: project.report("output", fifo)),
+            ("plot", lambda: project.plot("profile", device)),
+        ):
+            with self.subTest(write=name):
+                with self.assertRaises(zelk.WriteError) as refused:
+                    write()
+                self.assertIn(
+                    "Error:Permission denied occurred while writing", refused.exception.message
+                )
+        self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
+        self.assertEqual(
+            sorted(os.listdir(self.folder)), ["device.png", "link.svg", "pipe.pdf", "target.svg"]
+        )
+
+
 class Hy8Files(TempFolderTest):
     def test_the_files_of_zelk_cli_hy8(self) -> None:
         mine = self.path("mine")
@@ -110,6 +141,19 @@ class Hy8Files(TempFolderTest):
         with self.assertRaises(zelk.CheckError):
             zelk.open(SAMPLE2).hy8(mine, "../evil")
         self.assertFalse(os.path.exists(self.path("evil.INP")))
+
+    def test_the_paths_returned_name_the_files_written(self) -> None:
+        # A folder named in UTF-8, and one whose name is not UTF-8 at all.
+        for name in ("M\u00fcller", os.fsdecode(b"M\xfcller-latin1")):
+            with self.subTest(name=name):
+                folder = self.path(name)
+                os.mkdir(folder)
+                written = zelk.open(SAMPLE1).hy8(folder)
+                self.assertEqual(written["input"], os.path.join(folder, "ZELK.INP"))
+                self.assertEqual(written["performance"], os.path.join(folder, "ZELK.PC"))
+                self.assertTrue(os.path.exists(written["input"]))
+                status, printed = cli("hy8", SAMPLE1, "--out", folder)
+                self.assertEqual((status, printed), (0, written))
 
 
 if __name__ == "__main__":

@@ -195,6 +195,7 @@ std::string InputForm::unitLabel(std::string_view field) const {
 
 void InputForm::setText(std::string_view name, std::string text) {
   FieldState& state = fieldRef(name);
+  if (text.size() > kMaxTextLength) text.resize(kMaxTextLength);
   if (state.text == text) return;
   state.text = std::move(text);
   if (name != "txtDate") m_fileChanged = true;

@@ -68,8 +68,13 @@ class InputForm {
   static std::string caption(std::string_view field);
   std::string unitLabel(std::string_view field) const;
 
+  // A field holds at most this many characters, as the window's line edits do: typing
+  // stops there and a longer text (pasted, or read from a file) is cut, so that every
+  // project the form can hold is written in a file the reader takes.
+  static constexpr std::size_t kMaxTextLength = 32767;
+
   // Typing, pasting or any other change of a field's text: marks the project changed,
-  // except for the date field.
+  // except for the date field. A text beyond kMaxTextLength is cut there.
   void setText(std::string_view field, std::string text);
   // Focus: the marked fields turn light blue on entering and white on leaving; leaving the
   // barrel roughness copies its text into the outlet section roughness.

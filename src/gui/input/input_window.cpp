@@ -234,6 +234,7 @@ QLineEdit* InputWindow::makeField(const std::string& name, int width) {
   // A dropped text would pass by the keystroke filter; a dropped file goes to the window.
   edit->setAcceptDrops(false);
   edit->setAlignment(Qt::AlignRight);
+  edit->setMaxLength(static_cast<int>(form::InputForm::kMaxTextLength));
   edit->setAccessibleName(fromProgramText(form::InputForm::caption(name)));
   edit->setFixedWidth(width);
   edit->installEventFilter(this);

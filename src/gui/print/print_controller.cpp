@@ -2,7 +2,6 @@
 
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -11,6 +10,7 @@
 #include "gui/qt_text.h"
 #include "gui/window_placement.h"
 #include "render/painter_report_surface.h"
+#include "render/pdf_document.h"
 #include "text/run_time_error.h"
 
 namespace zelk::gui {
@@ -77,13 +77,9 @@ void PrintController::printOn(const std::string& printer, const PrintJob& job) {
       job.report(surface);
       return;
     }
-    QPdfWriter writer(fromPath(path));
-    writer.setResolution(600);
-    writer.setPageLayout(render::pdfPageLayout(job.orientation));
-    QPainter painter;
-    if (!painter.begin(&writer)) throw text::pathFileAccessError();
-    paintPlotOnPage(painter, job, writer.resolution());
-    if (!painter.end()) throw text::pathFileAccessError();
+    render::PdfDocument document(job.orientation);
+    paintPlotOnPage(document.painter(), job, document.dotsPerInch());
+    document.save(path);
     return;
   }
 

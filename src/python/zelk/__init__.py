@@ -121,7 +121,12 @@ REPORT_KINDS: Tuple[str, ...] = tuple(_zelk._report_kinds())
 
 
 def _path_bytes(path: PathLike) -> bytes:
-    return os.fsencode(os.fspath(path))
+    name = os.fsencode(os.fspath(path))
+    # The system would cut the path at a NUL byte and use another file; refused as open()
+    # refuses it.
+    if b"\0" in name:
+        raise ValueError("embedded null byte")
+    return name
 
 
 def _text(text: object) -> str:
@@ -208,7 +213,8 @@ class Fields(_View, MutableMapping):  # type: ignore[type-arg]
     def paste(self, name: str, text: str) -> None:
         """Puts any text into a field, as pasting through its context menu does: no
         keystroke filter (a minus sign or an exponent goes in); the text is checked when a
-        run or a save reads it. The field's other rules apply as when typing."""
+        run or a save reads it. The field's other rules apply as when typing, and like the
+        window's fields it holds at most 32767 characters: a longer text is cut there."""
         self._core.paste_text(_str(name, "name"), _text(text))
 
     def enabled(self, name: str) -> bool:
@@ -501,9 +507,11 @@ class Project:
         project record and the file written atomically (a failed save leaves an existing
         file as it was); the project then carries the file's name and counts as unchanged.
 
-        Raises CheckError with the program's message when a field cannot be read ("Input
-        data is insufficient !"), WriteError when the file cannot be written, and
-        FileExistsError when the file exists and ``overwrite`` is False."""
+        A path that is a symbolic link writes the file it points to. Raises CheckError with
+        the program's message when a field cannot be read ("Input data is insufficient !"),
+        WriteError when the file cannot be written (a folder, a named pipe or a device is
+        never written over), ValueError for a path holding a NUL byte (as ``open()`` does),
+        and FileExistsError when the file exists and ``overwrite`` is False."""
         name = _path_bytes(path)
         if not _flag(overwrite, "overwrite") and os.path.lexists(name):
             raise FileExistsError(f"{os.fsdecode(name)} exists")
@@ -577,7 +585,8 @@ def open(path: PathLike, metric: bool = False) -> Project:  # noqa: A001 (zelk.o
     as ``zelk-cli --metric`` does.
 
     Raises ReadError with the program's message (" Program Error: File not found
-    RadingTheFile ") when the file cannot be read."""
+    RadingTheFile ") when the file cannot be read, and ValueError for a path holding a NUL
+    byte, as ``open()`` does."""
     return Project._of(_zelk._open(_path_bytes(path), _flag(metric, "metric")))
 
 
