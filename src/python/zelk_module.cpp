@@ -7,7 +7,6 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -223,9 +222,11 @@ bool isReachable(const form::IrregularChannelForm& channel, const std::string& n
   if (name == "txtCOPT") return false;
   for (const char* column : {"txtSTA", "txtELEV"}) {
     const std::string prefix = column;
-    if (name.rfind(prefix, 0) == 0 && name.size() > prefix.size() &&
-        std::isdigit(static_cast<unsigned char>(name[prefix.size()]))) {
-      return channel.isRowShown(std::stoi(name.substr(prefix.size())));
+    if (name.rfind(prefix, 0) == 0 && name.size() > prefix.size() && name[prefix.size()] >= '0' &&
+        name[prefix.size()] <= '9') {
+      int row = 0;
+      std::from_chars(name.data() + prefix.size(), name.data() + name.size(), row);
+      return channel.isRowShown(row);
     }
   }
   return channel.isShown(name);

@@ -1,7 +1,9 @@
 #include "scripting/project_pictures.h"
 
 #include <QGuiApplication>
+#include <clocale>
 #include <cstdlib>
+#include <string>
 
 #include "form/results/analysis_display.h"
 #include "form/results/rating_table_display.h"
@@ -33,7 +35,11 @@ void ensureGuiApplication() {
     static int argc = 1;
     static char name[] = "zelk";
     static char* argv[] = {name, nullptr};
+    // Qt takes the process locale from the environment as it starts; a host program (a
+    // Python script) keeps the locale it chose.
+    const std::string hostLocale = std::setlocale(LC_ALL, nullptr);
     new QGuiApplication(argc, argv);
+    std::setlocale(LC_ALL, hostLocale.c_str());
     return true;
   }();
   (void)started;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "support/scoped_locale.h"
 #include "zelk_version.h"
 
 extern char** environ;
@@ -37,16 +38,22 @@ std::string fileText(const std::string& path) {
   return text.str();
 }
 
-// Runs a program without the display variables and waits for it.
-Finished run(const std::string& program, const std::vector<std::string>& arguments) {
+// Runs a program without the display variables, with the variables of `settings`
+// ("NAME=value") in place of the environment's, and waits for it.
+Finished run(const std::string& program, const std::vector<std::string>& arguments,
+             const std::vector<std::string>& settings = {}) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string variable = *entry;
-    if (!variable.starts_with("DISPLAY=") && !variable.starts_with("WAYLAND_DISPLAY=") &&
+    const bool isSet = std::any_of(settings.begin(), settings.end(), [&](const std::string& set) {
+      return variable.starts_with(set.substr(0, set.find('=') + 1));
+    });
+    if (!isSet && !variable.starts_with("DISPLAY=") && !variable.starts_with("WAYLAND_DISPLAY=") &&
         !variable.starts_with("QT_QPA_PLATFORM=")) {
       environment.push_back(variable);
     }
   }
+  environment.insert(environment.end(), settings.begin(), settings.end());
   std::vector<std::string> command = {program};
   command.insert(command.end(), arguments.begin(), arguments.end());
   const auto pointers = [](std::vector<std::string>& texts) {
@@ -167,6 +174,59 @@ TEST(RunsWithQt, RefusesWhatQtLeavesUnknown) {
     EXPECT_EQ(finished.status, kExitUsage) << finished.errors;
     EXPECT_NE(finished.errors.find("zelk: "), std::string::npos) << finished.errors;
     EXPECT_NE(finished.errors.find("usage: zelk [QT-OPTIONS] [FILE.zlk]\n"), std::string::npos);
+  }
+}
+
+// Everything zelk-cli prints and writes for a few projects (a design discharge of 400.5, a
+// surveyed channel), in one locale: standard output, the text of the PDF reports, the SVG
+// picture and the HY-8 files.
+std::vector<std::string> everythingOfZelkCli(const std::string& locale) {
+  const std::string folder = ::testing::TempDir() + "zelk_cli_locale/";
+  std::filesystem::create_directories(folder);
+  const std::string fraction =
+      ZELK_SOURCE_DIR "/tests/golden/sample1-discharge-fraction/project.zlk";
+  const std::string surveyed = ZELK_SOURCE_DIR "/samples/sample2.zlk";
+  const std::vector<std::string> settings{"LANG=" + locale, "LC_ALL=" + locale};
+  std::vector<std::string> everything;
+  const auto cli = [&](const std::vector<std::string>& arguments) {
+    const Finished finished = run(ZELK_CLI_PROGRAM, arguments, settings);
+    EXPECT_EQ(finished.status, 0) << arguments.front() << " under " << locale << ": "
+                                  << finished.errors;
+    everything.push_back(finished.output);
+  };
+  for (const std::string& project : {fraction, surveyed}) {
+    cli({"design", project});
+    cli({"design", project, "--metric"});
+    cli({"design", project, "--text"});
+    cli({"range", project});
+    for (const char* report : {"input", "output", "table"}) {
+      cli({"report", report, project, "--pdf", folder + "report.pdf"});
+      everything.push_back(
+          run("/usr/bin/pdftotext", {"-layout", folder + "report.pdf", "-"}).output);
+    }
+    cli({"plot", "profile", project, "--svg", folder + "profile.svg"});
+    everything.push_back(fileText(folder + "profile.svg"));
+    cli({"hy8", project, "--out", folder});
+    everything.push_back(fileText(folder + "ZELK.INP"));
+    everything.push_back(fileText(folder + "ZELK.PC"));
+  }
+  cli({"batch", fraction, surveyed});
+  cli({"export-table", fraction, surveyed});
+  return everything;
+}
+
+// zelk-cli takes the locale of its environment as every program does, and Qt takes it too
+// when a command draws: under a decimal-comma or Turkish locale it prints and writes exactly
+// what it does under the C locale.
+TEST(EveryLocale, ZelkCliPrintsAndWritesWhatTheCLocaleGives) {
+  const std::vector<std::string> expected = everythingOfZelkCli("C");
+  ASSERT_NE(expected.front().find("\"lblHWdepth\": \"6.78\""), std::string::npos);
+  for (const std::string& locale : test::kHostileLocales) {
+    const std::vector<std::string> everything = everythingOfZelkCli(locale);
+    ASSERT_EQ(everything.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(everything[i], expected[i]) << "output " << i << " under " << locale;
+    }
   }
 }
 

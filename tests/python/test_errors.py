@@ -2,6 +2,9 @@
 
 import os
 import pickle
+import shutil
+import subprocess
+import sys
 import unittest
 
 import zelk
@@ -121,6 +124,23 @@ class ExceptionsCarryTheProgramsMessages(TempFolderTest):
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stdout, b"")
         self.assertEqual(done.stderr, b"")
+
+
+class APackageWithoutItsCompiledModule(TempFolderTest):
+    def test_says_that_the_module_is_not_built(self) -> None:
+        # The package's Python files alone, as in the source folder.
+        package = self.path("zelk")
+        os.mkdir(package)
+        shutil.copy(zelk.__file__, package)
+        done = subprocess.run(
+            [sys.executable, "-c", "import zelk"],
+            capture_output=True,
+            check=False,
+            env={**os.environ, "PYTHONPATH": self.folder},
+        )
+        self.assertNotEqual(done.returncode, 0)
+        self.assertIn(b"ImportError: the compiled module zelk._zelk is not built", done.stderr)
+        self.assertIn(b"--target zelk_python", done.stderr)
 
 
 if __name__ == "__main__":

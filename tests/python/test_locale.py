@@ -2,6 +2,8 @@
 
 import locale
 import os
+import subprocess
+import sys
 import unittest
 
 import zelk
@@ -43,6 +45,30 @@ class EveryLocaleGivesTheResultsOfTheCLocale(TempFolderTest):
                 with self.subTest(project=os.path.basename(path), locale=name):
                     locale.setlocale(locale.LC_ALL, name)
                     self.assertEqual(self.everything(path), expected)
+
+
+@unittest.skipUnless(os.environ.get("ZELK_WITH_GRAPHICS"), "the module is built without pictures")
+class DrawingKeepsTheHostsLocale(TempFolderTest):
+    def test_the_first_picture_leaves_the_locale_the_script_chose(self) -> None:
+        # Qt takes the locale from the environment as it starts; the script's own stays.
+        script = (
+            "import locale, sys, zelk\n"
+            "locale.setlocale(locale.LC_ALL, 'C')\n"
+            "project = zelk.open(sys.argv[1])\n"
+            "project.plot('profile', sys.argv[2])\n"
+            "print(locale.setlocale(locale.LC_ALL))\n"
+            "print(project.design()['display']['lblHWdepth'])\n"
+        )
+        for name in HOSTILE_LOCALES:
+            with self.subTest(environment=name):
+                done = subprocess.run(
+                    [sys.executable, "-c", script, FRACTION, self.path("profile.png")],
+                    capture_output=True,
+                    check=False,
+                    env={**os.environ, "LANG": name, "LC_ALL": name},
+                )
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(done.stdout.decode().split(), ["C", "6.78"])
 
 
 if __name__ == "__main__":

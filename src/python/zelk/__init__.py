@@ -37,6 +37,7 @@ project file holds them.
 
 from __future__ import annotations
 
+import importlib.util
 import numbers
 import os
 from collections.abc import Iterator, MutableMapping
@@ -109,7 +110,18 @@ class WriteError(Error):
     """A file cannot be written (a project file, a report, a picture, the HY-8 files)."""
 
 
-from . import _zelk  # noqa: E402  (the exceptions above must exist first)
+try:
+    from . import _zelk  # noqa: E402  (the exceptions above must exist first)
+except ImportError:
+    # A package without its compiled module (the source folder, or a build of the programs
+    # alone) says so instead of Python's word for a circular import.
+    if importlib.util.find_spec(f"{__name__}._zelk") is not None:
+        raise
+    raise ImportError(
+        f"the compiled module zelk._zelk is not built beside {os.path.dirname(__file__)}: "
+        "build it with `cmake --build --preset release --target zelk_python` (scripts/run "
+        "builds it too) and import zelk from build/release/python"
+    ) from None
 
 __version__: str = _zelk.__version__
 
