@@ -3,7 +3,9 @@
 #include <QGuiApplication>
 #include <clocale>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "form/results/analysis_display.h"
 #include "form/results/rating_table_display.h"
@@ -24,26 +26,36 @@ namespace {
 // Painting text needs a running application; no window is ever shown. Qt's own messages
 // (about the platform's runtime folder, fonts...) are not the tool's output: every failure
 // that matters is reported as a Failure. The first picture may be drawn on any thread, one
-// that ends before the process does (a Python thread): the application is therefore never
-// destroyed, since Qt can tear it down only on the thread that made it, and that thread's
-// event loop is gone once it has ended.
-void ensureGuiApplication() {
-  static const bool started = [] {
-    if (QGuiApplication::instance() != nullptr) return true;
+// that ends before the process does (a Python thread). Qt can tear the application down
+// only on the thread that made it: at exit it is taken down there (zelk-cli's main thread,
+// a script's main thread), and left to the end of the process when that thread has gone.
+class PictureApplication {
+ public:
+  PictureApplication() : m_startedOn(std::this_thread::get_id()) {
+    if (QGuiApplication::instance() != nullptr) return;
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    static int argc = 1;
-    static char name[] = "zelk";
-    static char* argv[] = {name, nullptr};
     // Qt takes the process locale from the environment as it starts; a host program (a
     // Python script) keeps the locale it chose.
     const std::string hostLocale = std::setlocale(LC_ALL, nullptr);
-    new QGuiApplication(argc, argv);
+    m_application = std::make_unique<QGuiApplication>(m_argc, m_argv);
     std::setlocale(LC_ALL, hostLocale.c_str());
-    return true;
-  }();
-  (void)started;
-}
+  }
+  ~PictureApplication() {
+    if (std::this_thread::get_id() != m_startedOn) static_cast<void>(m_application.release());
+  }
+  PictureApplication(const PictureApplication&) = delete;
+  PictureApplication& operator=(const PictureApplication&) = delete;
+
+ private:
+  int m_argc = 1;
+  char m_name[5] = "zelk";
+  char* m_argv[2] = {m_name, nullptr};
+  std::thread::id m_startedOn;
+  std::unique_ptr<QGuiApplication> m_application;
+};
+
+void ensureGuiApplication() { static const PictureApplication application; }
 
 Failure writeFailure(const text::RunTimeError& error, const std::string& path) {
   return {
