@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  return zelk::cli::printResult(zelk::cli::runCommand(arguments));
+  return zelk::cli::runAndPrint(arguments);
 }
