@@ -3,8 +3,9 @@
 // reads must hold rows of the header's width whose fields, written back as CSV (texts made
 // safe from spreadsheets), read back the same; the rows must be the same whether the bytes
 // come whole or in pieces of a few bytes; a row without a problem must be a project file
-// text that the project file reader takes, and one with a problem must say so; in metric
-// units the reader takes it or refuses it with a text::RunTimeError.
+// text that the project file reader takes, and one with a problem must be refused by it
+// (or hold a number cell too long to be one); in metric units the reader takes it or
+// refuses it with a text::RunTimeError.
 
 #include <algorithm>
 #include <cstddef>
@@ -112,7 +113,8 @@ void readAsInventory(std::string_view bytes) {
     } catch (const zelk::text::RunTimeError&) {
       isRead = false;
     }
-    require(row.problem.empty() ? isRead : (!isRead || row.problem.starts_with("Type mismatch")));
+    const std::string problem = zelk::files::problemOfRow(row);
+    require(problem.empty() ? isRead : (!isRead || problem == row.problem));
     try {
       zelk::files::readProjectText(row.projectText, fresh, zelk::model::UnitSystem::Metric);
     } catch (const zelk::text::RunTimeError&) {

@@ -212,7 +212,10 @@ std::string tableBatchLine(form::Session& session, const files::InventoryRow& ro
   const std::string line = std::to_string(row.line) + "," + csvTextField(row.projectName) + ",";
   if (!row.problem.empty()) return line + kNoResults + csvTextField(row.problem) + "\n";
   if (auto problem = scripting::openProjectText(session, row.projectText, name, metric)) {
-    return line + kNoResults + csvTextField(problem->message) + "\n";
+    // A value the reader cannot take is named with its column.
+    const std::string named =
+        problem->kind == scripting::Failure::Kind::Read ? files::problemOfRow(row) : "";
+    return line + kNoResults + csvTextField(named.empty() ? problem->message : named) + "\n";
   }
   const form::RunOutcome outcome = session.runDesign();
   if (!outcome.completed) {

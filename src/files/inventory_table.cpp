@@ -86,16 +86,16 @@ std::string_view withoutCutSequence(std::string_view text) {
   return text;
 }
 
-// Valid UTF-8 as Latin-1; a character beyond Latin-1 becomes "?", as the input form keeps it.
-std::string latin1OfUtf8(std::string_view text) {
-  std::string latin1;
+// Valid UTF-8 as Latin-1, into `latin1`; a character beyond Latin-1 becomes "?", as the input
+// form keeps it.
+void latin1OfUtf8(std::string_view text, std::string& latin1) {
+  latin1.clear();
   Utf8Decoder decoder;
   for (const char c : text) {
     if (decoder.feed(static_cast<unsigned char>(c)) == Utf8Decoder::Step::Point) {
       latin1 += decoder.point() <= 0xFF ? static_cast<char>(decoder.point()) : '?';
     }
   }
-  return latin1;
 }
 
 // Checks that the bytes read through it are UTF-8.
@@ -224,6 +224,7 @@ InventoryReader::InventoryReader(ByteSource& source) : m_source(source) {
   const std::vector<ProjectFileItem>& items = projectFileItems();
   m_cells.resize(items.size());
   m_isCut.resize(items.size());
+  m_texts.resize(items.size());
 }
 
 InventoryReader::~InventoryReader() = default;
@@ -327,7 +328,7 @@ std::size_t InventoryReader::bytesToKeep(std::int64_t column) const {
 }
 
 bool InventoryReader::next(InventoryRow& row) {
-  std::fill(m_cells.begin(), m_cells.end(), std::string());
+  for (std::string& cell : m_cells) cell.clear();
   std::fill(m_isCut.begin(), m_isCut.end(), false);
   const auto keepCell = [&](const CsvReader::Field& field) {
     const auto found = std::lower_bound(
@@ -350,7 +351,7 @@ bool InventoryReader::next(InventoryRow& row) {
 
 void InventoryReader::makeRow(InventoryRow& row) {
   const std::vector<ProjectFileItem>& items = projectFileItems();
-  std::vector<std::string> texts(items.size());
+  std::vector<std::string>& texts = m_texts;
   std::vector<std::size_t> longNumbers;  // number cells too long to be numbers
   for (std::size_t i = 0; i < items.size(); ++i) {
     std::string_view cell = m_cells[i];
@@ -360,25 +361,33 @@ void InventoryReader::makeRow(InventoryRow& row) {
       longNumbers.push_back(i);
     }
     if (m_isCut[i] && m_isUtf8) cell = withoutCutSequence(cell);
-    texts[i] = m_isUtf8 ? latin1OfUtf8(cell) : std::string(cell);
+    if (m_isUtf8) {
+      latin1OfUtf8(cell, texts[i]);
+    } else {
+      texts[i].assign(cell);
+    }
     if (i == 0) row.projectName = m_isUtf8 ? std::string(cell) : text::utf8OfLatin1(cell);
   }
   row.line = m_rows->line();
   row.projectText = projectFileTextOfItems(texts);
   row.problem.clear();
-  if (const auto unreadable = unreadableItem(row.projectText)) {
-    row.problem = problemOf(*unreadable, items[itemNamed(unreadable->name)].kind);
-  } else if (!longNumbers.empty()) {
-    // The reader reads the irregular channel's items only when TWOption is 3.
-    const bool readsIrregular =
-        readProjectText(row.projectText, model::ProjectRecord{}, model::UnitSystem::English)
-            .asStored.TWOption == model::code::kIrregularChannel;
-    for (const std::size_t i : longNumbers) {
-      if (items[i].isIrregular && !readsIrregular) continue;
-      row.problem = notANumber(items[i].name, shownText(m_cells[i], true));
-      break;
-    }
+  if (longNumbers.empty() || unreadableItem(row.projectText)) return;
+  // The reader reads the irregular channel's items only when TWOption is 3.
+  const bool readsIrregular =
+      readProjectText(row.projectText, model::ProjectRecord{}, model::UnitSystem::English)
+          .asStored.TWOption == model::code::kIrregularChannel;
+  for (const std::size_t i : longNumbers) {
+    if (items[i].isIrregular && !readsIrregular) continue;
+    row.problem = notANumber(items[i].name, shownText(m_cells[i], true));
+    break;
   }
+}
+
+std::string problemOfRow(const InventoryRow& row) {
+  if (!row.problem.empty()) return row.problem;
+  const auto unreadable = unreadableItem(row.projectText);
+  if (!unreadable) return {};
+  return problemOf(*unreadable, projectFileItems()[itemNamed(unreadable->name)].kind);
 }
 
 std::vector<InventoryRow> readInventoryTable(std::string_view bytes) {

@@ -33,11 +33,16 @@ struct InventoryRow {
   std::int64_t line = 0;    // the line of the table the row starts on
   std::string projectName;  // the row's ProjectName as a text of the table (UTF-8)
   std::string projectText;  // the bytes of a project file holding the row's values
-  // Why the row is no project: a value the project file reader cannot take, with its column
-  // and the value ("Type mismatch in column TWRough: \"0,045\" is not a number (...)");
-  // empty when the row reads.
+  // A number cell too long to be a number, which the reader finds as it reads the row, with
+  // its column (as problemOfRow says it); empty when there is none.
   std::string problem;
 };
+
+// Why a row is no project: the value that the project file reader cannot take, with its
+// column ("Type mismatch in column TWRough: \"0,045\" is not a number (...)"), a value of
+// more than 40 characters shortened; empty when the row reads. Beyond InventoryRow::problem
+// it reads the row's project text, so zelk-cli asks only about a row that failed to open.
+std::string problemOfRow(const InventoryRow& row);
 
 // Reads an inventory table row by row, holding one row at a time whatever the size of the
 // table. Its columns come in any order, their names in any case (blanks around a name do
@@ -82,6 +87,7 @@ class InventoryReader {
   std::unique_ptr<CsvReader> m_rows;
   std::vector<std::string> m_cells;  // of the row being read, by item
   std::vector<bool> m_isCut;
+  std::vector<std::string> m_texts;  // its items as the project file holds them
 };
 
 // Reads every row of an inventory table held in memory, as InventoryReader reads them.

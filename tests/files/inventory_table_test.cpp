@@ -250,6 +250,17 @@ TEST(InventoryTable, ColumnsThatAreNoItemsAreLeftOutWithAWarning) {
   EXPECT_EQ(InventoryReader(one).warning(),
             "line 1: warning: column 72 (" + std::string(40, 'N') +
                 "...) is no item of a project file; it is left out");
+  // A fault in that column names it as shortly.
+  try {
+    readInventoryTable(oneColumn.substr(0, oneColumn.size() - 1) + "\"\n");
+    FAIL() << "read";
+  } catch (const TableError& error) {
+    EXPECT_STREQ(error.what(), ("line 2, column 72 (" + std::string(40, 'N') +
+                                "...): a double quote inside a field that does not start with "
+                                "one (put the field in double quotes and write each quote "
+                                "inside it twice)")
+                                   .c_str());
+  }
 }
 
 // A header whose names are not separated by a separator the reader knows is said to be so,
@@ -288,7 +299,7 @@ TEST(InventoryTable, SemicolonsAndTabsSeparateColumnsAsCommasDo) {
     ASSERT_EQ(rows.size(), commas.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
       EXPECT_EQ(rows[i].projectText, commas[i].projectText);
-      EXPECT_EQ(rows[i].problem, "");
+      EXPECT_EQ(problemOfRow(rows[i]), "");
     }
   }
 }
@@ -317,8 +328,8 @@ TEST_P(CellsThatAreNoNumbers, NameTheColumnAndTheValue) {
   }
   const std::vector<InventoryRow> rows = readInventoryTable(tableOfColumns(columns));
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].problem, c.problem);
-  EXPECT_EQ(rows[1].problem, "");
+  EXPECT_EQ(problemOfRow(rows[0]), c.problem);
+  EXPECT_EQ(problemOfRow(rows[1]), "");
   EXPECT_EQ(rows[0].projectName, "Culvert A");
 }
 
