@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailedWriteCase{"ParentIsAFile", "/project.zlk/inner.zlk", "Path not found"},
                     FailedWriteCase{"MissingFolder", "/missing/project.zlk", "Path not found"},
                     FailedWriteCase{"TargetIsAFolder", "/folder", "Permission denied"},
-                    FailedWriteCase{"NulByteInName", std::string("/project.zlk\0.zlk", 19),
+                    FailedWriteCase{"NulByteInName", std::string("/project.zlk\0.zlk", 17),
                                     "Bad file name or number"}),
     [](const testing::TestParamInfo<FailedWriteCase>& info) { return info.param.name; });
 
