@@ -46,7 +46,9 @@ The results file has one row per culvert, in inventory order: id, file, status (
 row's units: discharge_cfs, headwater_depth_ft, headwater_elevation_ft,
 inlet_control_elevation_ft, break_control_elevation_ft, hydraulic_jump (YES/NO),
 jump_station_ft (from the inlet), jump_length_ft, outlet_depth_ft, outlet_velocity_fps,
-outlet_froude.
+outlet_froude. A text that a spreadsheet would take for a formula (it begins with "=", "+",
+"-", "@", a tab or a carriage return) or that begins with an apostrophe is written with an
+apostrophe in front, as zelk-cli writes its tables.
 """
 
 import argparse
@@ -157,13 +159,21 @@ def enter_inventory(
     return files, problems
 
 
+def safe_text(text: str) -> str:
+    """A text cell that a spreadsheet will not take for a formula: one that begins with "=",
+    "+", "-", "@", a tab or a carriage return gets an apostrophe in front, and so does one
+    that begins with an apostrophe, as in the tables zelk-cli writes. Numbers stay as they are."""
+    return "'" + text if text[:1] in ("=", "+", "-", "@", "\t", "\r", "'") else text
+
+
 def result_row(culvert: str, path: Optional[str], result: Optional[dict], problem: str) -> List[str]:
     if result is None or result["kind"] == "error":
         message = problem if result is None else result["message"]
-        return [culvert, path or "", "error", message.strip(), ""] + [""] * len(RESULT_COLUMNS)
+        texts = [culvert, path or "", "error", message.strip()]
+        return [safe_text(text) for text in texts] + [""] * (1 + len(RESULT_COLUMNS))
     values = result["results"]
-    return [culvert, path or "", "ok", "", repr(result["Q"])] + [
-        values[key] if isinstance(values[key], str) else repr(values[key])
+    return [safe_text(culvert), safe_text(path or ""), "ok", "", repr(result["Q"])] + [
+        safe_text(values[key]) if isinstance(values[key], str) else repr(values[key])
         for _, key in RESULT_COLUMNS
     ]
 

@@ -1,8 +1,11 @@
 // Reads arbitrary bytes as an inventory table, as zelk-cli batch --table does. A malformed
 // table must fail with a files::TableError naming a line within the bytes; a table that
-// reads must hold rows of the header's width whose fields, written back as CSV, read back
-// the same; each inventory row must be a project file text that the project file reader
-// takes or refuses with a text::RunTimeError, in either unit system.
+// reads must hold rows of the header's width whose fields, written back as CSV (texts made
+// safe from spreadsheets), read back the same; the rows must be the same whether the bytes
+// come whole or in pieces of a few bytes; a row without a problem must be a project file
+// text that the project file reader takes, and one with a problem must be refused by it
+// (or hold a number cell too long to be one); in metric units the reader takes it or
+// refuses it with a text::RunTimeError.
 
 #include <algorithm>
 #include <cstddef>
@@ -54,12 +57,37 @@ void readAsCsv(std::string_view bytes) {
     require(i == 0 || rows[i].line > rows[i - 1].line);
     require(std::any_of(rows[i].fields.begin(), rows[i].fields.end(),
                         [](const std::string& field) { return !field.empty(); }));
-    written += zelk::files::csvLine(rows[i].fields);
+    for (std::size_t j = 0; j < rows[i].fields.size(); ++j) {
+      written += (j > 0 ? "," : "") + zelk::files::csvTextField(rows[i].fields[j]);
+    }
+    written += "\n";
   }
   const std::vector<CsvRow> again = zelk::files::readCsvTable(written);
   require(again.size() == rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) require(again[i].fields == rows[i].fields);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    require(again[i].fields.size() == rows[i].fields.size());
+    for (std::size_t j = 0; j < rows[i].fields.size(); ++j) {
+      require(zelk::files::textOfCell(again[i].fields[j]) == rows[i].fields[j]);
+    }
+  }
 }
+
+// The bytes handed out a few at a time, as a slow file may give them.
+class Dribble : public zelk::files::ByteSource {
+ public:
+  explicit Dribble(std::string_view bytes) : m_bytes(bytes) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    const std::size_t count = std::min({size, m_bytes.size() - m_pos, 1 + m_pos % 7});
+    std::copy_n(m_bytes.data() + m_pos, count, buffer);
+    m_pos += count;
+    return count;
+  }
+  void rewind() override { m_pos = 0; }
+
+ private:
+  std::string_view m_bytes;
+  std::size_t m_pos = 0;
+};
 
 void readAsInventory(std::string_view bytes) {
   std::vector<zelk::files::InventoryRow> rows;
@@ -69,16 +97,31 @@ void readAsInventory(std::string_view bytes) {
     require(error.line() >= 1 && error.line() <= lastLine(bytes));
     return;
   }
+  Dribble pieces(bytes);
+  zelk::files::InventoryReader reader(pieces);
+  require(reader.rowCount() == static_cast<std::int64_t>(rows.size()));
   const zelk::model::ProjectRecord fresh;
   for (const zelk::files::InventoryRow& row : rows) {
+    zelk::files::InventoryRow same;
+    require(reader.next(same));
+    require(same.line == row.line && same.projectName == row.projectName &&
+            same.projectText == row.projectText && same.problem == row.problem);
     require(row.line >= 2 && row.line <= lastLine(bytes));
-    for (const auto units : {zelk::model::UnitSystem::English, zelk::model::UnitSystem::Metric}) {
-      try {
-        zelk::files::readProjectText(row.projectText, fresh, units);
-      } catch (const zelk::text::RunTimeError&) {
-      }
+    bool isRead = true;
+    try {
+      zelk::files::readProjectText(row.projectText, fresh, zelk::model::UnitSystem::English);
+    } catch (const zelk::text::RunTimeError&) {
+      isRead = false;
+    }
+    const std::string problem = zelk::files::problemOfRow(row);
+    require(problem.empty() ? isRead : (!isRead || problem == row.problem));
+    try {
+      zelk::files::readProjectText(row.projectText, fresh, zelk::model::UnitSystem::Metric);
+    } catch (const zelk::text::RunTimeError&) {
     }
   }
+  zelk::files::InventoryRow after;
+  require(!reader.next(after));
 }
 
 }  // namespace

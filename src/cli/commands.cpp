@@ -98,7 +98,7 @@ CommandResult rangeCommand(const Options& options) {
 
 namespace {
 
-using files::csvField;
+using files::csvTextField;
 
 // The key results of a completed design run as CSV fields: discharge, DHW, ELEVIC, ELEVBC,
 // jump, jump station, jump length, DOUT, VOUT, OUTFROUDE.
@@ -108,7 +108,7 @@ std::string keyResultFields(const form::Session& session) {
   for (float value : {session.record.Q, r.DHW, r.ELEVIC, r.ELEVBC}) {
     fields += scripting::shortestText(value) + ",";
   }
-  fields += r.JUMP + ",";
+  fields += csvTextField(r.JUMP) + ",";
   for (float value : {r.STAJUMP, r.LENJUMP, r.DOUT, r.VOUT}) {
     fields += scripting::shortestText(value) + ",";
   }
@@ -118,44 +118,84 @@ std::string keyResultFields(const form::Session& session) {
 // One CSV line for one project: file, discharge, DHW, ELEVIC, ELEVBC, jump, jump station,
 // jump length, DOUT, VOUT, OUTFROUDE; or the file and the message that stopped it.
 std::string batchLine(form::Session& session, const std::string& path, bool metric) {
-  std::string line = csvField(path) + ",";
+  std::string line = csvTextField(path) + ",";
   if (auto problem = scripting::openProject(session, path, metric)) {
-    return line + csvField(problem->message);
+    return line + csvTextField(problem->message);
   }
   const form::RunOutcome outcome = session.runDesign();
-  if (!outcome.completed) return line + csvField(scripting::failureOf(outcome).message);
+  if (!outcome.completed) return line + csvTextField(scripting::failureOf(outcome).message);
   return line + keyResultFields(session);
 }
 
-// Analyses `count` projects on the batch's threads, `lineOf` making each one's line, and
-// writes the header and the lines in order to standard output or to the --csv file. That
-// file is opened before the first analysis (a path that cannot be written stops the batch
-// before it starts) and replaces an existing file only when every line is written.
-CommandResult runBatch(const Options& options, std::string_view header, std::size_t count,
-                       const std::function<std::string(std::size_t, form::Session&)>& lineOf) {
+// "zelk-cli: cannot write standard output: Disk full" and the like.
+std::string cannotWrite(const std::string& target, const text::RunTimeError& error) {
+  return "zelk-cli: cannot write " + target + ": " + error.description() + "\n";
+}
+
+// Where the lines of a batch go as they are done: the --csv file, put in place only when
+// every line is down, or the command's output. Lines are passed on in pieces of a fair size,
+// so that a batch of many short lines makes few writes.
+class BatchOutput {
+ public:
+  BatchOutput(const Options& options, const OutputStream& output, std::string& collected)
+      : m_output(output), m_collected(collected) {
+    if (!options.csvPath.empty()) m_file.emplace(options.csvPath);
+  }
+
+  void write(std::string_view text) {
+    m_pending += text;
+    if (m_pending.size() >= kPieceBytes) flush();
+  }
+
+  void finish() {
+    flush();
+    if (m_file) m_file->commit();
+  }
+
+  bool isFile() const { return m_file.has_value(); }
+
+ private:
+  static constexpr std::size_t kPieceBytes = 64 * 1024;
+
+  void flush() {
+    if (m_file) {
+      m_file->append(m_pending);
+    } else if (m_output) {
+      m_output(m_pending);
+    } else {
+      m_collected += m_pending;
+    }
+    m_pending.clear();
+  }
+
+  std::optional<files::AtomicFile> m_file;
+  const OutputStream& m_output;
+  std::string& m_collected;
+  std::string m_pending;
+};
+
+// Analyses the projects that `read` hands out, on the batch's threads (`lineOf` making each
+// one's line), and writes the header and then each line, in the order read, as soon as the
+// lines before it are written: to the --csv file or to the command's output. The file is
+// opened before the first analysis (a path that cannot be written stops the batch before it
+// starts) and replaces an existing file only when every line is written.
+template <typename Project>
+CommandResult runBatch(const Options& options, const OutputStream& output, std::string_view header,
+                       int jobs, const std::function<bool(Project&)>& read,
+                       const std::function<std::string(const Project&, form::Session&)>& lineOf) {
+  CommandResult result;
+  std::optional<BatchOutput> lines;
   try {
-    std::optional<files::AtomicFile> file;
-    if (!options.csvPath.empty()) file.emplace(options.csvPath);
-    std::vector<std::string> lines(count);
-    scripting::forEachInFreshSession(
-        count, options.jobs, todayText(options),
-        [&](std::size_t index, form::Session& session) { lines[index] = lineOf(index, session); });
-    std::string printed;
-    const auto write = [&](std::string_view text) {
-      if (file) {
-        file->append(text);
-      } else {
-        printed += text;
-      }
-    };
-    write(header);
-    for (const std::string& line : lines) write(line);
-    if (file) file->commit();
-    return {0, std::move(printed), {}};
+    lines.emplace(options, output, result.output);
+    lines->write(header);
+    scripting::forEachInOrder<Project, std::string>(
+        jobs, todayText(options), read, lineOf,
+        [&](const std::string& line) { lines->write(line); });
+    lines->finish();
+    return result;
   } catch (const text::RunTimeError& error) {
-    return {kExitFailed,
-            {},
-            "zelk-cli: cannot write " + options.csvPath + ": " + error.description() + "\n"};
+    const bool toFile = !lines || lines->isFile();
+    return {kExitFailed, {}, cannotWrite(toFile ? options.csvPath : "standard output", error)};
   }
 }
 
@@ -169,45 +209,67 @@ constexpr const char* kNoResults = ",,,,,,,,,,";
 // the design discharge.
 std::string tableBatchLine(form::Session& session, const files::InventoryRow& row,
                            const std::string& name, bool metric) {
-  const std::string line = std::to_string(row.line) + "," + csvField(row.projectName) + ",";
+  const std::string line = std::to_string(row.line) + "," + csvTextField(row.projectName) + ",";
+  if (!row.problem.empty()) return line + kNoResults + csvTextField(row.problem) + "\n";
   if (auto problem = scripting::openProjectText(session, row.projectText, name, metric)) {
-    return line + kNoResults + csvField(problem->message) + "\n";
+    // A value the reader cannot take is named with its column.
+    const std::string named =
+        problem->kind == scripting::Failure::Kind::Read ? files::problemOfRow(row) : "";
+    return line + kNoResults + csvTextField(named.empty() ? problem->message : named) + "\n";
   }
   const form::RunOutcome outcome = session.runDesign();
   if (!outcome.completed) {
-    return line + kNoResults + csvField(scripting::failureOf(outcome).message) + "\n";
+    return line + kNoResults + csvTextField(scripting::failureOf(outcome).message) + "\n";
   }
   return line + keyResultFields(session) + ",\n";
 }
 
-// Inventory tables are larger than project files: a row a culvert of a whole road network.
-constexpr std::size_t kMaxTableBytes = 256 * 1024 * 1024;
+// Threads enough for `count` projects, and no more than asked.
+int jobsFor(const Options& options, std::uintmax_t count) {
+  return static_cast<int>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(options.jobs),
+                                                   std::max<std::uintmax_t>(count, 1)));
+}
 
 }  // namespace
 
-CommandResult batchCommand(const Options& options) {
-  if (!options.tablePath.empty()) return batchTableCommand(options);
-  return runBatch(options, "", options.files.size(),
-                  [&](std::size_t index, form::Session& session) {
-                    return batchLine(session, options.files[index], options.metric) + "\n";
-                  });
+CommandResult batchCommand(const Options& options, const OutputStream& output) {
+  if (!options.tablePath.empty()) return batchTableCommand(options, output);
+  std::size_t next = 0;
+  return runBatch<std::size_t>(
+      options, output, "", jobsFor(options, options.files.size()),
+      [&](std::size_t& index) {
+        index = next;
+        return next++ < options.files.size();
+      },
+      [&](const std::size_t& index, form::Session& session) {
+        return batchLine(session, options.files[index], options.metric) + "\n";
+      });
 }
 
-CommandResult batchTableCommand(const Options& options) {
+CommandResult batchTableCommand(const Options& options, const OutputStream& output) {
   const std::string& path = options.tablePath;
-  std::vector<files::InventoryRow> rows;
+  const auto tableFailure = [&](const std::string& warning, const std::string& problem) {
+    return CommandResult{kExitFailed, {}, warning + "zelk-cli: " + path + ": " + problem + "\n"};
+  };
+  std::string warning;
   try {
-    rows = files::readInventoryTable(files::readFileBytes(path, kMaxTableBytes));
+    files::FileBytes bytes(path);
+    files::InventoryReader table(bytes);
+    if (!table.warning().empty()) warning = "zelk-cli: " + path + ": " + table.warning() + "\n";
+    CommandResult result = runBatch<files::InventoryRow>(
+        options, output, kTableResultsHeader, jobsFor(options, table.rowCount()),
+        [&](files::InventoryRow& row) { return table.next(row); },
+        [&](const files::InventoryRow& row, form::Session& session) {
+          const std::string name = path + ":" + std::to_string(row.line);
+          return tableBatchLine(session, row, name, options.metric);
+        });
+    result.errors = warning + result.errors;
+    return result;
   } catch (const files::TableError& error) {
-    return {kExitFailed, {}, "zelk-cli: " + path + ": " + error.what() + "\n"};
+    return tableFailure(warning, error.what());
   } catch (const text::RunTimeError& error) {
-    return {kExitFailed, {}, "zelk-cli: " + path + ": " + error.description() + "\n"};
+    return tableFailure(warning, error.description());
   }
-  return runBatch(options, kTableResultsHeader, rows.size(),
-                  [&](std::size_t index, form::Session& session) {
-                    const std::string name = path + ":" + std::to_string(rows[index].line);
-                    return tableBatchLine(session, rows[index], name, options.metric);
-                  });
 }
 
 CommandResult exportTableCommand(const Options& options) {
@@ -479,22 +541,33 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
   return true;
 }
 
+namespace {
+
+// Says on standard error that standard output failed; a status of 0 becomes kExitFailed.
+int standardOutputFailed(int status, const text::RunTimeError& error) {
+  try {
+    files::writeAll(STDERR_FILENO, cannotWrite("standard output", error));
+  } catch (const text::RunTimeError&) {
+    // Nothing is left to tell it on; the status says it.
+  }
+  return status == 0 ? kExitFailed : status;
+}
+
+// Closes standard output: some systems report a failed write only then.
+void closeStandardOutput() {
+  if (::close(STDOUT_FILENO) != 0 && errno != EINTR) throw text::fileErrorOf(errno);
+}
+
+}  // namespace
+
 int printResult(const CommandResult& result) {
   int status = result.status;
   if (!result.output.empty()) {
     try {
       files::writeAll(STDOUT_FILENO, result.output);
-      // Some systems report a failed write only when the file is closed.
-      if (::close(STDOUT_FILENO) != 0 && errno != EINTR) throw text::fileErrorOf(errno);
+      closeStandardOutput();
     } catch (const text::RunTimeError& error) {
-      const std::string message =
-          "zelk-cli: cannot write standard output: " + error.description() + "\n";
-      try {
-        files::writeAll(STDERR_FILENO, message);
-      } catch (const text::RunTimeError&) {
-        // Nothing is left to tell it on; the status says it.
-      }
-      if (status == 0) status = kExitFailed;
+      status = standardOutputFailed(status, error);
     }
   }
   try {
@@ -505,7 +578,23 @@ int printResult(const CommandResult& result) {
   return status;
 }
 
-CommandResult runCommand(const std::vector<std::string>& arguments) {
+int runAndPrint(const std::vector<std::string>& arguments) {
+  bool hasWritten = false;
+  CommandResult result = runCommand(arguments, [&](std::string_view text) {
+    hasWritten = true;
+    files::writeAll(STDOUT_FILENO, text);
+  });
+  if (hasWritten && result.status == 0) {
+    try {
+      closeStandardOutput();
+    } catch (const text::RunTimeError& error) {
+      result.status = standardOutputFailed(result.status, error);
+    }
+  }
+  return printResult(result);
+}
+
+CommandResult runCommand(const std::vector<std::string>& arguments, const OutputStream& output) {
   Options options;
   CommandResult usageError;
   if (auto answer = helpOrVersion(arguments)) return *answer;
@@ -523,7 +612,7 @@ CommandResult runCommand(const std::vector<std::string>& arguments) {
 #endif
   }
   try {
-    return batchCommand(options);
+    return batchCommand(options, output);
   } catch (const std::bad_alloc&) {
     // The batch runner stops the batch and rethrows once every thread has ended.
     return {kExitFailed, {}, "zelk-cli: not enough memory to go on with the batch\n"};

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelk::scripting {
@@ -32,6 +34,11 @@ struct CommandResult {
   std::string errors;  // standard error
 };
 
+// Where a command puts its output while it runs, so that a batch holds only the lines under
+// way: zelk-cli passes standard output (a write that fails throws text::RunTimeError). When
+// empty, the output is collected in CommandResult::output.
+using OutputStream = std::function<void(std::string_view)>;
+
 inline constexpr int kExitFailed = 2;
 inline constexpr int kExitUsage = 64;
 
@@ -43,22 +50,28 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
 // One function per verb.
 CommandResult designCommand(const Options& options);
 CommandResult rangeCommand(const Options& options);
-CommandResult batchCommand(const Options& options);
-CommandResult batchTableCommand(const Options& options);
+CommandResult batchCommand(const Options& options, const OutputStream& output = {});
+CommandResult batchTableCommand(const Options& options, const OutputStream& output = {});
 CommandResult exportTableCommand(const Options& options);
 CommandResult hy8Command(const Options& options);
 
 // The date field's text of a command: today's date unless the options fix one.
 std::string todayText(const Options& options);
 
-// Dispatches to the verb's command.
-CommandResult runCommand(const std::vector<std::string>& arguments);
+// Dispatches to the verb's command; a batch writes its lines to `output` as they are done.
+CommandResult runCommand(const std::vector<std::string>& arguments,
+                         const OutputStream& output = {});
 
 // Writes a command's output on standard output, then its errors on standard error, and
 // returns the exit status. Every write of the output is checked and standard output is then
 // closed, as some systems report a failed write only then; when it fails, a message goes to
 // standard error and a status of 0 becomes kExitFailed.
 int printResult(const CommandResult& result);
+
+// What zelk-cli does: runs the command, a batch writing to standard output as it goes, then
+// prints the rest as printResult does, and returns the exit status. A failed write of
+// standard output stops a batch with a message on standard error and kExitFailed.
+int runAndPrint(const std::vector<std::string>& arguments);
 
 // The usage text printed on a usage error.
 std::string usageText();

@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
   // command draws); no number, text or file of ZELK depends on it.
   std::setlocale(LC_ALL, "");
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  return zelk::cli::printResult(zelk::cli::runCommand(arguments));
+  return zelk::cli::runAndPrint(arguments);
 }

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "files/byte_source.h"
 #include "files/csv_table.h"
 #include "model/project_record.h"
 
@@ -18,22 +24,73 @@ std::string inventoryHeader();
 
 // The line of an inventory table that holds a project read from a file (in English units,
 // as ReadProject::asStored): numbers as the shortest decimal that reads back to the same
-// value, texts in UTF-8; the irregular channel columns are empty unless TWOption is 3.
+// value, texts in UTF-8 as spreadsheetSafeText writes them; the irregular channel columns
+// are empty unless TWOption is 3.
 std::string inventoryLine(const model::ProjectRecord& asStored);
 
 // One row of an inventory table.
 struct InventoryRow {
-  int line = 0;             // the line of the table the row starts on
-  std::string projectName;  // the row's ProjectName as the table holds it (UTF-8)
+  std::int64_t line = 0;    // the line of the table the row starts on
+  std::string projectName;  // the row's ProjectName as a text of the table (UTF-8)
   std::string projectText;  // the bytes of a project file holding the row's values
+  // A number cell too long to be a number, which the reader finds as it reads the row, with
+  // its column (as problemOfRow says it); empty when there is none.
+  std::string problem;
 };
 
-// Reads an inventory table: columns in any order, their names in any case (blanks around a
-// name do not count); every column of the project file's first six lines must be there,
-// the irregular channel columns all or none. A table that is valid UTF-8 has its texts
-// converted to the project file's single-byte text (a character beyond Latin-1 becomes
-// "?"); any other is taken as single-byte text already. Throws TableError for a malformed
-// table (csv_table.h), a column that is unknown, given twice or missing.
+// Why a row is no project: the value that the project file reader cannot take, with its
+// column ("Type mismatch in column TWRough: \"0,045\" is not a number (...)"), a value of
+// more than 40 characters shortened; empty when the row reads. Beyond InventoryRow::problem
+// it reads the row's project text, so zelk-cli asks only about a row that failed to open.
+std::string problemOfRow(const InventoryRow& row);
+
+// Reads an inventory table row by row, holding one row at a time whatever the size of the
+// table. Its columns come in any order, their names in any case (blanks around a name do
+// not count), separated by commas, or by semicolons or tabs (columnSeparator); every column
+// of the project file's first six lines must be there, the irregular channel columns all or
+// none; a column that is not an item of the project file is left out (warning() names it).
+// A table that is valid UTF-8 has its texts converted to the project file's single-byte
+// text (a character beyond Latin-1 becomes "?"); any other is taken as single-byte text
+// already. A text cell loses the apostrophe of spreadsheetSafeText.
+class InventoryReader {
+ public:
+  // Reads the whole table once, to check it before any row is handed out (and to know its
+  // encoding). Throws TableError for a malformed table (CsvReader), a header whose names
+  // are not separated by any of the separators, a column given twice or missing, and
+  // text::RunTimeError when the source cannot be read.
+  explicit InventoryReader(ByteSource& source);
+  ~InventoryReader();
+
+  // The columns left out as no item of a project file, as a warning that names the first
+  // few ("line 1: warning: ..."); empty when there is none.
+  const std::string& warning() const { return m_warning; }
+  // The number of rows (empty lines and rows of empty cells left out).
+  std::int64_t rowCount() const { return m_rowCount; }
+
+  // Reads the next row; false after the last. Throws TableError when the table is no longer
+  // what the check found (it changed on disk) or cannot be read any more.
+  bool next(InventoryRow& row);
+
+ private:
+  // Reads the header: the columns of the items and the warning; returns its fault.
+  std::optional<TableError> readHeader(CsvReader& reader);
+  std::size_t bytesToKeep(std::int64_t column) const;
+  void makeRow(InventoryRow& row);
+
+  ByteSource& m_source;
+  char m_separator = ',';
+  bool m_isUtf8 = true;
+  std::int64_t m_rowCount = 0;
+  std::int64_t m_columns = 0;
+  std::vector<std::pair<std::int64_t, std::size_t>> m_itemOfColumn;  // sorted by column
+  std::string m_warning;
+  std::unique_ptr<CsvReader> m_rows;
+  std::vector<std::string> m_cells;  // of the row being read, by item
+  std::vector<bool> m_isCut;
+  std::vector<std::string> m_texts;  // its items as the project file holds them
+};
+
+// Reads every row of an inventory table held in memory, as InventoryReader reads them.
 std::vector<InventoryRow> readInventoryTable(std::string_view bytes);
 
 }  // namespace zelk::files

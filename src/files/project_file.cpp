@@ -1,16 +1,13 @@
 #include "files/project_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <variant>
 #include <vector>
 
 #include "files/atomic_write.h"
+#include "files/byte_source.h"
 #include "model/units.h"
 #include "text/general_number.h"
 #include "text/number_parse.h"
@@ -201,8 +198,8 @@ bool isEmptyItem(const std::string& item) {
   return item.find_first_not_of(" \t") == std::string::npos;
 }
 
-void readItem(ItemReader& reader, const Item& item) {
-  const std::string itemText = reader.next();
+// Stores an item's text in its field, as a number when the field holds one.
+void assignItem(const Item& item, const std::string& itemText) {
   if (auto* const* text = std::get_if<std::string*>(&item.field)) {
     **text = itemText;
   } else if (auto* const* integer = std::get_if<std::int16_t*>(&item.field)) {
@@ -215,8 +212,24 @@ void readItem(ItemReader& reader, const Item& item) {
 
 void readLines(ItemReader& reader, const std::vector<Line>& lines) {
   for (const Line& line : lines) {
-    for (const Item& item : line) readItem(reader, item);
+    for (const Item& item : line) assignItem(item, reader.next());
   }
+}
+
+// The item of `lines` that cannot be read, as readLines would meet it.
+std::optional<UnreadableItem> firstUnreadable(ItemReader& reader, const std::vector<Line>& lines) {
+  for (const Line& line : lines) {
+    for (const Item& item : line) {
+      std::string itemText;
+      try {
+        itemText = reader.next();
+        assignItem(item, itemText);
+      } catch (const text::RunTimeError& error) {
+        return UnreadableItem{item.name, itemText, error};
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 void convertToMetric(ProjectRecord& record) {
@@ -229,55 +242,18 @@ void convertToMetric(ProjectRecord& record) {
   }
 }
 
-text::RunTimeError readError(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return text::fileNotFound();
-    default:
-      return text::pathFileAccessError();
-  }
-}
-
 }  // namespace
 
 std::string readFileBytes(const std::string& path, std::size_t maxBytes) {
-  requireFilePath(path);
-  // Only a regular file is read. Opening without blocking lets a named pipe be refused
-  // instead of waiting for a writer for ever, and a device such as /dev/zero is refused
-  // instead of being read without end.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw readError(errno);
+  FileBytes file(path);
+  if (file.size() > maxBytes) throw text::pathFileAccessError();
   std::string bytes;
-  struct stat status {};
-  int error = 0;
-  if (::fstat(fd, &status) != 0) {
-    error = errno;
-  } else if (!S_ISREG(status.st_mode)) {
-    error = EACCES;  // a folder, a pipe or a device: "Path/File access error"
-  } else if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
-    error = EFBIG;
-  } else {
-    char buffer[65536];
-    for (;;) {
-      const ssize_t count = ::read(fd, buffer, sizeof buffer);
-      if (count > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(count));
-        // A file that grows while it is read is held to the same size.
-        if (bytes.size() > maxBytes) {
-          error = EFBIG;
-          break;
-        }
-      } else if (count == 0) {
-        break;
-      } else if (errno != EINTR) {
-        error = errno;
-        break;
-      }
-    }
+  char buffer[65536];
+  while (const std::size_t count = file.read(buffer, sizeof buffer)) {
+    bytes.append(buffer, count);
+    // A file that grows while it is read is held to the same size.
+    if (bytes.size() > maxBytes) throw text::pathFileAccessError();
   }
-  ::close(fd);
-  if (error != 0) throw readError(error);
   return bytes;
 }
 
@@ -309,6 +285,14 @@ ReadProject readProjectText(std::string_view bytes, const ProjectRecord& current
   }
   if (units == UnitSystem::Metric) convertToMetric(read.record);
   return read;
+}
+
+std::optional<UnreadableItem> unreadableItem(std::string_view bytes) {
+  ProjectRecord record;
+  ItemReader reader(bytes);
+  if (auto unreadable = firstUnreadable(reader, mainLines(record))) return unreadable;
+  if (!hasIrregularBlock(record)) return std::nullopt;
+  return firstUnreadable(reader, irregularLines(record));
 }
 
 ReadProject readProjectFile(const std::string& path, const ProjectRecord& current,

@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/codes.h"
 #include "model/project_record.h"
+#include "text/run_time_error.h"
 
 namespace zelk::files {
 
@@ -46,6 +48,18 @@ struct ReadProject {
 // number beyond the range of its field.
 ReadProject readProjectText(std::string_view bytes, const model::ProjectRecord& current,
                             model::UnitSystem units);
+
+// An item of a project file that the reader cannot take: its name ("DesDischarge"), its text
+// as the reader took it, and the failure readProjectText throws there.
+struct UnreadableItem {
+  std::string name;
+  std::string text;
+  text::RunTimeError error;
+};
+
+// Reads the bytes of a project file as readProjectText does and returns the first item that
+// stops the read, or nothing when the file reads.
+std::optional<UnreadableItem> unreadableItem(std::string_view bytes);
 
 // A project file holds a few hundred bytes; a file beyond this size is not one. Reading
 // any file whole let a huge one (a sparse file of gigabytes) take seconds and end in an

@@ -97,7 +97,12 @@ py::object toPython(const scripting::Value& value) {
     }
     py::object operator()(const scripting::Value::Object& object) const {
       py::dict dict;
-      for (const auto& [key, member] : object) dict[fromRecordText(key)] = toPython(member);
+      for (const auto& [key, member] : object) {
+        // Every object of a kind has the same keys: one string each, however many objects.
+        PyObject* name = fromRecordText(key).release().ptr();
+        PyUnicode_InternInPlace(&name);
+        dict[py::reinterpret_steal<py::str>(name)] = toPython(member);
+      }
       return dict;
     }
   };
@@ -299,7 +304,9 @@ py::list batch(const std::vector<std::string>& paths, int jobs, bool metric) {
   if (jobs < 0) throw py::value_error("jobs must be 0 (one per processor) or more");
   if (jobs == 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const std::string today = scripting::todayText();
-  std::vector<scripting::RunResult> results(paths.size());
+  // Each result becomes its Python object as soon as its run is done, and the result object
+  // is let go: the batch holds what it returns and the runs under way, nothing more.
+  py::list objects(paths.size());
   // Python acts on a signal (Ctrl+C) only when the thread that runs its handlers, the main
   // one, asks for it: the calling thread asks while the batch runs, and the batch stops.
   bool interrupted = false;
@@ -315,13 +322,22 @@ py::list batch(const std::vector<std::string>& paths, int jobs, bool metric) {
     scripting::forEachInFreshSession(
         paths.size(), jobs, today,
         [&](std::size_t index, form::Session& session) {
+          scripting::RunResult result;
           try {
-            results[index] = scripting::designOfFile(session, paths[index], metric);
+            result = scripting::designOfFile(session, paths[index], metric);
           } catch (const std::bad_alloc&) {
             throw;  // stops the batch
           } catch (const std::exception&) {
             // Whatever else escapes a run ends that file's analysis, never the interpreter.
-            results[index].object = scripting::errorObject(engine::kAnalysisFailedMessage);
+            result.object = scripting::errorObject(engine::kAnalysisFailedMessage);
+          }
+          const py::gil_scoped_acquire acquire;
+          try {
+            objects[index] = toPython(result.object);
+          } catch (const py::error_already_set& error) {
+            // Building the objects is the one thing here that takes Python's memory.
+            if (error.matches(PyExc_MemoryError)) throw std::bad_alloc();
+            throw;
           }
         },
         control);
@@ -334,8 +350,6 @@ py::list batch(const std::vector<std::string>& paths, int jobs, bool metric) {
     PyErr_SetString(PyExc_MemoryError, "not enough memory to go on with the batch");
     throw py::error_already_set();
   }
-  py::list objects(paths.size());
-  for (std::size_t i = 0; i < results.size(); ++i) objects[i] = toPython(results[i].object);
   return objects;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -168,13 +169,109 @@ constexpr std::chrono::milliseconds kStopPollInterval{50};
 // Written by each thread of a batch before its first run (see Batch::prepareThread).
 thread_local volatile bool threadPrepared = false;
 
-// What the threads of one batch share: the next index, whether to stop, the threads started,
+// How the threads of a batch take their runs: take() hands out the next index (nothing when
+// none is left or the batch stops; it may wait), run() makes that run and done() follows it;
+// stop() ends every wait in take().
+class Schedule {
+ public:
+  virtual ~Schedule() = default;
+  virtual std::optional<std::size_t> take() = 0;
+  virtual void run(std::size_t index, form::Session& session) = 0;
+  virtual void done(std::size_t index) = 0;
+  virtual void stop() = 0;
+  // Whether a run is left to take (asked once the workers have ended).
+  virtual bool hasMore() = 0;
+};
+
+// The indices 0 to count - 1, each once, in any order.
+class CountedSchedule : public Schedule {
+ public:
+  CountedSchedule(std::size_t count, const std::function<void(std::size_t, form::Session&)>& work)
+      : m_count(count), m_work(work) {}
+
+  std::optional<std::size_t> take() override {
+    if (m_stop) return std::nullopt;
+    const std::size_t index = m_next++;
+    if (index >= m_count) return std::nullopt;
+    return index;
+  }
+  void run(std::size_t index, form::Session& session) override { m_work(index, session); }
+  void done(std::size_t) override {}
+  void stop() override { m_stop = true; }
+  bool hasMore() override { return m_next < m_count; }
+
+ private:
+  const std::size_t m_count;
+  const std::function<void(std::size_t, form::Session&)>& m_work;
+  std::atomic<std::size_t> m_next{0};
+  std::atomic<bool> m_stop{false};
+};
+
+// Projects read one after another into the slots, their results written in the same order;
+// a project is read only while fewer than `slots` are between read and write.
+class OrderedSchedule : public Schedule {
+ public:
+  explicit OrderedSchedule(const OrderedSteps& steps)
+      : m_steps(steps), m_isDone(std::max<std::size_t>(steps.slots, 1), false) {}
+
+  std::optional<std::size_t> take() override {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(
+        lock, [&] { return m_stop || m_hasEnded || m_nextRead < m_nextWrite + m_isDone.size(); });
+    if (m_stop || m_hasEnded) return std::nullopt;
+    if (!m_steps.read(slotOf(m_nextRead))) {
+      m_hasEnded = true;
+      m_changed.notify_all();
+      return std::nullopt;
+    }
+    return m_nextRead++;
+  }
+
+  void run(std::size_t index, form::Session& session) override {
+    m_steps.run(slotOf(index), session);
+  }
+
+  // Writes every result that is next in order.
+  void done(std::size_t index) override {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_isDone[slotOf(index)] = true;
+    while (m_nextWrite < m_nextRead && m_isDone[slotOf(m_nextWrite)]) {
+      m_isDone[slotOf(m_nextWrite)] = false;
+      m_steps.write(slotOf(m_nextWrite));
+      ++m_nextWrite;
+    }
+    m_changed.notify_all();
+  }
+
+  void stop() override {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop = true;
+    m_changed.notify_all();
+  }
+
+  bool hasMore() override {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_hasEnded;
+  }
+
+ private:
+  std::size_t slotOf(std::size_t index) const { return index % m_isDone.size(); }
+
+  const OrderedSteps& m_steps;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;  // a project was read or written, or the batch stops
+  std::vector<bool> m_isDone;         // of each slot: run, and waiting to be written
+  std::size_t m_nextRead = 0;
+  std::size_t m_nextWrite = 0;
+  bool m_hasEnded = false;
+  bool m_stop = false;
+};
+
+// What the threads of one batch share: the schedule, whether to stop, the threads started,
 // prepared and still running, and the first failure.
 class Batch {
  public:
-  Batch(std::size_t count, const std::string& today,
-        const std::function<void(std::size_t, form::Session&)>& work)
-      : m_count(count), m_today(today), m_work(work) {}
+  Batch(Schedule& schedule, const std::string& today) : m_schedule(schedule), m_today(today) {}
 
   // What a thread needs before its first run: its results record (nullptr when there is no
   // memory for it) and its thread-local storage. The C library allocates the thread-local
@@ -245,7 +342,7 @@ class Batch {
   // results record it prepared.
   void runLeftOnCallingThread(std::unique_ptr<model::AnalysisResults> results,
                               const std::function<bool()>& stopRequested) {
-    if (m_stop || m_next >= m_count) return;
+    if (m_stop || !m_schedule.hasMore()) return;
     try {
       if (!results) throw std::bad_alloc();
       runIndices(std::move(results), [&] {
@@ -288,10 +385,11 @@ class Batch {
   void runIndices(std::unique_ptr<model::AnalysisResults> results,
                   const std::function<void()>& afterRun) {
     while (!m_stop) {
-      const std::size_t index = m_next++;
-      if (index >= m_count) return;
+      const std::optional<std::size_t> index = m_schedule.take();
+      if (!index) return;
       form::Session session(m_today, std::move(results));
-      m_work(index, session);
+      m_schedule.run(*index, session);
+      m_schedule.done(*index);
       results = std::move(session.results);
       if (results) {
         // A design run writes no profile point beyond NSTART and NYW.
@@ -306,18 +404,20 @@ class Batch {
   void stop() {
     m_stopped = true;
     m_stop = true;
+    m_schedule.stop();
   }
 
   void fail(std::exception_ptr failure) {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_failure) m_failure = std::move(failure);
-    m_stop = true;
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      if (!m_failure) m_failure = std::move(failure);
+      m_stop = true;
+    }
+    m_schedule.stop();
   }
 
-  const std::size_t m_count;
+  Schedule& m_schedule;
   const std::string& m_today;
-  const std::function<void(std::size_t, form::Session&)>& m_work;
-  std::atomic<std::size_t> m_next{0};
   std::atomic<bool> m_stop{false};
   bool m_stopped = false;  // stopped on request (only the calling thread asks)
   std::mutex m_mutex;
@@ -327,21 +427,39 @@ class Batch {
   std::exception_ptr m_failure;
 };
 
+// Runs a batch of `threads` workers and the calling thread on the schedule.
+bool runBatch(Schedule& schedule, std::size_t threads, const std::string& today,
+              const BatchControl& control) {
+  Batch batch(schedule, today);
+  // The calling thread prepares first: it runs whatever the workers cannot.
+  std::unique_ptr<model::AnalysisResults> ownResults = Batch::prepareThread();
+  std::vector<std::thread> workers = batch.startWorkers(threads, control);
+  batch.waitForWorkers(control.stopRequested);
+  batch.runLeftOnCallingThread(std::move(ownResults), control.stopRequested);
+  for (std::thread& worker : workers) worker.join();
+  return batch.outcome();
+}
+
 }  // namespace
 
 bool forEachInFreshSession(std::size_t count, int jobs, const std::string& today,
                            const std::function<void(std::size_t, form::Session&)>& work,
                            const BatchControl& control) {
   if (count == 0) return true;
-  Batch batch(count, today, work);
-  // The calling thread prepares first: it runs whatever the workers cannot.
-  std::unique_ptr<model::AnalysisResults> ownResults = Batch::prepareThread();
-  const std::size_t threads = std::min(count, static_cast<std::size_t>(std::max(jobs, 1)));
-  std::vector<std::thread> workers = batch.startWorkers(threads, control);
-  batch.waitForWorkers(control.stopRequested);
-  batch.runLeftOnCallingThread(std::move(ownResults), control.stopRequested);
-  for (std::thread& worker : workers) worker.join();
-  return batch.outcome();
+  CountedSchedule schedule(count, work);
+  return runBatch(schedule, std::min(count, static_cast<std::size_t>(std::max(jobs, 1))), today,
+                  control);
+}
+
+std::size_t orderedBatchSlots(int jobs) {
+  constexpr std::size_t kMostSlots = 4096;
+  return std::min(kMostSlots, 4 * static_cast<std::size_t>(std::max(jobs, 1)));
+}
+
+bool forEachInOrder(int jobs, const std::string& today, const OrderedSteps& steps,
+                    const BatchControl& control) {
+  OrderedSchedule schedule(steps);
+  return runBatch(schedule, static_cast<std::size_t>(std::max(jobs, 1)), today, control);
 }
 
 }  // namespace zelk::scripting

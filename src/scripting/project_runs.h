@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "scripting/value.h"
 #include "text/date_text.h"
@@ -103,5 +104,50 @@ struct BatchControl {
 bool forEachInFreshSession(std::size_t count, int jobs, const std::string& today,
                            const std::function<void(std::size_t, form::Session&)>& work,
                            const BatchControl& control = {});
+
+// The three steps of a batch that reads its projects from a stream and writes their results
+// to one, on slots numbered 0 to `slots` - 1 that the caller keeps: `read` takes the next
+// project into a slot (false when none is left), `run` analyses the project of a slot in a
+// fresh session and keeps its result there, `write` puts a slot's result out. Projects are
+// read and their results written in the same order, each step of the two on one thread at a
+// time; runs go on at once on the batch's threads.
+struct OrderedSteps {
+  std::size_t slots = 1;
+  std::function<bool(std::size_t slot)> read;
+  std::function<void(std::size_t slot, form::Session&)> run;
+  std::function<void(std::size_t slot)> write;
+};
+
+// Runs the steps on up to `jobs` threads, as forEachInFreshSession runs its indices: no more
+// than `slots` projects are between their read and their write, so that a batch holds as
+// much memory for ten projects as for ten million. Returns true when every project was read,
+// run and written; false when `control` stopped the batch first (the results of the projects
+// before the stop are written). An exception of a step stops the batch and is rethrown once
+// every thread has ended.
+bool forEachInOrder(int jobs, const std::string& today, const OrderedSteps& steps,
+                    const BatchControl& control = {});
+
+// The slots an ordered batch of `jobs` threads takes: enough for the others to go on while
+// one thread is on a long run, and no more than memory for a few thousand projects.
+std::size_t orderedBatchSlots(int jobs);
+
+// forEachInOrder over projects and results of the caller's types: `read` fills a Project and
+// returns false at the end, `run` makes a Result of it, `write` puts the Result out.
+template <typename Project, typename Result>
+bool forEachInOrder(int jobs, const std::string& today, const std::function<bool(Project&)>& read,
+                    const std::function<Result(const Project&, form::Session&)>& run,
+                    const std::function<void(const Result&)>& write,
+                    const BatchControl& control = {}) {
+  const std::size_t slots = orderedBatchSlots(jobs);
+  std::vector<Project> projects(slots);
+  std::vector<Result> results(slots);
+  return forEachInOrder(jobs, today,
+                        {slots, [&](std::size_t slot) { return read(projects[slot]); },
+                         [&](std::size_t slot, form::Session& session) {
+                           results[slot] = run(projects[slot], session);
+                         },
+                         [&](std::size_t slot) { write(results[slot]); }},
+                        control);
+}
 
 }  // namespace zelk::scripting

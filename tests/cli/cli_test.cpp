@@ -221,7 +221,7 @@ TEST(DesignCommand, TextPrintsProjectTextsInUtf8) {
 
 TEST(BatchCommand, OneLinePerFileInArgumentOrder) {
   const std::vector<std::string> files = {kSamples + "sample2.zlk", "/nonexistent.zlk",
-                                          kSamples + "sample1.zlk"};
+                                          kSamples + "sample1.zlk", "=nonexistent.zlk"};
   for (const char* jobs : {"1", "2"}) {
     std::vector<std::string> arguments = {"batch"};
     arguments.insert(arguments.end(), files.begin(), files.end());
@@ -232,11 +232,12 @@ TEST(BatchCommand, OneLinePerFileInArgumentOrder) {
     std::string line;
     std::vector<std::string> all;
     while (std::getline(lines, line)) all.push_back(line);
-    ASSERT_EQ(all.size(), 3u);
+    ASSERT_EQ(all.size(), 4u);
     EXPECT_TRUE(all[0].starts_with(files[0] + ",120,"));
     EXPECT_EQ(all[1], "/nonexistent.zlk,\" Program Error: File not found RadingTheFile \"");
     EXPECT_TRUE(all[2].starts_with(files[2] + ",400,"));
     EXPECT_NE(all[2].find(",YES,"), std::string::npos);
+    EXPECT_EQ(all[3], "'=nonexistent.zlk,\" Program Error: File not found RadingTheFile \"");
   }
 }
 
@@ -302,6 +303,60 @@ TEST(InventoryTable, ExportThenBatchGivesTheResultsOfTheFiles) {
   EXPECT_TRUE(linesOf(exported.output)[1].starts_with("Sample 1: Elk Creek crossing,"));
 }
 
+// Texts that a spreadsheet would take for formulas reach neither the exported table nor the
+// results as formulas, and the table still gives the results of the files.
+TEST(InventoryTable, TextsLikeFormulasAreWrittenSafelyAndTheResultsStayThoseOfTheFiles) {
+  std::string project = fileText(kSamples + "sample1.zlk");
+  project.replace(0, project.find(',', project.find(',') + 1),
+                  "\"=HYPERLINK('http://example.com','x')\",\"@Sta 104+50\"");
+  const std::string file = writtenFile("formula-name.zlk", project);
+  const CommandResult exported = runCommand({"export-table", file});
+  ASSERT_EQ(exported.status, 0) << exported.errors;
+  EXPECT_TRUE(linesOf(exported.output)[1].starts_with(
+      "\"'=HYPERLINK('http://example.com','x')\",'@Sta 104+50,3/14/2005,100,400,"));
+  const std::string table = writtenFile("formula-name.csv", exported.output);
+  const CommandResult fromTable = runCommand({"batch", "--table", table});
+  ASSERT_EQ(fromTable.status, 0) << fromTable.errors;
+  const std::string fileLine = linesOf(runCommand({"batch", file}).output).at(0);
+  EXPECT_EQ(linesOf(fromTable.output).at(1), "2,\"'=HYPERLINK('http://example.com','x')\"," +
+                                                 fileLine.substr(file.size() + 1) + ",");
+}
+
+// A table saved by a spreadsheet of a locale that writes decimal commas: semicolons between
+// the columns, a value with a decimal comma, another with a unit, and a column of notes. Each
+// row that cannot be read names its column and value; the notes are left out with a warning.
+TEST(InventoryTable, ATableFromAnotherLocaleSaysWhatItCannotRead) {
+  const std::vector<std::string> lines = linesOf(
+      runCommand({"export-table", kSamples + "sample1.zlk", kSamples + "sample2.zlk"}).output);
+  ASSERT_EQ(lines.size(), 3u);
+  // The one comma inside a text: the quoted inlet name of sample 1.
+  const std::string inlet = "\"Wingwall, 1.5:1 Bevel (18-34 deg. Flare)\"";
+  std::string table = "Notes;";
+  for (const std::string& line : lines) {
+    std::string fields = line;
+    const std::size_t inletAt = fields.find(inlet);
+    std::replace(fields.begin(), fields.end(), ',', ';');
+    if (inletAt != std::string::npos) fields.replace(inletAt, inlet.size(), inlet);
+    table += fields + "\r\n" + (&line == &lines.back() ? "" : "see file;");
+  }
+  table.replace(table.find(";0.045;"), 7, ";\"0,045\";");
+  table = writtenFile("semicolons.csv", table);
+  const CommandResult result = runCommand({"batch", "--table", table});
+  ASSERT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.errors, "zelk-cli: " + table +
+                               ": line 1: warning: column 1 (Notes) is no item of a project file; "
+                               "it is left out\n");
+  const std::vector<std::string> results = linesOf(result.output);
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_EQ(results[1],
+            "2,Sample 1: Elk Creek crossing,,,,,,,,,,,\"Type mismatch in column TWRough: "
+            "\"\"0,045\"\" is not a number (write numbers with a decimal point, without thousands "
+            "separators or units)\"");
+  const std::string sample2 = linesOf(runCommand({"batch", kSamples + "sample2.zlk"}).output)[0];
+  EXPECT_EQ(results[2],
+            "3,Sample 2: Pine Hollow road," + sample2.substr(sample2.find(',') + 1) + ",");
+}
+
 TEST(InventoryTable, ARowThatFailsDoesNotStopTheOthers) {
   const CommandResult exported =
       runCommand({"export-table", kSamples + "sample1.zlk", kSamples + "sample2.zlk"});
@@ -319,10 +374,10 @@ TEST(InventoryTable, ARowThatFailsDoesNotStopTheOthers) {
   const std::vector<std::string> results = linesOf(fileText(out));
   ASSERT_EQ(results.size(), 4u);
   EXPECT_TRUE(results[1].starts_with("2,Sample 1: Elk Creek crossing,400,")) << results[1];
-  EXPECT_EQ(
-      results[2],
-      "3,Sample 1: Elk Creek crossing,,,,,,,,,,,\" Program Error: Type mismatch RadingTheFile "
-      "\"");
+  EXPECT_EQ(results[2],
+            "3,Sample 1: Elk Creek crossing,,,,,,,,,,,\"Type mismatch in column DesDischarge: "
+            "\"\"4OO\"\" is not a number (write numbers with a decimal point, without thousands "
+            "separators or units)\"");
   EXPECT_TRUE(results[3].starts_with("5,Sample 2: Pine Hollow road,120,")) << results[3];
 }
 
@@ -553,36 +608,86 @@ int statusInChild(const std::string& outputPath, const std::string& errorsPath,
   return WEXITSTATUS(status);
 }
 
-// What main does: the command, then its output through printResult.
-int zelkCli(const std::vector<std::string>& arguments) {
-  return printResult(runCommand(arguments));
-}
+// What main does.
+int zelkCli(const std::vector<std::string>& arguments) { return runAndPrint(arguments); }
 
 struct StandardOutputCase {
   const char* name;
   const char* output;    // where standard output goes
   rlim_t fileSizeLimit;  // 0: none
+  bool isBatch;          // a batch, which writes as it goes; or an export
 };
 
 class StandardOutput : public ::testing::TestWithParam<StandardOutputCase> {};
 
-// An export cut short (a full disk, a file-size limit) is a failure with a message, never
-// status 0.
+// An export or a batch cut short (a full disk, a file-size limit) is a failure with a
+// message, never status 0.
 TEST_P(StandardOutput, AFailedWriteIsAFailureWithAMessage) {
   const std::string output =
       std::string(GetParam().output).empty() ? ::testing::TempDir() + "cut.csv" : GetParam().output;
   const std::string errors = ::testing::TempDir() + "standard-output.err";
-  const int status = statusInChild(output, errors, GetParam().fileSizeLimit, [] {
-    return zelkCli({"export-table", kSamples + "sample1.zlk", kSamples + "sample2.zlk"});
-  });
+  std::vector<std::string> arguments = {"export-table", kSamples + "sample1.zlk",
+                                        kSamples + "sample2.zlk"};
+  if (GetParam().isBatch) {
+    arguments = {"batch", "--jobs", "2"};
+    arguments.insert(arguments.end(), 2000, kSamples + "sample2.zlk");
+  }
+  const int status =
+      statusInChild(output, errors, GetParam().fileSizeLimit, [&] { return zelkCli(arguments); });
   EXPECT_EQ(status, kExitFailed);
   EXPECT_EQ(fileText(errors), "zelk-cli: cannot write standard output: Disk full\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, StandardOutput,
-                         ::testing::Values(StandardOutputCase{"DevFull", "/dev/full", 0},
-                                           StandardOutputCase{"FileSizeLimit", "", 300}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, StandardOutput,
+    ::testing::Values(StandardOutputCase{"DevFull", "/dev/full", 0, false},
+                      StandardOutputCase{"FileSizeLimit", "", 300, false},
+                      StandardOutputCase{"BatchToDevFull", "/dev/full", 0, true},
+                      StandardOutputCase{"BatchAtAFileSizeLimit", "", 100000, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Under an address-space limit far below what a large table takes whole, batch --table reads
+// the table in a stream and writes each result as it is done: every row comes out. The rows
+// carry long texts (the form keeps up to 32,767 characters), so that the table is large but
+// its analyses few; a line of thirty million empty fields is passed over as an empty row.
+TEST(InventoryTable, ALargeTableIsAnalysedInLittleMemory) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
+  const std::vector<std::string> exported =
+      linesOf(runCommand({"export-table", kSamples + "sample1.zlk"}).output);
+  ASSERT_EQ(exported.size(), 2u);
+  const std::string name(30000, 'N');
+  std::string row = exported[1];
+  row.replace(0, row.find(',', row.find(',') + 1), name + "," + std::string(30000, 'S'));
+  const int rows = 1700;  // about 100 MB
+  const std::string table = ::testing::TempDir() + "large-inventory.csv";
+  {
+    std::ofstream out(table, std::ios::binary);
+    out << exported[0] << "\n";
+    for (int i = 0; i < rows; ++i) {
+      out << row << "\n";
+      if (i == rows / 2) out << std::string(30'000'000, ',') << "\n";
+    }
+  }
+  const std::string output = ::testing::TempDir() + "large-inventory-results.csv";
+  const std::string errors = ::testing::TempDir() + "large-inventory.err";
+  const int status = statusInChild(output, errors, 0, [&] {
+    const rlimit limit{addressSpaceInUse() + (256u << 20), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+    return zelkCli({"batch", "--table", table, "--jobs", "2"});
+  });
+  std::filesystem::remove(table);
+  EXPECT_EQ(status, 0) << fileText(errors);
+  const std::string results = fileText(output);
+  std::filesystem::remove(output);
+  const std::string sample1 = linesOf(runCommand({"batch", kSamples + "sample1.zlk"}).output)[0];
+  const std::string analysed = sample1.substr(sample1.find(',') + 1) + ",";
+  const std::vector<std::string> lines = linesOf(results);
+  ASSERT_EQ(lines.size(), rows + 1u);
+  for (int i = 0; i < rows; ++i) {
+    const int line = i + 2 + (i > rows / 2 ? 1 : 0);
+    ASSERT_EQ(lines[i + 1], std::to_string(line) + "," + name + "," + analysed) << "row " << i;
+  }
+}
 
 TEST(StandardOutput, AWholeOutputExitsWithTheCommandsStatus) {
   const std::string output = ::testing::TempDir() + "whole.json";

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelk::files {
@@ -115,6 +117,79 @@ TEST(CsvTable, WrittenFieldsReadBackAsTheyWere) {
   const std::vector<CsvRow> rows = readCsvTable(csvLine(header) + csvLine(texts));
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1].fields, texts);
+}
+
+struct SeparatorCase {
+  const char* name;
+  std::string bytes;
+  char separator;
+};
+
+class FindsTheSeparator : public ::testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(FindsTheSeparator, FromTheHeader) {
+  BytesInMemory source(GetParam().bytes);
+  EXPECT_EQ(columnSeparator(source), GetParam().separator);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, FindsTheSeparator,
+    ::testing::Values(SeparatorCase{"Commas", "a,b;c\n1,2\n", ','},
+                      SeparatorCase{"Semicolons", "a;b;c\n\"0,5\";2;3\n", ';'},
+                      SeparatorCase{"Tabs", "a\tb\tc\n", '\t'},
+                      SeparatorCase{"CommaInsideQuotesIsNoSeparator", "\"a,b\";c\n", ';'},
+                      SeparatorCase{"MoreTabsThanSemicolons", "a;x\tb\tc\n", '\t'},
+                      SeparatorCase{"AfterEmptyLinesAndAMark",
+                                    "\xEF\xBB\xBF\r\n;;;\r\n \"\" ;\r\nName;Size\r\n", ';'},
+                      SeparatorCase{"OneColumn", "Name|Size\n1|2\n", ','},
+                      SeparatorCase{"Nothing", "", ','}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A semicolon-separated table reads as the comma-separated one, and a field longer than the
+// reader keeps is handed over cut, with its length told; a column given 0 is passed over.
+TEST(CsvReader, OtherSeparatorsAndFieldsKeptInPart) {
+  BytesInMemory source("Name;Size;Note\r\n\"Elk; north\";0,5;\r\nlong name here;7;x\r\n");
+  CsvReader reader(source, ';');
+  std::vector<std::pair<std::int64_t, std::string>> fields;
+  std::vector<bool> cut;
+  const auto keep = [](std::int64_t column) { return column == 3 ? std::size_t{0} : 9; };
+  const auto visit = [&](const CsvReader::Field& field) {
+    fields.emplace_back(field.column, field.text);
+    cut.push_back(field.isCut);
+  };
+  ASSERT_TRUE(reader.nextRecord(keep, visit));
+  reader.expectColumns(reader.fieldCount());
+  ASSERT_TRUE(reader.nextRecord(keep, visit));
+  EXPECT_EQ(reader.line(), 2);
+  ASSERT_TRUE(reader.nextRecord(keep, visit));
+  EXPECT_EQ(reader.fieldCount(), 3);
+  EXPECT_FALSE(reader.nextRecord(keep, visit));
+  const std::vector<std::pair<std::int64_t, std::string>> expected = {
+      {1, "Name"}, {2, "Size"}, {1, "Elk; nort"}, {2, "0,5"}, {1, "long name"}, {2, "7"}};
+  EXPECT_EQ(fields, expected);
+  EXPECT_EQ(cut, (std::vector<bool>{false, false, true, false, true, false}));
+}
+
+// Texts that a spreadsheet would take for formulas get an apostrophe in front, as does a text
+// that begins with one, so that reading takes it off again; other texts stay as they are.
+TEST(CsvTable, TextsASpreadsheetWouldTakeForFormulasAreWrittenSafely) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"=HYPERLINK(\"http://x\",\"y\")", "'=HYPERLINK(\"http://x\",\"y\")"},
+      {"+1", "'+1"},
+      {"-3.5", "'-3.5"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tx", "'\tx"},
+      {"\rx", "'\rx"},
+      {"'quoted'", "''quoted'"},
+      {"Elk Creek = 2", "Elk Creek = 2"},
+      {" =1", " =1"},
+      {"", ""}};
+  for (const auto& [text, safe] : cases) {
+    EXPECT_EQ(spreadsheetSafeText(text), safe) << text;
+    EXPECT_EQ(textOfCell(safe), text) << text;
+    const std::vector<CsvRow> rows = readCsvTable("a,b\n" + csvTextField(text) + ",x\n");
+    EXPECT_EQ(textOfCell(rows.back().fields.front()), text) << text;
+  }
 }
 
 }  // namespace

@@ -196,9 +196,9 @@ TEST_P(RefusesHeaders, NamingTheColumn) {
 INSTANTIATE_TEST_SUITE_P(
     Columns, RefusesHeaders,
     ::testing::Values(
-        HeaderFault{"Unknown", "DesDischarge", "DesignQ", 5,
-                    "line 1, column 5: unknown column 'DesignQ' (the columns are named after "
-                    "the items of the project file, as zelk-cli export-table writes them)"},
+        HeaderFault{"MissingBesideALeftOutColumn", "DesDischarge", "DesignQ", 0,
+                    "line 1: the column DesDischarge is missing; column 5 (DesignQ) is no item "
+                    "of a project file"},
         HeaderFault{"GivenTwice", "", "desdischarge", 72,
                     "line 1, column 72: the column DesDischarge is given twice (also in column "
                     "5)"},
@@ -207,6 +207,191 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 1: the column IrrSta4 is missing (the irregular channel columns go "
                     "all together or not at all)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The columns of the example box with one cell of its row changed.
+std::vector<std::vector<std::string>> exampleWith(const std::string& column,
+                                                  const std::string& cell) {
+  auto columns = columnsOf(inventoryHeader() + inventoryLine(readText(kExampleBox)));
+  for (auto& each : columns) {
+    if (each[0] == column) each[1] = cell;
+  }
+  return columns;
+}
+
+// A column that is no item of a project file is left out and named in a warning (long names
+// shortened); the rows read as without it.
+TEST(InventoryTable, ColumnsThatAreNoItemsAreLeftOutWithAWarning) {
+  const std::string plain = tableOfColumns(exampleWith("DesDischarge", "300"));
+  const auto withColumns = [&](const std::vector<std::string>& names) {
+    auto columns = columnsOf(plain);
+    for (const std::string& name : names) columns.push_back({name, "=1+1"});
+    return tableOfColumns(columns);
+  };
+  const std::string table = withColumns({"Notes", "Owner", ""});
+  BytesInMemory source(table);
+  InventoryReader reader(source);
+  EXPECT_EQ(reader.warning(),
+            "line 1: warning: column 72 (Notes), column 73 (Owner) are no items of a project "
+            "file; they are left out");
+  EXPECT_EQ(reader.rowCount(), 1);
+  InventoryRow row;
+  ASSERT_TRUE(reader.next(row));
+  EXPECT_EQ(row.projectText, readInventoryTable(plain).front().projectText);
+  EXPECT_FALSE(reader.next(row));
+
+  const std::string longName(10 * 1024 * 1024, 'N');
+  const std::string manyColumns = withColumns({"A", "B", "C", "D", "E", "F", longName});
+  BytesInMemory many(manyColumns);
+  EXPECT_EQ(InventoryReader(many).warning(),
+            "line 1: warning: column 72 (A), column 73 (B), column 74 (C), column 75 (D), column "
+            "76 (E) and 2 more are no items of a project file; they are left out");
+  const std::string oneColumn = withColumns({longName});
+  BytesInMemory one(oneColumn);
+  EXPECT_EQ(InventoryReader(one).warning(),
+            "line 1: warning: column 72 (" + std::string(40, 'N') +
+                "...) is no item of a project file; it is left out");
+  // A fault in that column names it as shortly.
+  try {
+    readInventoryTable(oneColumn.substr(0, oneColumn.size() - 1) + "\"\n");
+    FAIL() << "read";
+  } catch (const TableError& error) {
+    EXPECT_STREQ(error.what(), ("line 2, column 72 (" + std::string(40, 'N') +
+                                "...): a double quote inside a field that does not start with "
+                                "one (put the field in double quotes and write each quote "
+                                "inside it twice)")
+                                   .c_str());
+  }
+}
+
+// A header whose names are not separated by a separator the reader knows is said to be so,
+// however long it is.
+TEST(InventoryTable, AHeaderOfOneUnknownColumnIsAnotherSeparator) {
+  std::string table = tableOfColumns(exampleWith("DesDischarge", "300"));
+  std::replace(table.begin(), table.end(), ',', '|');
+  try {
+    readInventoryTable(table);
+    FAIL() << "read";
+  } catch (const TableError& error) {
+    EXPECT_STREQ(error.what(),
+                 "line 1: the header is one column, \"ProjectName|StationText|DateText|MinDisc...\""
+                 ", that is no item of a project file (the columns of an inventory table are "
+                 "separated by commas, or by semicolons or tabs)");
+  }
+}
+
+// Semicolons or tabs between the columns, as spreadsheets in many locales save CSV, read as
+// commas do.
+TEST(InventoryTable, SemicolonsAndTabsSeparateColumnsAsCommasDo) {
+  const std::string table =
+      inventoryHeader() + inventoryLine(awkwardProject()) + inventoryLine(readText(kExampleBox));
+  const std::vector<InventoryRow> commas = readInventoryTable(table);
+  for (const char separator : {';', '\t'}) {
+    std::string other;
+    for (const CsvRow& row : readCsvTable(table)) {
+      for (std::size_t i = 0; i < row.fields.size(); ++i) {
+        const std::string& field = row.fields[i];
+        other += (i > 0 ? std::string(1, separator) : "") +
+                 (field.find_first_of(";\t\"") == std::string::npos ? field : csvField(field));
+      }
+      other += "\r\n";
+    }
+    const std::vector<InventoryRow> rows = readInventoryTable(other);
+    ASSERT_EQ(rows.size(), commas.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i].projectText, commas[i].projectText);
+      EXPECT_EQ(problemOfRow(rows[i]), "");
+    }
+  }
+}
+
+struct CellCase {
+  const char* name;
+  const char* column;
+  std::string cell;
+  std::string problem;         // "" for a row that reads
+  const char* twOption = "2";  // "3" reads the irregular channel's items
+};
+
+class CellsThatAreNoNumbers : public ::testing::TestWithParam<CellCase> {};
+
+// A value the project file reader cannot take makes its row fail with a message that names
+// the column and the value; the next row reads.
+TEST_P(CellsThatAreNoNumbers, NameTheColumnAndTheValue) {
+  const CellCase& c = GetParam();
+  auto columns = exampleWith(c.column, c.cell);
+  for (auto& column : columns) {
+    if (column[0] == "TWOption") column[1] = c.twOption;
+    column.push_back(column[1]);
+  }
+  for (auto& column : columns) {
+    if (column[0] == c.column) column[2] = "";
+  }
+  const std::vector<InventoryRow> rows = readInventoryTable(tableOfColumns(columns));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(problemOfRow(rows[0]), c.problem);
+  EXPECT_EQ(problemOfRow(rows[1]), "");
+  EXPECT_EQ(rows[0].projectName, "Culvert A");
+}
+
+const std::string kNotANumber =
+    "\" is not a number (write numbers with a decimal point, without thousands separators or "
+    "units)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CellsThatAreNoNumbers,
+    ::testing::Values(
+        CellCase{"DecimalComma", "TWRough", "0,045",
+                 "Type mismatch in column TWRough: \"0,045" + kNotANumber},
+        CellCase{"ThousandsSeparator", "DesDischarge", "1,200",
+                 "Type mismatch in column DesDischarge: \"1,200" + kNotANumber},
+        CellCase{"Unit", "Diameter", " 5 ft ",
+                 "Type mismatch in column Diameter: \"5 ft" + kNotANumber},
+        CellCase{"UnitOutsideLatin1", "Span", "6\xE2\x80\xB2",  // a prime
+                 "Type mismatch in column Span: \"6?" + kNotANumber},
+        CellCase{"ApostropheBeforeANumber", "Rise", "'4",
+                 "Type mismatch in column Rise: \"'4" + kNotANumber},
+        CellCase{"LongValueShortened", "OutletN", std::string(30, '1') + " and more text",
+                 "Type mismatch in column OutletN: \"" + std::string(30, '1') + " and more ..." +
+                     kNotANumber},
+        CellCase{
+            "LongerThanANumberCanBe", "BarrelN", "0." + std::string(2000, '0'),
+            "Type mismatch in column BarrelN: \"0." + std::string(38, '0') + "..." + kNotANumber},
+        CellCase{"WholeNumberOutOfRange", "IrrCount", "40000",
+                 "Overflow in column IrrCount: \"40000\" is out of range (a whole number from "
+                 "-32768 to 32767)",
+                 "3"},
+        CellCase{"BeyondASingle", "DesDischarge", "-1e39",
+                 "Overflow in column DesDischarge: \"-1e39\" is out of range (a number from "
+                 "-3.4E+38 to 3.4E+38)"},
+        CellCase{"IrregularCellNotRead", "IrrSta1", "abc", ""},
+        CellCase{"IrregularCellRead", "IrrSta1", "abc",
+                 "Type mismatch in column IrrSta1: \"abc" + kNotANumber, "3"},
+        CellCase{"LongIrregularCellNotRead", "IrrSta1", std::string(5000, '1'), ""},
+        CellCase{
+            "LongIrregularCellRead", "IrrElev2", "0." + std::string(5000, '0'),
+            "Type mismatch in column IrrElev2: \"0." + std::string(38, '0') + "..." + kNotANumber,
+            "3"},
+        CellCase{"Empty", "TWRough", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Texts that a spreadsheet would take for formulas are exported with an apostrophe in front
+// and read back without it; numbers, negative ones too, are written as they are.
+TEST(InventoryTable, TextsAreExportedSafeFromSpreadsheetsAndReadBack) {
+  ProjectRecord r = readText(kExampleBox);
+  r.ProjectName = "=HYPERLINK('http://example.com','x')";
+  r.StationText = "'Sta 12+50";
+  r.DateText = "-3/14/2005";
+  r.InletElev = -3.5f;
+  const std::string line = inventoryLine(r);
+  EXPECT_TRUE(
+      line.starts_with("\"'=HYPERLINK('http://example.com','x')\",''Sta 12+50,'-3/14/2005,"))
+      << line;
+  EXPECT_NE(line.find(",-3.5,"), std::string::npos) << line;
+  const std::vector<InventoryRow> rows = readInventoryTable(inventoryHeader() + line);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].projectName, r.ProjectName);
+  EXPECT_EQ(projectFileItemTexts(readText(rows[0].projectText)), projectFileItemTexts(r));
+}
 
 }  // namespace
 }  // namespace zelk::files

@@ -49,6 +49,24 @@ class InventoryExample(TempFolderTest):
         self.assertIn("txtDesDischarge", rows[4]["message"])
         self.assertEqual(rows[4]["file"], "")
 
+    def test_texts_like_formulas_are_written_safely(self) -> None:
+        with open(INVENTORY, newline="", encoding="utf-8") as file:
+            sample = next(csv.DictReader(file))
+        ids = ["=HYPERLINK(\"http://example.com\")", "-7", "@x", "'quoted", "plain"]
+        inventory = self.path("inventory.csv")
+        with open(inventory, "w", newline="", encoding="utf-8") as file:
+            writer = csv.DictWriter(file, fieldnames=list(sample))
+            writer.writeheader()
+            for culvert in ids:
+                writer.writerow({**sample, "id": culvert})
+        rows = self.analyse(inventory)
+        self.assertEqual(
+            [row["id"] for row in rows],
+            ["'=HYPERLINK(\"http://example.com\")", "'-7", "'@x", "''quoted", "plain"],
+        )
+        self.assertEqual([row["status"] for row in rows], ["ok"] * len(ids))
+        self.assertEqual(rows[0]["headwater_depth_ft"], rows[4]["headwater_depth_ft"])
+
     def test_every_row_has_a_project_file_of_its_own(self) -> None:
         # Sample 1 at a different design discharge in each row, under ids that name the same
         # file when taken as they are: "2" beside the second row's number, an id twice, a path.

@@ -189,5 +189,37 @@ class BatchesThatStop(TempFolderTest):
             done.stdout, (b"300 True\n", b"not enough memory to go on with the batch\n")
         )
 
+    @unittest.skipIf("ASAN_OPTIONS" in os.environ, "the sanitizer keeps freed memory a while")
+    def test_a_batch_holds_little_more_than_what_it_returns(self) -> None:
+        # The peak memory of a batch of 3,000 files, beyond what one of 20 took, against the
+        # size of the objects it returns: each object is made as its run ends, and nothing
+        # else of the run stays (the whole result of every run, held to the end, took three
+        # times as much).
+        script = (
+            "import resource, sys, zelk\n"
+            "def size(value, seen):\n"
+            "    if id(value) in seen:\n"
+            "        return 0\n"
+            "    seen.add(id(value))\n"
+            "    inside = value.items() if isinstance(value, dict) else []\n"
+            "    parts = [p for pair in inside for p in pair]\n"
+            "    parts += value if isinstance(value, list) else []\n"
+            "    return sys.getsizeof(value) + sum(size(part, seen) for part in parts)\n"
+            "paths = sys.argv[1:] * 1500\n"
+            "zelk.batch(paths[:20], jobs=2)\n"
+            "before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss\n"
+            "results = zelk.batch(paths, jobs=2)\n"
+            "grown = (resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before) * 1024\n"
+            "print(len(results), round(grown / size(results, set()), 2))\n"
+        )
+        done = subprocess.run(
+            [sys.executable, "-c", script, SAMPLE1, SAMPLE2], capture_output=True, check=False
+        )
+        self.assertEqual(done.returncode, 0, done.stderr)
+        count, ratio = done.stdout.split()
+        self.assertEqual(count, b"3000")
+        self.assertLess(float(ratio), 1.6)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -112,6 +113,86 @@ TEST(ForEachInFreshSession, StopsWhenAskedToStop) {
   never.stopRequested = [] { return false; };
   EXPECT_TRUE(forEachInFreshSession(100, 2, "", unstopped.work(), never));
   EXPECT_TRUE(unstopped.eachOnce());
+}
+
+// Projects are written in the order read, while the other threads go on past a long run, and
+// no more than the batch's slots are ever between read and write.
+TEST(ForEachInOrder, WritesInTheOrderReadHoldingNoMoreThanItsSlots) {
+  constexpr int kJobs = 3;
+  const std::size_t slots = orderedBatchSlots(kJobs);
+  for (int allowed : {2, 3}) {
+    SCOPED_TRACE(testing::Message() << allowed << " threads");
+    int next = 0;
+    std::size_t reads = 0;
+    std::size_t mostBetween = 0;
+    std::vector<int> written;
+    std::mutex mutex;
+    std::condition_variable othersRun;
+    std::size_t runs = 0;
+    const auto read = [&](int& project) {
+      if (next == 1000) return false;
+      project = next++;
+      mostBetween = std::max(mostBetween, ++reads - written.size());
+      return true;
+    };
+    // The first project waits until as many others have run as the slots leave room for.
+    const auto run = [&](const int& project, form::Session&) {
+      std::unique_lock<std::mutex> lock(mutex);
+      if (project == 0) {
+        othersRun.wait(lock, [&] { return runs == slots - 1; });
+      } else {
+        ++runs;
+        othersRun.notify_all();
+      }
+      return project * 2;
+    };
+    const auto write = [&](const int& result) { written.push_back(result); };
+    EXPECT_TRUE((forEachInOrder<int, int>(kJobs, "", read, run, write, startingOnly(allowed))));
+    ASSERT_EQ(written.size(), 1000u);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(written[static_cast<std::size_t>(i)], 2 * i);
+    EXPECT_EQ(mostBetween, slots);
+  }
+}
+
+// An exception of any step stops the batch and reaches the caller; what was written before it
+// stays written, in order. A request to stop ends an endless batch.
+TEST(ForEachInOrder, AFailureOrAStopEndsTheBatch) {
+  enum class Step { Read, Run, Write };
+  for (const Step failing : {Step::Read, Step::Run, Step::Write}) {
+    for (int allowed : {0, 3}) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(failing) << ", " << allowed);
+      std::size_t next = 0;
+      std::vector<std::size_t> written;
+      const auto read = [&](std::size_t& project) {
+        if (failing == Step::Read && next == 50) throw std::runtime_error("read");
+        project = next++;
+        return true;
+      };
+      const auto run = [&](const std::size_t& project, form::Session&) {
+        if (failing == Step::Run && project == 50) throw std::bad_alloc();
+        return project;
+      };
+      const auto write = [&](const std::size_t& result) {
+        if (failing == Step::Write && result == 50) throw std::runtime_error("write");
+        written.push_back(result);
+      };
+      try {
+        forEachInOrder<std::size_t, std::size_t>(3, "", read, run, write, startingOnly(allowed));
+        ADD_FAILURE() << "no failure";
+      } catch (const std::exception&) {
+      }
+      ASSERT_LE(written.size(), 50u);
+      for (std::size_t i = 0; i < written.size(); ++i) EXPECT_EQ(written[i], i);
+    }
+  }
+  BatchControl stop = startingOnly(2);
+  stop.stopRequested = [] { return true; };
+  const auto endless = [](int& project) {
+    project = 0;
+    return true;
+  };
+  EXPECT_FALSE((forEachInOrder<int, int>(
+      2, "", endless, [](const int&, form::Session&) { return 0; }, [](const int&) {}, stop)));
 }
 
 }  // namespace
