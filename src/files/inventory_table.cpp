@@ -233,7 +233,7 @@ std::optional<TableError> InventoryReader::readHeader(CsvReader& reader) {
   const std::vector<ProjectFileItem>& items = projectFileItems();
   std::vector<std::int64_t> columnOfItem(items.size(), 0);
   constexpr std::size_t kListed = 5;
-  std::vector<std::string> leftOut;  // the first few columns that are no item
+  std::vector<std::string> leftOut;  // the first few columns that are not items
   std::int64_t leftOutCount = 0;
   std::string firstName;
   std::optional<TableError> fault;
@@ -282,8 +282,8 @@ std::optional<TableError> InventoryReader::readHeader(CsvReader& reader) {
     }
     const auto unnamed = leftOutCount - static_cast<std::int64_t>(leftOut.size());
     if (unnamed > 0) leftOutText += " and " + std::to_string(unnamed) + " more";
-    leftOutText +=
-        leftOutCount == 1 ? " is no item of a project file" : " are no items of a project file";
+    leftOutText += leftOutCount == 1 ? " is not an item of the project file"
+                                     : " are not items of the project file";
     m_warning = "line " + std::to_string(headerLine) + ": warning: " + leftOutText +
                 (leftOutCount == 1 ? "; it is left out" : "; they are left out");
   }
@@ -293,7 +293,7 @@ std::optional<TableError> InventoryReader::readHeader(CsvReader& reader) {
   if (m_columns == 1 && leftOutCount == 1) {
     throw TableError(headerLine, 0, {},
                      "the header is one column, \"" + firstName +
-                         "\", that is no item of a project file (the columns of an inventory "
+                         "\", that is not an item of the project file (the columns of an inventory "
                          "table are separated by commas, or by semicolons or tabs)");
   }
   const bool hasIrregular = std::any_of(items.begin(), items.end(), [&](const auto& i) {

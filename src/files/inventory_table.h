@@ -61,7 +61,7 @@ class InventoryReader {
   explicit InventoryReader(ByteSource& source);
   ~InventoryReader();
 
-  // The columns left out as no item of a project file, as a warning that names the first
+  // The columns left out as not items of the project file, as a warning that names the first
   // few ("line 1: warning: ..."); empty when there is none.
   const std::string& warning() const { return m_warning; }
   // The number of rows (empty lines and rows of empty cells left out).

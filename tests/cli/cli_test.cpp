@@ -343,9 +343,10 @@ TEST(InventoryTable, ATableFromAnotherLocaleSaysWhatItCannotRead) {
   table = writtenFile("semicolons.csv", table);
   const CommandResult result = runCommand({"batch", "--table", table});
   ASSERT_EQ(result.status, 0) << result.errors;
-  EXPECT_EQ(result.errors, "zelk-cli: " + table +
-                               ": line 1: warning: column 1 (Notes) is no item of a project file; "
-                               "it is left out\n");
+  EXPECT_EQ(result.errors,
+            "zelk-cli: " + table +
+                ": line 1: warning: column 1 (Notes) is not an item of the project file; "
+                "it is left out\n");
   const std::vector<std::string> results = linesOf(result.output);
   ASSERT_EQ(results.size(), 3u);
   EXPECT_EQ(results[1],

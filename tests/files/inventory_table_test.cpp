@@ -197,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
     Columns, RefusesHeaders,
     ::testing::Values(
         HeaderFault{"MissingBesideALeftOutColumn", "DesDischarge", "DesignQ", 0,
-                    "line 1: the column DesDischarge is missing; column 5 (DesignQ) is no item "
-                    "of a project file"},
+                    "line 1: the column DesDischarge is missing; column 5 (DesignQ) is not an "
+                    "item of the project file"},
         HeaderFault{"GivenTwice", "", "desdischarge", 72,
                     "line 1, column 72: the column DesDischarge is given twice (also in column "
                     "5)"},
@@ -218,7 +218,7 @@ std::vector<std::vector<std::string>> exampleWith(const std::string& column,
   return columns;
 }
 
-// A column that is no item of a project file is left out and named in a warning (long names
+// A column that is not an item of the project file is left out and named in a warning (long names
 // shortened); the rows read as without it.
 TEST(InventoryTable, ColumnsThatAreNoItemsAreLeftOutWithAWarning) {
   const std::string plain = tableOfColumns(exampleWith("DesDischarge", "300"));
@@ -231,8 +231,8 @@ TEST(InventoryTable, ColumnsThatAreNoItemsAreLeftOutWithAWarning) {
   BytesInMemory source(table);
   InventoryReader reader(source);
   EXPECT_EQ(reader.warning(),
-            "line 1: warning: column 72 (Notes), column 73 (Owner) are no items of a project "
-            "file; they are left out");
+            "line 1: warning: column 72 (Notes), column 73 (Owner) are not items of the "
+            "project file; they are left out");
   EXPECT_EQ(reader.rowCount(), 1);
   InventoryRow row;
   ASSERT_TRUE(reader.next(row));
@@ -244,12 +244,12 @@ TEST(InventoryTable, ColumnsThatAreNoItemsAreLeftOutWithAWarning) {
   BytesInMemory many(manyColumns);
   EXPECT_EQ(InventoryReader(many).warning(),
             "line 1: warning: column 72 (A), column 73 (B), column 74 (C), column 75 (D), column "
-            "76 (E) and 2 more are no items of a project file; they are left out");
+            "76 (E) and 2 more are not items of the project file; they are left out");
   const std::string oneColumn = withColumns({longName});
   BytesInMemory one(oneColumn);
   EXPECT_EQ(InventoryReader(one).warning(),
             "line 1: warning: column 72 (" + std::string(40, 'N') +
-                "...) is no item of a project file; it is left out");
+                "...) is not an item of the project file; it is left out");
   // A fault in that column names it as shortly.
   try {
     readInventoryTable(oneColumn.substr(0, oneColumn.size() - 1) + "\"\n");
@@ -274,7 +274,7 @@ TEST(InventoryTable, AHeaderOfOneUnknownColumnIsAnotherSeparator) {
   } catch (const TableError& error) {
     EXPECT_STREQ(error.what(),
                  "line 1: the header is one column, \"ProjectName|StationText|DateText|MinDisc...\""
-                 ", that is no item of a project file (the columns of an inventory table are "
+                 ", that is not an item of the project file (the columns of an inventory table are "
                  "separated by commas, or by semicolons or tabs)");
   }
 }
