@@ -26,6 +26,7 @@
 
 #include "form/input/key_rules.h"
 #include "form/session.h"
+#include "gui/form_look.h"
 #include "gui/input/clickable_label.h"
 #include "gui/input/field_text.h"
 #include "gui/input/irregular_channel_window.h"
@@ -42,7 +43,6 @@ namespace {
 
 const QColor kFormGrey(192, 192, 192);
 const QColor kLightBlue(155, 200, 240);
-const QColor kGreyedText(120, 120, 120);
 
 constexpr int kIndent = 18;  // channel and barrel fields under the option they belong to
 
@@ -51,7 +51,7 @@ QColor fieldColour(form::FieldColour colour) {
     case form::FieldColour::Grey:
       return kFormGrey;
     case form::FieldColour::ButtonFace:
-      return QApplication::palette().color(QPalette::Active, QPalette::Button);
+      return buttonFaceColour();
     case form::FieldColour::LightBlue:
       return kLightBlue;
     case form::FieldColour::White:
@@ -128,15 +128,7 @@ InputWindow::InputWindow(form::Session& session, Platform& platform, QWidget* pa
   setObjectName(QStringLiteral("frmStart"));
   m_files.projectReplaced = [this] { refresh(); };
   setAcceptDrops(true);
-  // A grey form whose greyed captions stay readable on it.
-  QPalette grey = palette();
-  grey.setColor(QPalette::Window, kFormGrey);
-  for (const QPalette::ColorRole role :
-       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-    grey.setColor(QPalette::Disabled, role, kGreyedText);
-  }
-  setPalette(grey);
-  setAutoFillBackground(true);
+  applyFormLook(*this);
 
   buildMenus();
   auto* central = new QWidget(this);

@@ -15,6 +15,7 @@
 #include "form/results/shown_values.h"
 #include "form/session.h"
 #include "gui/input/clickable_label.h"
+#include "gui/form_look.h"
 #include "gui/input/picture_button.h"
 #include "gui/menu_items.h"
 #include "gui/platform/platform.h"

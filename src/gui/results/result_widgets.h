@@ -11,10 +11,6 @@ class QWidget;
 
 namespace zelk::gui {
 
-// The look the result windows share with the input form: a grey form on which greyed
-// captions and values stay readable, and value boxes with a white sunken face.
-void applyFormLook(QWidget& window);
-
 // A value box: a sunken white label `widthChars` digits wide, its text aligned as given and
 // selectable (by mouse, and by keyboard once Tab reaches it, shown light blue with the
 // focus); named `name`.
