@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -37,7 +39,9 @@
 #include "gui/print/printer_dialog.h"
 #include "gui/results/analysis_window.h"
 #include "gui/results/profile_window.h"
+#include "gui/results/rating_curve_window.h"
 #include "gui/results/rating_table_window.h"
+#include "program_windows.h"
 
 namespace zelk::gui {
 namespace {
@@ -205,13 +209,21 @@ TEST_F(DesktopTest, ALongFieldTextShowsItsBeginningAndATooltip) {
   EXPECT_EQ(inletStation->cursorPosition(), 0);
 }
 
-// Previews open at the report's own layout and zoom, drawn again at every size.
-TEST_F(DesktopTest, PreviewsZoom) {
+// Previews open at a readable size for their screen, wholly on it, and zoom, drawn again at
+// every size.
+TEST_F(DesktopTest, PreviewsOpenReadableAndZoom) {
   choose(windows.input(), "mnuPrintPreview");
   PreviewWindow& preview = *windows.previewWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
-  const QSize actual = preview.page().size();
+  // The page as wide as nine tenths of the 1280-pixel screen allow.
+  EXPECT_GT(preview.zoom(), 1.5);
+  const QRect screen = preview.screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(preview.frameGeometry()));
+  EXPECT_GT(preview.width(), preview.page().width());
+  QTest::keyClick(&preview, Qt::Key_0, Qt::ControlModifier);
   EXPECT_EQ(preview.zoom(), 1);
+  const QSize actual = preview.page().size();
+  EXPECT_EQ(actual, QSize(728, 534));
   QTest::keyClick(&preview, Qt::Key_Plus, Qt::ControlModifier);
   EXPECT_DOUBLE_EQ(preview.zoom(), 1.25);
   EXPECT_EQ(preview.page().width(), qRound(actual.width() * 1.25));
@@ -345,6 +357,43 @@ TEST_F(DesktopTest, PrintoutsShareOnePageSize) {
   EXPECT_EQ(printToPdf(*windows.profileWindow(), "zelk_page_profile.pdf"), "612 x 792");
   press(windows.input(), "Image1");
   EXPECT_EQ(printToPdf(*windows.tableWindow(), "zelk_page_table.pdf"), "792 x 612");
+}
+
+}  // namespace
+}  // namespace zelk::gui
+
+namespace zelk::gui {
+namespace {
+
+// On a usual screen at 100 % every window opens whole, at its natural size and without a
+// scroll bar, and the plots and previews show exactly the pictures they keep.
+TEST(UsualScreen, WindowsOpenWholeAndPicturesAsKept) {
+  ProgramWindows program;
+  program.openAll();
+  QApplication::processEvents();  // the scroll areas settle on their windows' sizes
+  for (QWidget* window : ProgramWindows::shownWindows()) {
+    for (const QScrollArea* area : window->findChildren<QScrollArea*>()) {
+      if (area->objectName() == QLatin1String("qt_scrollarea")) continue;
+      if (window == program.windows.previewWindow() ||
+          window == program.windows.tablePreviewWindow()) {
+        continue;  // a preview's page is as wide as the screen allows, and scrolls down
+      }
+      EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << window->objectName().toStdString();
+      EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << window->objectName().toStdString();
+    }
+  }
+  const auto grabbed = [](QWidget& window, const char* name) {
+    return ProgramWindows::control(window, name)
+        ->grab()
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  EXPECT_EQ(grabbed(*program.windows.profileWindow(), "picPlot"),
+            program.windows.profileWindow()->picture());
+  EXPECT_EQ(grabbed(*program.windows.ratingCurveWindow(), "picPlot"),
+            program.windows.ratingCurveWindow()->picture());
+  EXPECT_EQ(grabbed(*program.windows.previewWindow(), "picPreview"),
+            program.windows.previewWindow()->page());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -151,14 +152,14 @@ InputWindow::InputWindow(form::Session& session, Platform& platform, QWidget* pa
   columns->addLayout(middle);
   columns->addLayout(right);
   layout->addLayout(columns);
-  setCentralWidget(central);
+  setCentralWidget(scrollingArea(central));
 
   refresh();
   // Lists keep the width of their longest entries, so that refilling them never resizes
   // the window.
   for (auto& [name, list] : m_lists) list.combo->setFixedWidth(list.combo->sizeHint().width());
   setKeyboardOrder();
-  this->layout()->setSizeConstraint(QLayout::SetFixedSize);
+  keepNaturalSize(*this);
 }
 
 InputWindow::~InputWindow() = default;

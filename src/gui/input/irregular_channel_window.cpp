@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "form/input/input_form.h"
 #include "gui/input/field_text.h"
 #include "gui/platform/platform.h"
 #include "gui/qt_text.h"
+#include "gui/window_placement.h"
 
 namespace zelk::gui {
 
@@ -146,11 +148,15 @@ IrregularChannelWindow::IrregularChannelWindow(form::InputForm& form, Platform& 
   }
   rows->setRowStretch(form::IrregularChannelForm::kRows + 1, 1);
 
-  auto* layout = new QHBoxLayout(this);
+  auto* content = new QWidget;
+  auto* layout = new QHBoxLayout(content);
   layout->addLayout(settings, 1);
   layout->addSpacing(12);
   layout->addLayout(rows);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  auto* window = new QVBoxLayout(this);
+  window->setContentsMargins(0, 0, 0, 0);
+  window->addWidget(scrollingArea(content));
+  keepNaturalSize(*this);
 
   QWidget* order[] = {m_fields.at("txtSlope"), m_fields.at("txtNIRC"), check};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);

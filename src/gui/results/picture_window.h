@@ -43,7 +43,7 @@ class PictureWindow : public QMainWindow {
   double m_heightTwips;
   render::TwipPainter m_painter;
   QImage m_picture;
-  class PictureView* m_view = nullptr;
+  class SharpPicture* m_view = nullptr;
 };
 
 }  // namespace zelk::gui

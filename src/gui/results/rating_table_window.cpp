@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -21,6 +22,7 @@
 #include "gui/qt_text.h"
 #include "gui/results/result_widgets.h"
 #include "gui/run_messages.h"
+#include "gui/window_placement.h"
 
 namespace zelk::gui {
 
@@ -87,7 +89,7 @@ RatingTableWindow::RatingTableWindow(form::Session& session, Platform& platform,
   layout->addWidget(buildProjectGroup());
   layout->addWidget(buildTable());
   layout->addWidget(buildCurveButtons());
-  setCentralWidget(central);
+  setCentralWidget(scrollingArea(central));
   fixWindowSize(*this);
   addCopyCommand(*this,
                  [this] { return fromRecordText(form::ratingTableTabSeparated(m_display)); });

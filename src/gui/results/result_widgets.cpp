@@ -7,6 +7,8 @@
 #include <QLayout>
 #include <QMainWindow>
 
+#include "gui/window_placement.h"
+
 namespace zelk::gui {
 
 namespace {
@@ -90,7 +92,7 @@ int valueBoxWidth(const QWidget& window, int widthChars) {
 void fixWindowSize(QMainWindow& window) {
   window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  window.layout()->setSizeConstraint(QLayout::SetFixedSize);
+  keepNaturalSize(window);
 }
 
 }  // namespace zelk::gui

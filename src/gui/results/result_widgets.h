@@ -28,7 +28,8 @@ void addCopyCommand(QWidget& window, std::function<QString()> wholeText);
 // The width of a value box `widthChars` digits wide in `window`'s font.
 int valueBoxWidth(const QWidget& window, int widthChars);
 
-// Windows that may be moved and minimised but neither resized nor maximised.
+// Windows that may be moved and minimised but neither resized nor maximised; they open at
+// their natural size, or scroll on a screen too small for it (see keepNaturalSize).
 void fixWindowSize(QMainWindow& window);
 
 }  // namespace zelk::gui
