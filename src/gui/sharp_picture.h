@@ -22,12 +22,18 @@ class SharpPicture : public QWidget {
   // The drawing as shown last, at the ratio of the screen it was shown on.
   const QImage& shown() const { return m_shown; }
 
+  // The text a picture of text (a report's page) holds, in reading order, for assistive
+  // technology; empty for a plot, which has an accessible name and description instead.
+  const QString& readableText() const { return m_readableText; }
+  void setReadableText(const QString& text) { m_readableText = text; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   Drawing m_drawing;
   QImage m_shown;
+  QString m_readableText;
 };
 
 }  // namespace zelk::gui

@@ -301,7 +301,7 @@ TEST_F(InputWindowTest, EveryControlHasAnAccessibleName) {
       EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
     }
   }
-  EXPECT_EQ(field("txtTWelev")->accessibleName(), "Constant Elevation");
+  EXPECT_EQ(field("txtTWelev")->accessibleName(), "Constant Tailwater Elevation (ft)");
   EXPECT_EQ(option("optTWdown")->accessibleName(), "Downstream Channel");
   EXPECT_EQ(control("Image1")->accessibleName(), "Press Button to Analyze Range of Discharges");
 }

@@ -27,12 +27,14 @@
 
 #include "form/input/key_rules.h"
 #include "form/session.h"
+#include "gui/accessibility.h"
 #include "gui/form_look.h"
 #include "gui/input/clickable_label.h"
 #include "gui/input/field_text.h"
 #include "gui/input/irregular_channel_window.h"
 #include "gui/input/picture_button.h"
 #include "gui/menu_items.h"
+#include "gui/option_button.h"
 #include "gui/platform/platform.h"
 #include "gui/qt_text.h"
 #include "gui/run_messages.h"
@@ -228,7 +230,6 @@ QLineEdit* InputWindow::makeField(const std::string& name, int width) {
   edit->setAcceptDrops(false);
   edit->setAlignment(Qt::AlignRight);
   edit->setMaxLength(static_cast<int>(form::InputForm::kMaxTextLength));
-  edit->setAccessibleName(fromProgramText(form::InputForm::caption(name)));
   edit->setFixedWidth(width);
   edit->installEventFilter(this);
   connect(edit, &QLineEdit::textEdited, this,
@@ -266,7 +267,7 @@ QComboBox* InputWindow::makeList(const std::string& name) {
   combo->setObjectName(QString::fromStdString(name));
   combo->setEditable(false);
   combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  combo->setAccessibleName(fromProgramText(form::InputForm::caption(name)));
+  nameWithCurrentEntry(*combo, fromProgramText(m_form.accessibleName(name)));
   combo->installEventFilter(this);
   connect(combo, &QComboBox::activated, this, [this, name](int index) { listChosen(name, index); });
   m_lists[name].combo = combo;
@@ -279,10 +280,9 @@ QWidget* InputWindow::makeOption(const std::string& name, const QString& caption
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(4);
-  auto* button = new QRadioButton;
+  // The form keeps the three tailwater options as one group, wherever they stand.
+  auto* button = new OptionButton;
   button->setObjectName(QString::fromStdString(name));
-  // The window keeps the three tailwater options as one group, wherever they stand.
-  button->setAutoExclusive(false);
   button->setAccessibleName(caption);
   auto* label = new ClickableLabel(caption);
   label->setObjectName(labelName(name));
@@ -290,7 +290,7 @@ QWidget* InputWindow::makeOption(const std::string& name, const QString& caption
   layout->addWidget(button);
   layout->addWidget(label);
   layout->addStretch();
-  connect(button, &QRadioButton::clicked, this, [this, choose] {
+  connect(button, &OptionButton::clicked, this, [this, choose] {
     choose(form::OptionClick::Button);
     refresh();
   });
@@ -508,6 +508,8 @@ void InputWindow::applyState() {
     const form::FieldState& state = m_form.field(name);
     const QString text = fromRecordText(state.text);
     showFieldText(*widgets.edit, text);
+    const QString spoken = fromProgramText(m_form.accessibleName(name));
+    if (widgets.edit->accessibleName() != spoken) widgets.edit->setAccessibleName(spoken);
     widgets.edit->setEnabled(state.enabled);
     setBackground(*widgets.edit, fieldColour(state.colour));
     if (widgets.caption != nullptr) widgets.caption->setEnabled(state.captionEnabled);

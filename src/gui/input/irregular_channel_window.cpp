@@ -14,6 +14,7 @@
 
 #include "form/input/input_form.h"
 #include "gui/input/field_text.h"
+#include "gui/option_button.h"
 #include "gui/platform/platform.h"
 #include "gui/qt_text.h"
 #include "gui/window_placement.h"
@@ -72,11 +73,10 @@ IrregularChannelWindow::IrregularChannelWindow(form::InputForm& form, Platform& 
                                         "LT and RT floodplains and main channel",
                                         "Right floodplain and main channel", "Single main channel"};
   for (int option = 1; option <= 4; ++option) {
-    auto* button = new QRadioButton(QString::fromLatin1(optionCaptions[option - 1]));
+    auto* button = new OptionButton(QString::fromLatin1(optionCaptions[option - 1]));
     button->setObjectName(QStringLiteral("Option%1").arg(option));
-    button->setAutoExclusive(false);
     button->setAccessibleName(button->text().trimmed());
-    connect(button, &QRadioButton::clicked, this, [this, option] {
+    connect(button, &OptionButton::clicked, this, [this, option] {
       m_form.irregularChannelForm().chooseOption(option);
       refresh();
     });
@@ -168,7 +168,6 @@ QLineEdit* IrregularChannelWindow::makeField(const std::string& name) {
   edit->setObjectName(QString::fromStdString(name));
   edit->setAlignment(Qt::AlignRight);
   edit->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000.0000")) + 12);
-  edit->setAccessibleName(fromProgramText(form::IrregularChannelForm::captionOf(name)));
   edit->installEventFilter(this);
   connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
     if (!m_form.hasIrregularChannelForm()) return;
@@ -187,6 +186,8 @@ void IrregularChannelWindow::refresh() {
   for (auto& [name, edit] : m_fields) {
     const QString text = fromRecordText(channel.text(name));
     showFieldText(*edit, text);
+    const QString spoken = fromProgramText(channel.accessibleName(name));
+    if (edit->accessibleName() != spoken) edit->setAccessibleName(spoken);
   }
   for (auto& [name, caption] : m_captions) {
     const bool shown = channel.isShown(name);
