@@ -16,6 +16,7 @@
 
 #include "gui/input/irregular_channel_window.h"
 #include "gui_fixture.h"
+#include "program_windows.h"
 
 namespace zelk::gui {
 namespace {
@@ -192,6 +193,65 @@ TEST_F(AccessibilityTest, TheIrregularWindowStoresTheOptionChosenOverTheBus) {
   EXPECT_FALSE(irregular->findChild<QLineEdit*>("txtLLP")->isVisible());
   QTest::mouseClick(irregular->findChild<QPushButton*>("cmdExit"), Qt::LeftButton);
   EXPECT_EQ(session.record.IrrOption, 4);
+}
+
+// The rating table from the keyboard: Tab reaches its grid once; the arrow keys move through
+// it as a grid, row buttons in the first column; each row button says what it does.
+TEST(RatingTableKeys, ArrowKeysMoveThroughTheTableAsAGrid) {
+  ProgramWindows program;
+  program.windows.openInput();
+  program.windows.input().openProjectFile(program.project);
+  ProgramWindows::press(program.windows.input(), "Image1");
+  RatingTableWindow& table = *program.windows.tableWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+  QWidget* first = table.rowButton(0);
+  ASSERT_TRUE(first->hasFocus());
+  EXPECT_EQ(spokenName(table.rowButton(4)), "Analyse row 4, 400.0 cfs");
+
+  const auto key = [](Qt::Key which) { QTest::keyClick(QApplication::focusWidget(), which); };
+  key(Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), table.rowButton(1));
+  key(Qt::Key_Right);
+  EXPECT_EQ(QApplication::focusWidget(), table.cell("lblDischarge", 1));
+  key(Qt::Key_Right);
+  key(Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), table.cell("lblHW", 2));
+  key(Qt::Key_End);
+  EXPECT_EQ(QApplication::focusWidget(), table.cell("lblWJ", 2));
+  key(Qt::Key_Right);  // the grid's edge holds
+  EXPECT_EQ(QApplication::focusWidget(), table.cell("lblWJ", 2));
+  for (int i = 0; i < 12; ++i) key(Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), table.cell("lblWJ", 10));
+  key(Qt::Key_Home);
+  EXPECT_EQ(QApplication::focusWidget(), table.rowButton(10));
+  key(Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), table.rowButton(9));
+
+  // Tab leaves the grid for the first curve button; Shift+Tab comes back where it left.
+  key(Qt::Key_Right);
+  key(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "Image4");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), table.cell("lblDischarge", 9));
+
+  ProgramWindows::choose(table, "mnuMetric");
+  EXPECT_EQ(spokenName(table.rowButton(4)), "Analyse row 4, 11.327 cms");
+  // A row button analyses the row it names.
+  QTest::keyClick(table.rowButton(4), Qt::Key_Space);
+  ASSERT_NE(program.windows.analysisWindow(), nullptr);
+  EXPECT_EQ(program.windows.analysisWindow()->valueField("lblDischarge")->text(), "11.327");
+}
+
+// The analysis window's size is heard part by part.
+TEST(AnalysisWindowNames, TheSizeBoxesSayBarrelsSpanAndRise) {
+  ProgramWindows program;
+  program.windows.openInput();
+  program.windows.input().openProjectFile(program.project);
+  ProgramWindows::press(program.windows.input(), "Image2");
+  AnalysisWindow& analysis = *program.windows.analysisWindow();
+  EXPECT_EQ(spokenName(analysis.valueField("lblBarrel")), "Size, barrels: 1");
+  EXPECT_EQ(spokenName(analysis.valueField("lblSpan")), "Size, span: 8.0 ft");
+  EXPECT_EQ(spokenName(analysis.valueField("lblRise")), "Size, rise: 6.0 ft");
 }
 
 }  // namespace

@@ -225,7 +225,9 @@ QWidget* AnalysisWindow::buildCulvertGroup() {
   auto* size = new QHBoxLayout;
   size->setSpacing(4);
   const auto addPart = [&](const char* field, int widthChars) {
-    QLabel* value = makeValueBox(QString::fromLatin1(field), QStringLiteral("Size"), widthChars);
+    QLabel* value =
+        makeValueBox(QString::fromLatin1(field),
+                     fromProgramText(form::AnalysisDisplay::spokenCaptionOf(field)), widthChars);
     size->addWidget(value);
     m_values[field] = value;
     m_captions[field] = sizeCaption;
