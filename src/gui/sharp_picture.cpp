@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "gui/application_setup.h"
+
 namespace zelk::gui {
 
 SharpPicture::SharpPicture(QWidget* parent) : QWidget(parent) {}
@@ -20,6 +22,12 @@ void SharpPicture::paintEvent(QPaintEvent*) {
   }
   QPainter painter(this);
   painter.drawImage(0, 0, m_shown);
+  // A picture reached with Tab shows the program's focus frame over its edge; the drawing
+  // itself is never changed.
+  if (hasFocus()) {
+    painter.setPen(QPen(QColor::fromRgb(kFocusFrameRgb), 2));
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
 }
 
 }  // namespace zelk::gui

@@ -84,6 +84,11 @@ class ProfilePlot {
   std::vector<std::string> stationLabels() const;
   std::vector<std::string> elevationLabels() const;
   std::string dischargeLabel() const;
+  // The lines describing the culvert beside the plot, as the input form has them.
+  std::vector<std::string> culvertDescription() const;
+  // The plot in words, for assistive technology: the discharge, the culvert and the slopes.
+  std::string description() const;
+  static constexpr const char* kTitle = "Water surface profile";
   // The slope labels, with the crown points between which each stands, and where each is
   // drawn: the bottom-left corner of its text (`origin`) at the midpoint of the two crown
   // points, just clear of the crown's line, turned by the crown's angle; `outline` is the

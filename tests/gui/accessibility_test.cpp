@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "gui/input/irregular_channel_window.h"
+#include "gui/print/preview_window.h"
+#include "gui/results/rating_curve_window.h"
 #include "gui_fixture.h"
 #include "program_windows.h"
 
@@ -252,6 +254,44 @@ TEST(AnalysisWindowNames, TheSizeBoxesSayBarrelsSpanAndRise) {
   EXPECT_EQ(spokenName(analysis.valueField("lblBarrel")), "Size, barrels: 1");
   EXPECT_EQ(spokenName(analysis.valueField("lblSpan")), "Size, span: 8.0 ft");
   EXPECT_EQ(spokenName(analysis.valueField("lblRise")), "Size, rise: 6.0 ft");
+}
+
+// A plot is a graphic heard with its title and design values, reached with Tab; a preview's
+// page is a document whose text a reader can read.
+TEST(PicturesHeard, PlotsAreDescribedAndPreviewsReadable) {
+  ProgramWindows program;
+  program.openAll();
+  RatingCurveWindow& curve = *program.windows.ratingCurveWindow();
+  QAccessibleInterface* plot = accessible(curve.pictureView());
+  EXPECT_EQ(plot->role(), QAccessible::Graphic);
+  EXPECT_EQ(plot->text(QAccessible::Name), "DISCHARGE vs. HEADWATER DEPTH");
+  EXPECT_EQ(plot->text(QAccessible::Description), "Design Q = 400 cfs, Design D = 6.77 ft");
+  EXPECT_TRUE(curve.pictureView()->focusPolicy() & Qt::TabFocus);
+
+  QAccessibleInterface* profile = accessible(program.windows.profileWindow()->pictureView());
+  EXPECT_EQ(profile->text(QAccessible::Name), "Water surface profile");
+  EXPECT_EQ(profile->text(QAccessible::Description).left(59),
+            "Q =  400 cfs. Concrete Box Culvert. Span (per barrel)= 8 ft");
+  EXPECT_TRUE(
+      profile->text(QAccessible::Description)
+          .endsWith(QStringLiteral("inlet to outlet: 0.01 ft/ft, 0.1 ft/ft, 0.0036 ft/ft.")));
+
+  auto* page = program.windows.previewWindow()->findChild<QWidget*>("picPreview");
+  ASSERT_NE(page, nullptr);
+  QAccessibleInterface* document = accessible(page);
+  EXPECT_EQ(document->role(), QAccessible::Document);
+  EXPECT_EQ(document->text(QAccessible::Name), "Preview");
+  QAccessibleTextInterface* text = document->textInterface();
+  ASSERT_NE(text, nullptr);
+  const QString all = text->text(0, text->characterCount());
+  EXPECT_TRUE(all.contains(QStringLiteral("\nProject:  Sample 1: Elk Creek crossing")))
+      << all.left(300).toStdString();
+  EXPECT_TRUE(all.contains(QStringLiteral("\nHead Water Depth:  6.77 ft\n"))) << all.toStdString();
+  int start = -1;
+  int end = -1;
+  text->attributes(5, &start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, text->characterCount());
 }
 
 }  // namespace

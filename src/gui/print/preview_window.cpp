@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/qt_text.h"
 #include "gui/sharp_picture.h"
 #include "gui/window_placement.h"
 #include "render/painter_report_surface.h"
@@ -62,6 +63,9 @@ PreviewWindow::PreviewWindow(const QString& caption, double widthTwips, double h
   m_view = new SharpPicture;
   m_view->setObjectName(QStringLiteral("picPreview"));
   m_view->setAccessibleName(caption);
+  // The page takes the focus, so that a screen reader reads its text; the arrow keys it
+  // leaves to the scroll area.
+  m_view->setFocusPolicy(Qt::StrongFocus);
   m_scroll = new QScrollArea;
   m_scroll->setWidget(m_view);
   m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -91,6 +95,7 @@ void PreviewWindow::draw(const std::function<void(reports::ReportSurface&)>& rep
   // The report is kept, so that a zoom draws the same content again at its own size.
   m_report = reports::RecordingSurface();
   report(m_report);
+  m_view->setReadableText(fromRecordText(m_report.textInReadingOrder()));
   // A preview that opens does so at a readable size for its screen; one already open keeps
   // the zoom chosen in it.
   const bool opening = !isVisible();
@@ -98,6 +103,7 @@ void PreviewWindow::draw(const std::function<void(reports::ReportSurface&)>& rep
   render();
   if (opening) sizeToPage();
   openCentred(*this);
+  if (opening) m_view->setFocus();
 }
 
 QImage PreviewWindow::drawPage(double ratio) const {

@@ -45,6 +45,7 @@ PictureWindow::PictureWindow(Platform& platform, double widthTwips, double heigh
   layout->setContentsMargins(0, 0, 0, 6);
   m_view = new SharpPicture;
   m_view->setObjectName(QStringLiteral("picPlot"));
+  m_view->setFocusPolicy(Qt::TabFocus);
   layout->addWidget(scrollingArea(m_view), 1);
   auto* returnButton = new QPushButton(returnCaption);
   returnButton->setObjectName(QStringLiteral("cmdReturn"));
@@ -52,6 +53,15 @@ PictureWindow::PictureWindow(Platform& platform, double widthTwips, double heigh
   connect(returnButton, &QPushButton::clicked, this, &PictureWindow::close);
   layout->addWidget(returnButton, 0, Qt::AlignHCenter);
   setCentralWidget(central);
+  // The window opens with the focus on its command; Tab reaches the picture.
+  returnButton->setFocus();
+}
+
+QWidget* PictureWindow::pictureView() const { return m_view; }
+
+void PictureWindow::describePicture(const std::string& title, const std::string& description) {
+  m_view->setAccessibleName(fromProgramText(title));
+  m_view->setAccessibleDescription(fromProgramText(description));
 }
 
 void PictureWindow::setPlotPainter(render::TwipPainter painter) {

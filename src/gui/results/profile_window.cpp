@@ -104,6 +104,7 @@ void ProfileWindow::fill(const form::AnalysisDisplay& display) {
                                                  m_session.unitSystem, std::move(texts));
   const render::ProfilePlot* plot = m_plot.get();
   setPlotPainter([plot](QPainter& painter) { plot->paint(painter); });
+  describePicture(render::ProfilePlot::kTitle, plot->description());
   m_list->fill(m_plot->listRows());
 }
 

@@ -23,6 +23,7 @@ void RatingCurveWindow::fill(const form::RatingTableDisplay& display,
       render::ratingCurveTextsOf(m_session.input, display, m_session.fileName));
   const render::RatingCurvePlot* plot = m_plot.get();
   setPlotPainter([plot](QPainter& painter) { plot->paint(painter); });
+  describePicture(plot->title(), plot->description());
 }
 
 }  // namespace zelk::gui
