@@ -39,6 +39,20 @@ double safeScale(double span, double range) { return range > 0 ? span / range : 
 
 }  // namespace
 
+std::string listTabSeparated(const std::vector<ProfileListRow>& rows, bool withHeadings) {
+  std::string text = withHeadings ? "Station\tElevation\tDepth\n" : "";
+  for (const ProfileListRow& row : rows) {
+    if (row.isPoint()) {
+      text += text::trimmed(row.values[0]) + "\t" + text::trimmed(row.values[1]) + "\t" +
+              text::trimmed(row.values[2]);
+    } else {
+      text += row.title;
+    }
+    text += "\n";
+  }
+  return text;
+}
+
 ProfileTexts profileTextsOf(const form::InputForm& input, const form::AnalysisDisplay& display,
                             std::string fileName) {
   return {display.text("lblProject"),

@@ -50,6 +50,11 @@ struct ProfileListRow {
   bool isPoint() const { return !values[0].empty(); }
 };
 
+// List rows as tab-separated lines for a spreadsheet: a point's station, elevation and depth,
+// a section's title alone, an empty line between sections; the column headings first when
+// asked for.
+std::string listTabSeparated(const std::vector<ProfileListRow>& rows, bool withHeadings);
+
 // The water-surface profile drawn to scale: invert and crown over the three sections, the
 // headwater and tailwater bars, the water surface with the water shaded, critical depth,
 // the slope labels along the crown, the axes and the header. Coordinates are twips of the

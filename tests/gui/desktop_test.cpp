@@ -149,6 +149,38 @@ TEST_F(DesktopTest, CopyGivesTheWindowsNumbersToASpreadsheet) {
   EXPECT_EQ(QApplication::clipboard()->text(), headwater->text().left(1));
 }
 
+// Ctrl+C in the profile list copies the whole list (under its headings) or the rows selected,
+// as tab-separated text; Ctrl+A then Ctrl+C copies the whole list too.
+TEST_F(DesktopTest, TheProfileListCopiesWholeOrSelectedRows) {
+  press(windows.input(), "Image2");
+  press(*windows.analysisWindow(), "Image2");
+  ProfileListWindow& listWindow = windows.profileWindow()->listWindow();
+  QTreeWidget* list = listWindow.list();
+  listWindow.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&listWindow));
+  list->setFocus();
+  const auto copied = [list] {
+    QApplication::clipboard()->clear();
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    return QApplication::clipboard()->text().split(QLatin1Char('\n'));
+  };
+  QStringList lines = copied();
+  ASSERT_EQ(lines.size(), list->topLevelItemCount() + 2);  // headings, rows, the final line end
+  EXPECT_EQ(lines[0], "Station\tElevation\tDepth");
+  EXPECT_EQ(lines[1], "Outlet -> Lower Break");
+  EXPECT_EQ(lines[2], "330.000\t499.325\t6.000");
+  EXPECT_TRUE(lines.contains(QString()));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Lower Break -> Upper Break")));
+
+  QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(copied(), lines);
+
+  list->clearSelection();
+  list->topLevelItem(2)->setSelected(true);
+  list->topLevelItem(3)->setSelected(true);
+  EXPECT_EQ(copied(), QStringList({"315.913\t499.376\t6.000", "280.315\t495.778\t2.275", ""}));
+}
+
 // The profile list opens in front of the plot and beside it, wholly on the screen, wide
 // enough for its columns, which stand under their headings.
 TEST_F(DesktopTest, TheProfileListStandsBesideThePlot) {
