@@ -71,9 +71,11 @@ void setBackground(QWidget& widget, const QColor& colour) {
 }
 
 // The key code the number filter judges: the character typed, Enter 13, Backspace 8, a
-// control letter its control code; 0 for a key that types nothing (arrows, Tab, Delete),
-// which the field handles as usual.
+// control letter its control code; 0 for a key that types nothing (arrows, Tab, Delete, and
+// select-all, Ctrl+A, which selects the whole text as in any text field), which the field
+// handles as usual.
 int classicKeyCode(const QKeyEvent& event) {
+  if (event.matches(QKeySequence::SelectAll)) return 0;
   switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
