@@ -24,6 +24,7 @@
 #include "gui/input/input_window.h"
 #include "gui/platform/scripted_platform.h"
 #include "gui/results/analysis_window.h"
+#include "gui/results/rating_curve_window.h"
 #include "gui/results/rating_table_window.h"
 #include "support/scoped_locale.h"
 
@@ -460,6 +461,37 @@ INSTANTIATE_TEST_SUITE_P(
                   "Image2",
                   "Error:Division by zero occurred in CalSlope"}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
+
+// A range run that fails leaves the rating table as it was: its rows, its row buttons and its
+// curves keep one set of values, the one it shows; the message names the discharge that
+// could not be analysed.
+TEST_F(ResultWindowsTest, AFailedRangeRunLeavesTheTableOneSetOfValues) {
+  openSample("sample1.zlk");
+  runRange();
+  ASSERT_TRUE(isShown(table()));
+  type("txtMaxDischarge", "1000000");
+  type("txtDesDischarge", "900000");
+  platform.messages.clear();
+  runRange();
+  ASSERT_EQ(platform.messages.size(), 1u);
+  const std::string& message = platform.messages[0].text;
+  EXPECT_EQ(platform.messages[0].title, "ZELK Monitor");
+  EXPECT_EQ(message.substr(0, message.find('\n')),
+            "ZELK IS UNABLE TO PERFORM TASK, AN ERROR OCCURED DURING PROCESSING");
+  EXPECT_THAT(message, ::testing::MatchesRegex(
+                           ".*\n\nThe range run stopped at row [0-9]+, the discharge [0-9.]+ cfs "
+                           "\\(.+\\)\\. The rating table is unchanged\\."));
+
+  EXPECT_EQ(cell("lblDischarge", 10), "800.0");
+  EXPECT_EQ(session.table.TblDischarge[10], 800.0f);
+  EXPECT_EQ(table()->display().table().TblDischarge[10], 800.0f);
+  press(*table(), "Image4");
+  const RatingCurveWindow& curve = *windows.ratingCurveWindow();
+  EXPECT_EQ(curve.plot()->dischargeLabels().back(), "800.0");
+  press(*table(), "Command6");  // row 4
+  ASSERT_TRUE(isShown(analysis()));
+  EXPECT_EQ(shown("lblDischarge"), "400.0");
+}
 
 TEST_F(ResultWindowsTest, ReturningRestoresTheInputFormsUnitSystem) {
   openSample("sample1.zlk");

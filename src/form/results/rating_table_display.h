@@ -58,6 +58,9 @@ class RatingTableDisplay {
   bool isTailwaterCurveEnabled() const { return m_isTailwaterCurveEnabled; }
 
   model::UnitSystem unitSystem() const { return m_units; }
+  // The rating table as opened (English units): what the cells show, and what the window's
+  // curves plot.
+  const model::RatingTable& table() const { return m_table; }
   bool isEnglishChecked() const { return m_units == model::UnitSystem::English; }
   bool isMetricChecked() const { return m_units == model::UnitSystem::Metric; }
 
