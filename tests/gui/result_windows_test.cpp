@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <QUrl>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "gui/input/input_window.h"
 #include "gui/platform/scripted_platform.h"
 #include "gui/results/analysis_window.h"
+#include "gui/results/profile_window.h"
 #include "gui/results/rating_curve_window.h"
 #include "gui/results/rating_table_window.h"
 #include "support/scoped_locale.h"
@@ -491,6 +493,30 @@ TEST_F(ResultWindowsTest, AFailedRangeRunLeavesTheTableOneSetOfValues) {
   press(*table(), "Command6");  // row 4
   ASSERT_TRUE(isShown(analysis()));
   EXPECT_EQ(shown("lblDischarge"), "400.0");
+}
+
+// A plot is drawn in the units of the window it is opened from, whatever the input form's
+// unit menu did since; the profile's point list stays in feet.
+TEST_F(ResultWindowsTest, PlotsUseTheUnitsOfTheWindowTheyAreOpenedFrom) {
+  openSample("sample1.zlk");
+  runDesign();
+  choose(*analysis(), "mnuMetric");
+  choose(input(), "mnuMetric");
+  choose(input(), "mnuEnglish");
+  ASSERT_EQ(session.unitSystem, model::UnitSystem::English);
+  press(*analysis(), "Image2");
+  const render::ProfilePlot& profile = *windows.profileWindow()->plot();
+  EXPECT_EQ(profile.dischargeLabel(), " Q = 11.327 cms");
+  EXPECT_EQ(profile.stationLabels().front(), "30.5");
+  EXPECT_EQ(windows.profileWindow()->listWindow().list()->topLevelItem(1)->text(0), "330.000");
+
+  runRange();
+  choose(*table(), "mnuMetric");
+  choose(input(), "mnuEnglish");
+  ASSERT_EQ(session.unitSystem, model::UnitSystem::English);
+  press(*table(), "Image4");
+  EXPECT_EQ(windows.ratingCurveWindow()->plot()->horizontalTitle(), "DISCHARGE (cms)");
+  EXPECT_EQ(windows.ratingCurveWindow()->plot()->designValueLabel(), "Design D = 2.06 m");
 }
 
 TEST_F(ResultWindowsTest, ReturningRestoresTheInputFormsUnitSystem) {

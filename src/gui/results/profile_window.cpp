@@ -137,7 +137,7 @@ ProfileWindow::~ProfileWindow() = default;
 void ProfileWindow::fill(const form::AnalysisDisplay& display) {
   render::ProfileTexts texts = render::profileTextsOf(m_session.input, display, m_session.fileName);
   m_plot = std::make_unique<render::ProfilePlot>(m_session.record, *m_session.results,
-                                                 m_session.unitSystem, std::move(texts));
+                                                 display.unitSystem(), std::move(texts));
   const render::ProfilePlot* plot = m_plot.get();
   setPlotPainter([plot](QPainter& painter) { plot->paint(painter); });
   describePicture(render::ProfilePlot::kTitle, plot->description());

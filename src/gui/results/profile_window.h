@@ -44,7 +44,8 @@ class ProfileWindow : public PictureWindow {
   ProfileWindow(Platform& platform, const form::Session& session, QWidget* parent = nullptr);
   ~ProfileWindow() override;
 
-  // Draws the profile of the session's last analysis, with the analysis window's texts.
+  // Draws the profile of the session's last analysis, with the analysis window's texts, in
+  // the unit system that window shows (its list stays in feet).
   void fill(const form::AnalysisDisplay& display);
   // Opens the list window beside the (open) plot, in front of it and on the screen.
   void openList();
