@@ -391,6 +391,45 @@ TEST_F(DesktopTest, PrintoutsShareOnePageSize) {
   EXPECT_EQ(printToPdf(*windows.tableWindow(), "zelk_page_table.pdf"), "792 x 612");
 }
 
+// A name typed without an extension takes the chosen filter's: a project saved as "millrun"
+// shows in the project filter, a PDF printout and a saved picture open as what they are.
+TEST_F(DesktopTest, NamesTypedWithoutAnExtensionTakeTheChosenFilters) {
+  const fs::path folder = fs::path(::testing::TempDir()) / "zelk_typed_names";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const auto starts = [](const fs::path& file, const std::string& bytes) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(bytes.size(), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    return head == bytes;
+  };
+
+  platform.fileAnswers = {(folder / "millrun").string()};
+  choose(windows.input(), "mnuSaveAs");
+  EXPECT_TRUE(fs::exists(folder / "millrun.zlk"));
+  EXPECT_EQ(session.fileName, (folder / "millrun.zlk").string());
+
+  choose(windows.input(), "mnuPrint");
+  PrinterDialog& dialog = windows.printing().dialog();
+  dialog.printerList()->setCurrentText(QString::fromLatin1(PrinterDialog::kPdfEntry));
+  platform.messageAnswers = {MessageAnswer::Ok};
+  platform.fileAnswers = {(folder / "output-report").string()};
+  QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+  EXPECT_TRUE(starts(folder / "output-report.pdf", "%PDF"));
+
+  press(windows.input(), "Image2");
+  press(*windows.analysisWindow(), "Image2");
+  platform.fileAnswers = {(folder / "profile").string(), (folder / "profile").string()};
+  platform.fileFilterAnswers = {0, 1};
+  choose(*windows.profileWindow(), "mnuSavePicture");
+  choose(*windows.profileWindow(), "mnuSavePicture");
+  EXPECT_TRUE(starts(folder / "profile.png", "\x89PNG"));
+  EXPECT_TRUE(starts(folder / "profile.svg", "<?xml"));
+  for (const std::string& text : platform.messageTexts()) {
+    EXPECT_EQ(text.find("SavePicture"), std::string::npos) << text;
+  }
+}
+
 }  // namespace
 }  // namespace zelk::gui
 
