@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -389,6 +390,34 @@ TEST_F(DesktopTest, PrintoutsShareOnePageSize) {
   EXPECT_EQ(printToPdf(*windows.profileWindow(), "zelk_page_profile.pdf"), "612 x 792");
   press(windows.input(), "Image1");
   EXPECT_EQ(printToPdf(*windows.tableWindow(), "zelk_page_table.pdf"), "792 x 612");
+}
+
+// Print jobs are named by the report and the project, in the printer's queue and as the title
+// of a PDF printout.
+TEST_F(DesktopTest, PrintJobsAreNamedByReportAndProject) {
+  const auto printedTitle = [&](QWidget& window, const std::string& name) {
+    choose(window, "mnuPrint");
+    PrinterDialog& dialog = windows.printing().dialog();
+    dialog.printerList()->setCurrentText(QString::fromLatin1(PrinterDialog::kPdfEntry));
+    const std::string path = (fs::path(::testing::TempDir()) / name).string();
+    platform.messageAnswers = {MessageAnswer::Ok};
+    platform.fileAnswers = {path};
+    QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {QString::fromStdString(path)});
+    EXPECT_TRUE(pdfinfo.waitForFinished(10000));
+    for (const QString& line : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split('\n')) {
+      if (line.startsWith(QStringLiteral("Title:"))) return line.mid(6).trimmed().toStdString();
+    }
+    return std::string("<none>");
+  };
+  press(windows.input(), "Image2");
+  EXPECT_EQ(printedTitle(*windows.analysisWindow(), "zelk_named_output.pdf"),
+            "ZELK - Analysis output - zelk_desktop_sample1.zlk");
+  press(*windows.analysisWindow(), "Image2");
+  EXPECT_EQ(printedTitle(*windows.profileWindow(), "zelk_named_profile.pdf"),
+            "ZELK - Profile plot - zelk_desktop_sample1.zlk");
+  EXPECT_EQ(printJobName(PrintKind::RatingTable, "UNTITLED"), "ZELK - Rating table - UNTITLED");
 }
 
 // A name typed without an extension takes the chosen filter's: a project saved as "millrun"
