@@ -201,8 +201,7 @@ TEST_F(AccessibilityTest, TheIrregularWindowStoresTheOptionChosenOverTheBus) {
 // it as a grid, row buttons in the first column; each row button says what it does.
 TEST(RatingTableKeys, ArrowKeysMoveThroughTheTableAsAGrid) {
   ProgramWindows program;
-  program.windows.openInput();
-  program.windows.input().openProjectFile(program.project);
+  program.openProject();
   ProgramWindows::press(program.windows.input(), "Image1");
   RatingTableWindow& table = *program.windows.tableWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
@@ -247,8 +246,7 @@ TEST(RatingTableKeys, ArrowKeysMoveThroughTheTableAsAGrid) {
 // The analysis window's size is heard part by part.
 TEST(AnalysisWindowNames, TheSizeBoxesSayBarrelsSpanAndRise) {
   ProgramWindows program;
-  program.windows.openInput();
-  program.windows.input().openProjectFile(program.project);
+  program.openProject();
   ProgramWindows::press(program.windows.input(), "Image2");
   AnalysisWindow& analysis = *program.windows.analysisWindow();
   EXPECT_EQ(spokenName(analysis.valueField("lblBarrel")), "Size, barrels: 1");

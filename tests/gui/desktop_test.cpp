@@ -49,41 +49,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSamples = std::string(ZELK_SOURCE_DIR) + "/samples/";
-
 // The program's windows over a fresh session, as main() sets them up, on the sample with a
 // hydraulic jump, with a scripted platform.
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public ::testing::Test, public ProgramWindows {
  protected:
-  void SetUp() override {
-    // A copy, so that no answer given to a save question can touch the sample.
-    project = (fs::path(::testing::TempDir()) / "zelk_desktop_sample1.zlk").string();
-    fs::copy_file(kSamples + "sample1.zlk", project, fs::copy_options::overwrite_existing);
-    windows.openInput();
-    windows.input().openProjectFile(project);
-  }
+  DesktopTest() : ProgramWindows("zelk_desktop_sample1.zlk") {}
+  void SetUp() override { openProject(); }
 
-  template <typename Widget = QWidget>
-  static Widget* control(const QWidget& window, const char* name) {
-    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
-  static void press(const QWidget& window, const char* name) {
-    QTest::mouseClick(control<QAbstractButton>(window, name), Qt::LeftButton);
-  }
-  static void choose(const QWidget& window, const char* name) {
-    control<QAction>(window, name)->trigger();
-  }
   static QString spoken(QWidget* widget) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
   }
-
-  std::string project;
-  ScriptedPlatform platform;
-  form::Session session{"12/15/2026"};
-  app::WindowRegistry windows{session, platform, QString(), [] {}};
 };
 
 // Through the accessibility interfaces a value is heard with its caption and unit, in the

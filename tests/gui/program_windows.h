@@ -57,11 +57,12 @@ class ScopedDesktopPalette {
 };
 
 // Every window of the program over a fresh session, as main() sets them up, with a
-// scripted platform; openAll() opens each of them on the sample with a hydraulic jump.
+// scripted platform, and a copy of the sample with a hydraulic jump (a copy, so that no
+// answer given to a save question can touch the sample) under the name given.
 class ProgramWindows {
  public:
-  ProgramWindows() {
-    project = (std::filesystem::path(::testing::TempDir()) / "zelk_every_window.zlk").string();
+  explicit ProgramWindows(const char* copyName = "zelk_every_window.zlk") {
+    project = (std::filesystem::path(::testing::TempDir()) / copyName).string();
     std::filesystem::copy_file(std::string(ZELK_SOURCE_DIR) + "/samples/sample1.zlk", project,
                                std::filesystem::copy_options::overwrite_existing);
   }
@@ -79,12 +80,17 @@ class ProgramWindows {
     control<QAction>(window, name)->trigger();
   }
 
+  // Opens the input window on the sample.
+  void openProject() {
+    windows.openInput();
+    windows.input().openProjectFile(project);
+  }
+
   // Opens the input window on the sample, the analysis window with its profile plot and
   // list, the rating table with its headwater curve, the irregular channel window, help,
   // about, both previews and the printer dialog.
   void openAll() {
-    windows.openInput();
-    windows.input().openProjectFile(project);
+    openProject();
     press(windows.input(), "Image2");
     press(*windows.analysisWindow(), "Image2");
     press(windows.input(), "Image1");

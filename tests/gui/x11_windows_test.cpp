@@ -128,11 +128,10 @@ TEST_F(X11Windows, ScreenshotTour) {
     windows.input().openProjectFile(project);
     shoot("01-input");
     const auto press = [](QWidget* window, const char* name) {
-      QTest::mouseClick(window->findChild<QAbstractButton*>(QString::fromLatin1(name)),
-                        Qt::LeftButton);
+      ProgramWindows::press(*window, name);
     };
     const auto choose = [](QWidget* window, const char* name) {
-      window->findChild<QAction*>(QString::fromLatin1(name))->trigger();
+      ProgramWindows::choose(*window, name);
     };
     press(&windows.input(), "Image2");
     shoot("02-analysis");
