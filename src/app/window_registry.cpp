@@ -174,11 +174,19 @@ void WindowRegistry::previewTableReport() {
   });
 }
 
+// A print job of a kind, named by the report and the project, with the routine that names
+// it in error messages.
+gui::PrintJob WindowRegistry::newJob(gui::PrintKind kind, std::string routine) const {
+  gui::PrintJob job;
+  job.kind = kind;
+  job.routine = std::move(routine);
+  job.documentName = gui::printJobName(kind, m_session.fileName);
+  return job;
+}
+
 void WindowRegistry::printInputReport() {
   printing().request(gui::PrintKind::InputData, [this] {
-    gui::PrintJob job;
-    job.kind = gui::PrintKind::InputData;
-    job.routine = "PrintStart";
+    gui::PrintJob job = newJob(gui::PrintKind::InputData, "PrintStart");
     workOutReportSlopes();
     job.report = [this, line = organisation()](reports::ReportSurface& surface) {
       reports::drawInputReport(surface, reports::ReportTarget::Paper, m_session.input,
@@ -192,9 +200,7 @@ void WindowRegistry::printInputReport() {
 // "&Print" was chosen is filled afresh, as it would show on opening.
 void WindowRegistry::printOutputReport() {
   printing().request(gui::PrintKind::AnalysisOutput, [this] {
-    gui::PrintJob job;
-    job.kind = gui::PrintKind::AnalysisOutput;
-    job.routine = "PrintOutput";
+    gui::PrintJob job = newJob(gui::PrintKind::AnalysisOutput, "PrintOutput");
     if (!analysis().isVisible()) analysis().fill();
     job.report = [this, line = organisation()](reports::ReportSurface& surface) {
       reports::drawOutputReport(surface, reports::ReportTarget::Paper, analysis().display(), line);
@@ -205,9 +211,7 @@ void WindowRegistry::printOutputReport() {
 
 void WindowRegistry::printTableReport() {
   printing().request(gui::PrintKind::RatingTable, [this] {
-    gui::PrintJob job;
-    job.kind = gui::PrintKind::RatingTable;
-    job.routine = "PrintTable";
+    gui::PrintJob job = newJob(gui::PrintKind::RatingTable, "PrintTable");
     job.orientation = reports::Orientation::Landscape;
     if (!table().isVisible()) table().fill();
     job.report = [this, line = organisation()](reports::ReportSurface& surface) {
@@ -223,12 +227,11 @@ void WindowRegistry::printPicture(int kind) {
   const gui::PrintKind printKind =
       kind == 4 ? gui::PrintKind::RatingCurve : gui::PrintKind::ProfilePlot;
   printing().request(printKind, [this, printKind] {
-    gui::PrintJob job;
-    job.kind = printKind;
+    gui::PrintJob job = newJob(
+        printKind, printKind == gui::PrintKind::RatingCurve ? "PrintRatingCurve" : "PrintProfile");
     gui::PictureWindow* window = printKind == gui::PrintKind::RatingCurve
                                      ? static_cast<gui::PictureWindow*>(m_curve.get())
                                      : static_cast<gui::PictureWindow*>(m_profile.get());
-    job.routine = printKind == gui::PrintKind::RatingCurve ? "PrintRatingCurve" : "PrintProfile";
     job.plotWidthTwips = printKind == gui::PrintKind::RatingCurve ? render::RatingCurvePlot::kWidth
                                                                   : render::ProfilePlot::kWidth;
     job.plotHeightTwips = printKind == gui::PrintKind::RatingCurve

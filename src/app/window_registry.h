@@ -18,6 +18,8 @@ class InputWindow;
 class Platform;
 class PreviewWindow;
 class PrintController;
+struct PrintJob;
+enum class PrintKind;
 class ProfileWindow;
 class RatingCurveWindow;
 class RatingTableWindow;
@@ -72,6 +74,7 @@ class WindowRegistry : public QObject {
   void printOutputReport();
   void printTableReport();
   void printPicture(int kind);
+  gui::PrintJob newJob(gui::PrintKind kind, std::string routine) const;
 
   form::Session& m_session;
   gui::Platform& m_platform;

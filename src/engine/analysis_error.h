@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "text/run_time_error.h"
+
 namespace zelk::engine {
 
 // A run stopped by one of its checks (discharge or station order, the slope limit, an
@@ -20,6 +22,21 @@ class AnalysisInputError : public std::runtime_error {
  private:
   Kind m_kind;
   std::string m_focusField;
+};
+
+// A run-time error in the analysis of one row of a range run, with the row (0 to 10) and
+// its discharge (cfs).
+class RowAnalysisError : public text::RunTimeError {
+ public:
+  RowAnalysisError(const text::RunTimeError& error, int row, float discharge)
+      : text::RunTimeError(error), m_row(row), m_discharge(discharge) {}
+
+  int row() const { return m_row; }
+  float discharge() const { return m_discharge; }
+
+ private:
+  int m_row;
+  float m_discharge;
 };
 
 // The message every run shows when a run-time error ends an analysis.

@@ -212,7 +212,11 @@ void rangeRun(Analysis& analysis, model::RatingTable& table) {
     firstRow = 1;
   }
   for (int row = firstRow; row < model::kRatingRows; ++row) {
-    analyseDischarge(analysis, dischargeThroughText(table.TblDischarge[row]));
+    try {
+      analyseDischarge(analysis, dischargeThroughText(table.TblDischarge[row]));
+    } catch (const text::RunTimeError& error) {
+      throw RowAnalysisError(error, row, table.TblDischarge[row]);
+    }
     table.TblJump[row] = results.JUMP;
     table.TblHW[row] = results.DHW;
     table.TblIC[row] = results.ELEVIC;

@@ -52,7 +52,8 @@ std::array<float, model::kRatingRows> rangeDischarges(float minimum, float desig
 void designRun(Analysis& analysis);
 
 // The range run likewise (testing the steep slope only), analysing the eleven discharges
-// into the table row by row; rows analysed before a failure keep their new values.
+// into the table row by row; rows analysed before a failure keep their new values. A failed
+// row's analysis is thrown as RowAnalysisError.
 void rangeRun(Analysis& analysis, model::RatingTable& table);
 
 // Analyses one row of the rating table again, on the record as the range run left it.

@@ -4,6 +4,7 @@
 #include "engine/analysis_run.h"
 #include "engine/section_slopes.h"
 #include "files/project_file.h"
+#include "form/results/rating_table_display.h"
 #include "model/units.h"
 #include "text/fields.h"
 #include "text/number_parse.h"
@@ -32,6 +33,15 @@ std::string capacityWarning(float discharge, float tailwaterElevation, float tai
          "at the top of its section: elevation " +
          length(tailwaterElevation, "###0.00") + ", depth " + length(tailwaterDepth, "##0.00") +
          ".";
+}
+
+// Which discharge of a range run could not be analysed, and what became of the table.
+std::string failedRowText(const engine::RowAnalysisError& error, model::UnitSystem units) {
+  const std::string discharge =
+      text::trimmed(RatingTableDisplay::dischargeText(error.discharge(), units)) +
+      (units == model::UnitSystem::Metric ? " cms" : " cfs");
+  return "The range run stopped at row " + std::to_string(error.row()) + ", the discharge " +
+         discharge + " (" + error.description() + "). The rating table is unchanged.";
 }
 
 }  // namespace
@@ -81,7 +91,11 @@ RunOutcome Session::run(bool design, const std::function<void()>& showBusyPointe
     if (design) {
       engine::designRun(analysis);
     } else {
-      engine::rangeRun(analysis, table);
+      // The rating table takes a range run's rows only once all eleven are analysed, so
+      // that the table, its window's rows, buttons and curves, stays one set of values.
+      model::RatingTable ranged;
+      engine::rangeRun(analysis, ranged);
+      table = ranged;
     }
   } catch (const engine::AnalysisInputError& error) {
     Message message{error.what()};
@@ -90,6 +104,10 @@ RunOutcome Session::run(bool design, const std::function<void()>& showBusyPointe
     }
     outcome.messages.push_back(message);
     outcome.focusField = error.focusField();
+    return outcome;
+  } catch (const engine::RowAnalysisError& error) {
+    failed(outcome);
+    outcome.messages.back().text += "\n\n" + failedRowText(error, unitSystem);
     return outcome;
   } catch (const text::RunTimeError&) {
     failed(outcome);

@@ -69,7 +69,9 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // The design run and the range run started from the input form's picture buttons.
+  // The design run and the range run started from the input form's picture buttons. A range
+  // run that fails leaves the rating table as the last complete range run left it, and its
+  // message names the row and discharge that could not be analysed.
   // `showBusyPointer`, when given, is called where the run shows the busy pointer: the range
   // run before it works out the section slopes, the design run just after.
   RunOutcome runDesign(const std::function<void()>& showBusyPointer = {});

@@ -7,6 +7,8 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include "gui/accessibility.h"
+
 namespace zelk::gui {
 
 namespace {
@@ -44,6 +46,7 @@ void configureApplication() {
   // The program ends when the input window closes (the registry quits then), not when the
   // last window happens to close.
   QApplication::setQuitOnLastWindowClosed(false);
+  installAccessibility();
 }
 
 }  // namespace zelk::gui

@@ -55,12 +55,13 @@ QPageLayout pdfPageLayout(reports::Orientation orientation) {
                      QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
 }
 
-PdfReportSurface::PdfReportSurface(std::string path) : m_path(std::move(path)) {}
+PdfReportSurface::PdfReportSurface(std::string path, std::string title)
+    : m_path(std::move(path)), m_title(std::move(title)) {}
 
 PdfReportSurface::~PdfReportSurface() = default;
 
 void PdfReportSurface::begin(reports::Orientation orientation) {
-  m_document = std::make_unique<PdfDocument>(orientation);
+  m_document = std::make_unique<PdfDocument>(orientation, m_title);
   attach(m_document->painter(), m_document->dotsPerInch());
 }
 

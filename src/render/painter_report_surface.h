@@ -43,7 +43,8 @@ QPageLayout pdfPageLayout(reports::Orientation orientation);
 // for) by finish(), whole or not at all; it throws what PdfDocument::save throws.
 class PdfReportSurface : public PainterReportSurface {
  public:
-  explicit PdfReportSurface(std::string path);
+  // Writes to `path`; a title, when given, names the document.
+  explicit PdfReportSurface(std::string path, std::string title = {});
   ~PdfReportSurface() override;
 
   void begin(reports::Orientation orientation) override;
@@ -51,6 +52,7 @@ class PdfReportSurface : public PainterReportSurface {
 
  private:
   std::string m_path;
+  std::string m_title;
   std::unique_ptr<PdfDocument> m_document;
 };
 

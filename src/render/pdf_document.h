@@ -14,9 +14,9 @@ namespace zelk::render {
 // file whole or not at all: nothing reaches the disk until save().
 class PdfDocument {
  public:
-  // Starts the page. Throws text::RunTimeError "Path/File access error" when the painter
-  // cannot start.
-  explicit PdfDocument(reports::Orientation orientation);
+  // Starts the page; a title, when given, names the document. Throws text::RunTimeError
+  // "Path/File access error" when the painter cannot start.
+  explicit PdfDocument(reports::Orientation orientation, const std::string& title = {});
   ~PdfDocument();
 
   PdfDocument(const PdfDocument&) = delete;

@@ -39,6 +39,20 @@ double safeScale(double span, double range) { return range > 0 ? span / range : 
 
 }  // namespace
 
+std::string listTabSeparated(const std::vector<ProfileListRow>& rows, bool withHeadings) {
+  std::string text = withHeadings ? "Station\tElevation\tDepth\n" : "";
+  for (const ProfileListRow& row : rows) {
+    if (row.isPoint()) {
+      text += text::trimmed(row.values[0]) + "\t" + text::trimmed(row.values[1]) + "\t" +
+              text::trimmed(row.values[2]);
+    } else {
+      text += row.title;
+    }
+    text += "\n";
+  }
+  return text;
+}
+
 ProfileTexts profileTextsOf(const form::InputForm& input, const form::AnalysisDisplay& display,
                             std::string fileName) {
   return {display.text("lblProject"),
@@ -155,6 +169,33 @@ double ProfilePlot::invertYAt(double x) const {
   return x > m_invert.front().x() ? m_invert.front().y() : m_invert.back().y();
 }
 
+std::vector<std::string> ProfilePlot::culvertDescription() const {
+  std::vector<std::string> lines;
+  if (m_record.CulvertShape == model::code::kConcreteBox) {
+    lines = {"Concrete Box Culvert",
+             "Span (per barrel)= " + m_texts.span + " " + m_texts.lengthUnit,
+             "Rise= " + m_texts.rise + " " + m_texts.lengthUnit};
+  } else {
+    lines = {"Circle Pipe Culvert", "Diameter=" + m_texts.diameter + " " + m_texts.lengthUnit,
+             "Culvert Material: " + m_texts.material};
+  }
+  lines.push_back("Inlet Type: " + m_texts.inletType);
+  lines.push_back("Rough. Coeff.= " + m_texts.barrelN);
+  lines.push_back("Outlet Sec. Rough. Coeff.= " + m_texts.outletN);
+  return lines;
+}
+
+std::string ProfilePlot::description() const {
+  std::string text = text::trimmed(dischargeLabel());
+  for (const std::string& line : culvertDescription()) text += ". " + line;
+  text += ". Slopes along the crown, inlet to outlet:";
+  const std::vector<SlopeLabel> slopes = slopeLabels();
+  for (std::size_t i = 0; i < slopes.size(); ++i) {
+    text += (i == 0 ? " " : ", ") + text::trimmed(slopes[i].text);
+  }
+  return text + ".";
+}
+
 std::string ProfilePlot::dischargeLabel() const {
   if (m_units == model::UnitSystem::Metric) {
     return " Q = " + text::formatPicture(m_record.Q / model::kCfsPerCms, "#0.000") + " cms";
@@ -266,18 +307,7 @@ void ProfilePlot::paint(QPainter& painter) const {
   painter.drawLine(QPointF(0, 720), QPointF(kWidth, 720));
 
   painter.setFont(fontOfHeight("Arial", 170));
-  std::vector<std::string> description;
-  if (m_record.CulvertShape == model::code::kConcreteBox) {
-    description = {"Concrete Box Culvert",
-                   "Span (per barrel)= " + m_texts.span + " " + m_texts.lengthUnit,
-                   "Rise= " + m_texts.rise + " " + m_texts.lengthUnit};
-  } else {
-    description = {"Circle Pipe Culvert", "Diameter=" + m_texts.diameter + " " + m_texts.lengthUnit,
-                   "Culvert Material: " + m_texts.material};
-  }
-  description.push_back("Inlet Type: " + m_texts.inletType);
-  description.push_back("Rough. Coeff.= " + m_texts.barrelN);
-  description.push_back("Outlet Sec. Rough. Coeff.= " + m_texts.outletN);
+  const std::vector<std::string> description = culvertDescription();
   for (std::size_t i = 0; i < description.size(); ++i) {
     paintText(painter, i < 3 ? 1200 : 5400, 860 + (i % 3) * 260.0, description[i]);
   }

@@ -50,6 +50,11 @@ struct ProfileListRow {
   bool isPoint() const { return !values[0].empty(); }
 };
 
+// List rows as tab-separated lines for a spreadsheet: a point's station, elevation and depth,
+// a section's title alone, an empty line between sections; the column headings first when
+// asked for.
+std::string listTabSeparated(const std::vector<ProfileListRow>& rows, bool withHeadings);
+
 // The water-surface profile drawn to scale: invert and crown over the three sections, the
 // headwater and tailwater bars, the water surface with the water shaded, critical depth,
 // the slope labels along the crown, the axes and the header. Coordinates are twips of the
@@ -84,6 +89,11 @@ class ProfilePlot {
   std::vector<std::string> stationLabels() const;
   std::vector<std::string> elevationLabels() const;
   std::string dischargeLabel() const;
+  // The lines describing the culvert beside the plot, as the input form has them.
+  std::vector<std::string> culvertDescription() const;
+  // The plot in words, for assistive technology: the discharge, the culvert and the slopes.
+  std::string description() const;
+  static constexpr const char* kTitle = "Water surface profile";
   // The slope labels, with the crown points between which each stands, and where each is
   // drawn: the bottom-left corner of its text (`origin`) at the midpoint of the two crown
   // points, just clear of the crown's line, turned by the crown's angle; `outline` is the

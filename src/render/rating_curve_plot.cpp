@@ -122,6 +122,17 @@ std::string RatingCurvePlot::designDischargeText() const {
   return form::RatingTableDisplay::dischargeText(m_designCfs, m_units) + unit;
 }
 
+std::string RatingCurvePlot::designValueLabel() const {
+  const bool metric = m_units == model::UnitSystem::Metric;
+  const std::string valueUnit = isVelocity() ? (metric ? "m/s" : "ft/s") : (metric ? "m" : "ft");
+  return (isVelocity() ? "Design V = " : "Design D = ") + text::trimmed(designValueText()) + " " +
+         valueUnit;
+}
+
+std::string RatingCurvePlot::description() const {
+  return "Design Q = " + text::trimmed(designDischargeText()) + ", " + designValueLabel();
+}
+
 std::vector<std::string> RatingCurvePlot::dischargeLabels() const {
   const bool metric = m_units == model::UnitSystem::Metric;
   const double step = (m_discharges[10] - m_discharges[0]) / 10.0;
@@ -258,11 +269,7 @@ void RatingCurvePlot::paint(QPainter& painter) const {
   painter.drawLine(QPointF(7350, 1675), QPointF(7850, 1675));
   painter.setPen(black);
   paintText(painter, 2000, 1450, "Design Q = " + designDischargeText());
-  const bool metric = m_units == model::UnitSystem::Metric;
-  const std::string valueUnit = isVelocity() ? (metric ? "m/s" : "ft/s") : (metric ? "m" : "ft");
-  paintText(painter, 2000, 1700,
-            (isVelocity() ? "Design V = " : "Design D = ") + text::trimmed(designValueText()) +
-                " " + valueUnit);
+  paintText(painter, 2000, 1700, designValueLabel());
   painter.setFont(fontOfHeight("Arial", 160));
   paintText(painter, 1200, 7600, "Source: " + m_texts.fileName);
 

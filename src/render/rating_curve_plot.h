@@ -56,6 +56,11 @@ class RatingCurvePlot {
   QPointF designPoint() const { return m_designPoint; }
   std::string designValueText() const;
   std::string designDischargeText() const;
+  // The design value's label as drawn: "Design D = 7.39 ft", "Design V = 8.33 ft/s".
+  std::string designValueLabel() const;
+  // The design values in words, for assistive technology: "Design Q = 400.0 cfs, Design D =
+  // 7.39 ft".
+  std::string description() const;
   std::vector<std::string> dischargeLabels() const;
   std::vector<std::string> valueLabels() const;
   std::string title() const;

@@ -76,6 +76,10 @@ class RecordingSurface : public ReportSurface {
     target.finish();
   }
 
+  // The texts as a reader takes them: a line for each row, top to bottom, its texts left to
+  // right with their blanks trimmed and two blanks between them.
+  std::string textInReadingOrder() const;
+
   // The first text drawn at a row and column, or nullptr.
   const Text* textAt(double column, double row) const {
     for (const Text& text : m_texts) {

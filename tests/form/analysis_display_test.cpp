@@ -321,6 +321,14 @@ INSTANTIATE_TEST_SUITE_P(
         CulvertCase{"FractionalBarrelCount", 2, 1, 1.5f, "Box", "Concrete", "1.5", "6.0", "4.25"}),
     [](const testing::TestParamInfo<CulvertCase>& info) { return std::string(info.param.name); });
 
+// The three parts of the size are heard as what they are.
+TEST(AnalysisDisplay, SpokenCaptionsTellTheSizesPartsApart) {
+  EXPECT_EQ(AnalysisDisplay::spokenCaptionOf("lblBarrel"), "Size, barrels");
+  EXPECT_EQ(AnalysisDisplay::spokenCaptionOf("lblSpan"), "Size, span");
+  EXPECT_EQ(AnalysisDisplay::spokenCaptionOf("lblRise"), "Size, rise");
+  EXPECT_EQ(AnalysisDisplay::spokenCaptionOf("lblHWdepth"), "Head Water Depth");
+}
+
 TEST(AnalysisDisplay, JumpStationIsMeasuredFromTheEnteredInletStation) {
   Analysed analysed = boxWithJump();
   analysed.record.InletStaEntered = 1000;

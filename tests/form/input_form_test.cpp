@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "files/project_file.h"
@@ -311,6 +312,29 @@ TEST_F(InputFormTest, UnitSwitchLabelsAndTheIrregularChannel) {
 
 // Channel data stored by the irregular channel window change the project (leaving it then
 // asks to save them); storing the window unchanged does not.
+// Assistive technology hears what each field is and the unit of its number: the two
+// roughness fields apart, and the units of the unit system in use.
+TEST_F(InputFormTest, AccessibleNamesSayWhatAFieldIsAndItsUnit) {
+  EXPECT_EQ(form.accessibleName("txtBoxrough"), "Barrel Roughness Coefficient");
+  EXPECT_EQ(form.accessibleName("txtNOut"), "Outlet Section Roughness Coefficient");
+  EXPECT_EQ(form.accessibleName("txtTWrough"), "Channel Roughness Coefficient");
+  EXPECT_EQ(form.accessibleName("txtMinDischarge"), "Minimum Discharge (cfs)");
+  EXPECT_EQ(form.accessibleName("txtTWelev"), "Constant Tailwater Elevation (ft)");
+  EXPECT_EQ(form.accessibleName("txtTWslope"), "Channel Bottom Slope (ft/ft)");
+  EXPECT_EQ(form.accessibleName("txtBarrels"), "Number of Barrels");
+  EXPECT_EQ(form.accessibleName("cboBoxinlet"), "Inlet Type");
+  form.chooseMetric();
+  EXPECT_EQ(form.accessibleName("txtMaxDischarge"), "Maximum Discharge (cms)");
+  EXPECT_EQ(form.accessibleName("txtSpan"), "Span per Barrel (m)");
+  // The side slopes' label shows two underscores after a switch; they are not spoken.
+  EXPECT_EQ(form.unitLabel("txtTWleftside"), "__H:1V");
+  EXPECT_EQ(form.accessibleName("txtTWleftside"), "Channel Left Side Slope (H:1V)");
+  std::set<std::string> names;
+  for (const std::string& field : InputForm::fieldNames()) {
+    EXPECT_TRUE(names.insert(form.accessibleName(field)).second) << field;
+  }
+}
+
 TEST_F(InputFormTest, StoredIrregularChannelDataMarkTheProjectChanged) {
   form.openIrregularChannelForm().setText("txtNIRC", "3");
   ASSERT_EQ(form.saveAndCloseIrregularChannelForm(), std::nullopt);

@@ -19,6 +19,11 @@ TEST(IrregularChannelForm, NewProjectShowsZerosAndEveryRow) {
   EXPECT_EQ(form.stationHeading(), "Station (ft)");
   EXPECT_EQ(IrregularChannelForm(record, model::UnitSystem::Metric).elevationHeading(),
             "Elevation (m)");
+  // Assistive technology hears a coordinate's unit with it.
+  EXPECT_EQ(form.accessibleName("txtSTA3"), "Station of coordinate 3 (ft)");
+  EXPECT_EQ(IrregularChannelForm(record, model::UnitSystem::Metric).accessibleName("txtELEV12"),
+            "Elevation of coordinate 12 (m)");
+  EXPECT_EQ(form.accessibleName("txtNmain"), "Manning's n value of the main channel");
 
   // Five coordinates: rows 6 to 15 hidden once the count is left.
   form.setText("txtNIRC", "5");

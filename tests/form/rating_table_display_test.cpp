@@ -189,6 +189,16 @@ TEST(RatingTableDisplay, RowZeroButtonIsHiddenOnlyForAZeroDischarge) {
   }
 }
 
+// A row button is heard with what it does and the discharge its row shows.
+TEST(RatingTableDisplay, RowCommandsNameTheRowAndItsDischarge) {
+  RatingTableDisplay display;
+  display.open(boxOfRise4(), rangeFromZero(), UnitSystem::English, false);
+  EXPECT_EQ(display.rowCommand(0), "Analyse row 0, .0 cfs");
+  EXPECT_EQ(display.rowCommand(4), "Analyse row 4, 80.0 cfs");
+  display.switchUnits(UnitSystem::Metric);
+  EXPECT_EQ(display.rowCommand(4), "Analyse row 4, 2.265 cms");
+}
+
 TEST(RatingTableDisplay, ConstantTailwaterDisablesTheTailwaterCurveOnly) {
   RatingTableDisplay display;
   display.open(boxOfRise4(), rangeFromZero(), UnitSystem::English, true);

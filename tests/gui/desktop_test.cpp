@@ -12,9 +12,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -37,48 +40,26 @@
 #include "gui/print/printer_dialog.h"
 #include "gui/results/analysis_window.h"
 #include "gui/results/profile_window.h"
+#include "gui/results/rating_curve_window.h"
 #include "gui/results/rating_table_window.h"
+#include "program_windows.h"
 
 namespace zelk::gui {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSamples = std::string(ZELK_SOURCE_DIR) + "/samples/";
-
 // The program's windows over a fresh session, as main() sets them up, on the sample with a
 // hydraulic jump, with a scripted platform.
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public ::testing::Test, public ProgramWindows {
  protected:
-  void SetUp() override {
-    // A copy, so that no answer given to a save question can touch the sample.
-    project = (fs::path(::testing::TempDir()) / "zelk_desktop_sample1.zlk").string();
-    fs::copy_file(kSamples + "sample1.zlk", project, fs::copy_options::overwrite_existing);
-    windows.openInput();
-    windows.input().openProjectFile(project);
-  }
+  DesktopTest() : ProgramWindows("zelk_desktop_sample1.zlk") {}
+  void SetUp() override { openProject(); }
 
-  template <typename Widget = QWidget>
-  static Widget* control(const QWidget& window, const char* name) {
-    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
-  static void press(const QWidget& window, const char* name) {
-    QTest::mouseClick(control<QAbstractButton>(window, name), Qt::LeftButton);
-  }
-  static void choose(const QWidget& window, const char* name) {
-    control<QAction>(window, name)->trigger();
-  }
   static QString spoken(QWidget* widget) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
   }
-
-  std::string project;
-  ScriptedPlatform platform;
-  form::Session session{"12/15/2026"};
-  app::WindowRegistry windows{session, platform, QString(), [] {}};
 };
 
 // Through the accessibility interfaces a value is heard with its caption and unit, in the
@@ -145,6 +126,38 @@ TEST_F(DesktopTest, CopyGivesTheWindowsNumbersToASpreadsheet) {
   EXPECT_EQ(QApplication::clipboard()->text(), headwater->text().left(1));
 }
 
+// Ctrl+C in the profile list copies the whole list (under its headings) or the rows selected,
+// as tab-separated text; Ctrl+A then Ctrl+C copies the whole list too.
+TEST_F(DesktopTest, TheProfileListCopiesWholeOrSelectedRows) {
+  press(windows.input(), "Image2");
+  press(*windows.analysisWindow(), "Image2");
+  ProfileListWindow& listWindow = windows.profileWindow()->listWindow();
+  QTreeWidget* list = listWindow.list();
+  listWindow.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&listWindow));
+  list->setFocus();
+  const auto copied = [list] {
+    QApplication::clipboard()->clear();
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    return QApplication::clipboard()->text().split(QLatin1Char('\n'));
+  };
+  QStringList lines = copied();
+  ASSERT_EQ(lines.size(), list->topLevelItemCount() + 2);  // headings, rows, the final line end
+  EXPECT_EQ(lines[0], "Station\tElevation\tDepth");
+  EXPECT_EQ(lines[1], "Outlet -> Lower Break");
+  EXPECT_EQ(lines[2], "330.000\t499.325\t6.000");
+  EXPECT_TRUE(lines.contains(QString()));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Lower Break -> Upper Break")));
+
+  QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(copied(), lines);
+
+  list->clearSelection();
+  list->topLevelItem(2)->setSelected(true);
+  list->topLevelItem(3)->setSelected(true);
+  EXPECT_EQ(copied(), QStringList({"315.913\t499.376\t6.000", "280.315\t495.778\t2.275", ""}));
+}
+
 // The profile list opens in front of the plot and beside it, wholly on the screen, wide
 // enough for its columns, which stand under their headings.
 TEST_F(DesktopTest, TheProfileListStandsBesideThePlot) {
@@ -205,13 +218,21 @@ TEST_F(DesktopTest, ALongFieldTextShowsItsBeginningAndATooltip) {
   EXPECT_EQ(inletStation->cursorPosition(), 0);
 }
 
-// Previews open at the report's own layout and zoom, drawn again at every size.
-TEST_F(DesktopTest, PreviewsZoom) {
+// Previews open at a readable size for their screen, wholly on it, and zoom, drawn again at
+// every size.
+TEST_F(DesktopTest, PreviewsOpenReadableAndZoom) {
   choose(windows.input(), "mnuPrintPreview");
   PreviewWindow& preview = *windows.previewWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
-  const QSize actual = preview.page().size();
+  // The page as wide as nine tenths of the 1280-pixel screen allow.
+  EXPECT_GT(preview.zoom(), 1.5);
+  const QRect screen = preview.screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(preview.frameGeometry()));
+  EXPECT_GT(preview.width(), preview.page().width());
+  QTest::keyClick(&preview, Qt::Key_0, Qt::ControlModifier);
   EXPECT_EQ(preview.zoom(), 1);
+  const QSize actual = preview.page().size();
+  EXPECT_EQ(actual, QSize(728, 534));
   QTest::keyClick(&preview, Qt::Key_Plus, Qt::ControlModifier);
   EXPECT_DOUBLE_EQ(preview.zoom(), 1.25);
   EXPECT_EQ(preview.page().width(), qRound(actual.width() * 1.25));
@@ -345,6 +366,110 @@ TEST_F(DesktopTest, PrintoutsShareOnePageSize) {
   EXPECT_EQ(printToPdf(*windows.profileWindow(), "zelk_page_profile.pdf"), "612 x 792");
   press(windows.input(), "Image1");
   EXPECT_EQ(printToPdf(*windows.tableWindow(), "zelk_page_table.pdf"), "792 x 612");
+}
+
+// Print jobs are named by the report and the project, in the printer's queue and as the title
+// of a PDF printout.
+TEST_F(DesktopTest, PrintJobsAreNamedByReportAndProject) {
+  const auto printedTitle = [&](QWidget& window, const std::string& name) {
+    choose(window, "mnuPrint");
+    PrinterDialog& dialog = windows.printing().dialog();
+    dialog.printerList()->setCurrentText(QString::fromLatin1(PrinterDialog::kPdfEntry));
+    const std::string path = (fs::path(::testing::TempDir()) / name).string();
+    platform.messageAnswers = {MessageAnswer::Ok};
+    platform.fileAnswers = {path};
+    QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {QString::fromStdString(path)});
+    EXPECT_TRUE(pdfinfo.waitForFinished(10000));
+    for (const QString& line : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split('\n')) {
+      if (line.startsWith(QStringLiteral("Title:"))) return line.mid(6).trimmed().toStdString();
+    }
+    return std::string("<none>");
+  };
+  press(windows.input(), "Image2");
+  EXPECT_EQ(printedTitle(*windows.analysisWindow(), "zelk_named_output.pdf"),
+            "ZELK - Analysis output - zelk_desktop_sample1.zlk");
+  press(*windows.analysisWindow(), "Image2");
+  EXPECT_EQ(printedTitle(*windows.profileWindow(), "zelk_named_profile.pdf"),
+            "ZELK - Profile plot - zelk_desktop_sample1.zlk");
+  EXPECT_EQ(printJobName(PrintKind::RatingTable, "UNTITLED"), "ZELK - Rating table - UNTITLED");
+}
+
+// A name typed without an extension takes the chosen filter's: a project saved as "millrun"
+// shows in the project filter, a PDF printout and a saved picture open as what they are.
+TEST_F(DesktopTest, NamesTypedWithoutAnExtensionTakeTheChosenFilters) {
+  const fs::path folder = fs::path(::testing::TempDir()) / "zelk_typed_names";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const auto starts = [](const fs::path& file, const std::string& bytes) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(bytes.size(), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    return head == bytes;
+  };
+
+  platform.fileAnswers = {(folder / "millrun").string()};
+  choose(windows.input(), "mnuSaveAs");
+  EXPECT_TRUE(fs::exists(folder / "millrun.zlk"));
+  EXPECT_EQ(session.fileName, (folder / "millrun.zlk").string());
+
+  choose(windows.input(), "mnuPrint");
+  PrinterDialog& dialog = windows.printing().dialog();
+  dialog.printerList()->setCurrentText(QString::fromLatin1(PrinterDialog::kPdfEntry));
+  platform.messageAnswers = {MessageAnswer::Ok};
+  platform.fileAnswers = {(folder / "output-report").string()};
+  QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+  EXPECT_TRUE(starts(folder / "output-report.pdf", "%PDF"));
+
+  press(windows.input(), "Image2");
+  press(*windows.analysisWindow(), "Image2");
+  platform.fileAnswers = {(folder / "profile").string(), (folder / "profile").string()};
+  platform.fileFilterAnswers = {0, 1};
+  choose(*windows.profileWindow(), "mnuSavePicture");
+  choose(*windows.profileWindow(), "mnuSavePicture");
+  EXPECT_TRUE(starts(folder / "profile.png", "\x89PNG"));
+  EXPECT_TRUE(starts(folder / "profile.svg", "<?xml"));
+  for (const std::string& text : platform.messageTexts()) {
+    EXPECT_EQ(text.find("SavePicture"), std::string::npos) << text;
+  }
+}
+
+}  // namespace
+}  // namespace zelk::gui
+
+namespace zelk::gui {
+namespace {
+
+// On a usual screen at 100 % every window opens whole, at its natural size and without a
+// scroll bar, and the plots and previews show exactly the pictures they keep.
+TEST(UsualScreen, WindowsOpenWholeAndPicturesAsKept) {
+  ProgramWindows program;
+  program.openAll();
+  QApplication::processEvents();  // the scroll areas settle on their windows' sizes
+  for (QWidget* window : ProgramWindows::shownWindows()) {
+    for (const QScrollArea* area : window->findChildren<QScrollArea*>()) {
+      if (area->objectName() == QLatin1String("qt_scrollarea")) continue;
+      if (window == program.windows.previewWindow() ||
+          window == program.windows.tablePreviewWindow()) {
+        continue;  // a preview's page is as wide as the screen allows, and scrolls down
+      }
+      EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << window->objectName().toStdString();
+      EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << window->objectName().toStdString();
+    }
+  }
+  const auto grabbed = [](QWidget& window, const char* name) {
+    return ProgramWindows::control(window, name)
+        ->grab()
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  EXPECT_EQ(grabbed(*program.windows.profileWindow(), "picPlot"),
+            program.windows.profileWindow()->picture());
+  EXPECT_EQ(grabbed(*program.windows.ratingCurveWindow(), "picPlot"),
+            program.windows.ratingCurveWindow()->picture());
+  EXPECT_EQ(grabbed(*program.windows.previewWindow(), "picPreview"),
+            program.windows.previewWindow()->page());
 }
 
 }  // namespace

@@ -90,6 +90,20 @@ TEST_F(InputWindowTest, APointReplacingASelectionThatHoldsAPointIsDropped) {
   EXPECT_EQ(platform.beeps, 0);
 }
 
+// A click in a field that has the focus places the cursor; Ctrl+A then selects the whole
+// text, as in any text field, without a beep, and typing replaces it.
+TEST_F(InputWindowTest, SelectAllSelectsTheWholeTextOfANumberField) {
+  QLineEdit* elevation = field("txtInletelev");
+  type("txtInletelev", "499.7");
+  QTest::mouseClick(elevation, Qt::LeftButton, {}, QPoint(elevation->width() - 4, 6));
+  EXPECT_FALSE(elevation->hasSelectedText());
+  QTest::keyClick(elevation, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(elevation->selectedText(), "499.7");
+  EXPECT_EQ(platform.beeps, 0);
+  QTest::keyClicks(elevation, "500");
+  EXPECT_EQ(session.input.text("txtInletelev"), "500");
+}
+
 TEST_F(InputWindowTest, PastingIsNotFilteredButReachesTheForm) {
   QLineEdit* elevation = field("txtInletelev");
   elevation->setFocus();
@@ -301,7 +315,7 @@ TEST_F(InputWindowTest, EveryControlHasAnAccessibleName) {
       EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
     }
   }
-  EXPECT_EQ(field("txtTWelev")->accessibleName(), "Constant Elevation");
+  EXPECT_EQ(field("txtTWelev")->accessibleName(), "Constant Tailwater Elevation (ft)");
   EXPECT_EQ(option("optTWdown")->accessibleName(), "Downstream Channel");
   EXPECT_EQ(control("Image1")->accessibleName(), "Press Button to Analyze Range of Discharges");
 }

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <string>
 
+#include "gui/platform/file_filter.h"
 #include "gui/platform/qsettings_store.h"
 #include "gui/platform/qt_platform.h"
 #include "gui/platform/scripted_platform.h"
@@ -41,6 +45,73 @@ INSTANTIATE_TEST_SUITE_P(
                    "HY-8 input|*.INP;*.PC|Everything",
                    {"HY-8 input (*.INP *.PC)", "Everything (*)"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A name typed into a save dialog without an extension takes the chosen filter entry's.
+struct ExtensionCase {
+  const char* name;
+  const char* typed;
+  const char* filter;
+  int chosen;
+  const char* saved;
+};
+
+class FilterExtensionTest : public ::testing::TestWithParam<ExtensionCase> {};
+
+TEST_P(FilterExtensionTest, ANameWithoutExtensionTakesTheChosenEntrys) {
+  EXPECT_EQ(withFilterExtension(GetParam().typed, GetParam().filter, GetParam().chosen),
+            GetParam().saved);
+}
+
+constexpr const char* kProjects = "ZELK Files(*.zlk)|*.zlk|All Files (*.*)|*.*";
+constexpr const char* kPictures = "PNG Pictures (*.png)|*.png|SVG Drawings (*.svg)|*.svg";
+constexpr const char* kPdf = "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*";
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FilterExtensionTest,
+    ::testing::Values(
+        ExtensionCase{"Project", "/home/e/millrun", kProjects, 0, "/home/e/millrun.zlk"},
+        ExtensionCase{"PdfReport", "output-report", kPdf, 0, "output-report.pdf"},
+        ExtensionCase{"SvgChosen", "/tmp/plot", kPictures, 1, "/tmp/plot.svg"},
+        ExtensionCase{"OwnExtensionKept", "/tmp/plot.PNG", kPictures, 1, "/tmp/plot.PNG"},
+        ExtensionCase{"PointInAFolderOnly", "/tmp/v1.2/plot", kPictures, 0, "/tmp/v1.2/plot.png"},
+        ExtensionCase{"HiddenName", "/tmp/.millrun", kProjects, 0, "/tmp/.millrun.zlk"},
+        ExtensionCase{"AnyFileChosen", "/tmp/millrun", kProjects, 1, "/tmp/millrun"},
+        ExtensionCase{"SeveralPatterns", "a", "HY-8 input|*.INP;*.PC|Everything", 0, "a.INP"},
+        ExtensionCase{"EntryNotInTheFilter", "a", kProjects, 5, "a"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Qt's own save dialog completes a typed name with the chosen entry's extension, the entry
+// it opened with or one chosen in it.
+TEST(QtPlatformTest, TheSaveDialogAddsTheChosenEntrysExtension) {
+  QtPlatform platform(std::make_unique<MemorySettingsStore>());
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const auto typeName = [&folder](const QString& name, int entry) {
+    QTimer::singleShot(0, [&folder, name, entry] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      if (entry >= 0) {
+        dialog->selectNameFilter(dialog->nameFilters().at(entry));
+        emit dialog->filterSelected(dialog->nameFilters().at(entry));
+      }
+      dialog->setDirectory(folder.path());
+      auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(typed, nullptr);
+      typed->setText(name);
+      QTest::keyClick(typed, Qt::Key_Return);
+    });
+  };
+  FileDialogRequest projects;
+  projects.filter = kProjects;
+  typeName(QStringLiteral("millrun"), -1);
+  EXPECT_EQ(platform.saveFileName(projects), folder.filePath("millrun.zlk").toStdString());
+  FileDialogRequest pictures;
+  pictures.filter = kPictures;
+  typeName(QStringLiteral("plot"), 1);
+  EXPECT_EQ(platform.saveFileName(pictures), folder.filePath("plot.svg").toStdString());
+  typeName(QStringLiteral("notes"), -1);
+  EXPECT_EQ(platform.openFileName(projects), folder.filePath("notes").toStdString());
+}
 
 // Both stores read "" for a setting never written and give back what was written, by
 // application, section and key.

@@ -5,6 +5,10 @@
 
 #include "gui/application_setup.h"
 
+#ifndef ZELK_SCREEN
+#define ZELK_SCREEN "offscreen_screen.json"
+#endif
+
 namespace {
 
 // One QApplication for the whole test program, set up as the program sets up its own, on
@@ -13,11 +17,10 @@ class QtApplication : public ::testing::Environment {
  public:
   void SetUp() override {
     // The offscreen screen is as large as a usual desktop (its own default is 800 x 600),
-    // so that windows are placed as on a user's screen.
+    // so that windows are placed as on a user's screen; a test program may name another.
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() || platform == "offscreen") {
-      qputenv("QT_QPA_PLATFORM",
-              "offscreen:configfile=" ZELK_SOURCE_DIR "/tests/gui/offscreen_screen.json");
+      qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ZELK_SOURCE_DIR "/tests/gui/" ZELK_SCREEN);
     }
     m_application = std::make_unique<QApplication>(m_argc, m_argv);
     zelk::gui::configureApplication();

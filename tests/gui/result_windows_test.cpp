@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <QUrl>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "gui/input/input_window.h"
 #include "gui/platform/scripted_platform.h"
 #include "gui/results/analysis_window.h"
+#include "gui/results/profile_window.h"
+#include "gui/results/rating_curve_window.h"
 #include "gui/results/rating_table_window.h"
 #include "support/scoped_locale.h"
 
@@ -460,6 +463,61 @@ INSTANTIATE_TEST_SUITE_P(
                   "Image2",
                   "Error:Division by zero occurred in CalSlope"}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
+
+// A range run that fails leaves the rating table as it was: its rows, its row buttons and its
+// curves keep one set of values, the one it shows; the message names the discharge that
+// could not be analysed.
+TEST_F(ResultWindowsTest, AFailedRangeRunLeavesTheTableOneSetOfValues) {
+  openSample("sample1.zlk");
+  runRange();
+  ASSERT_TRUE(isShown(table()));
+  type("txtMaxDischarge", "1000000");
+  type("txtDesDischarge", "900000");
+  platform.messages.clear();
+  runRange();
+  ASSERT_EQ(platform.messages.size(), 1u);
+  const std::string& message = platform.messages[0].text;
+  EXPECT_EQ(platform.messages[0].title, "ZELK Monitor");
+  EXPECT_EQ(message.substr(0, message.find('\n')),
+            "ZELK IS UNABLE TO PERFORM TASK, AN ERROR OCCURED DURING PROCESSING");
+  EXPECT_THAT(message, ::testing::MatchesRegex(
+                           ".*\n\nThe range run stopped at row [0-9]+, the discharge [0-9.]+ cfs "
+                           "\\(.+\\)\\. The rating table is unchanged\\."));
+
+  EXPECT_EQ(cell("lblDischarge", 10), "800.0");
+  EXPECT_EQ(session.table.TblDischarge[10], 800.0f);
+  EXPECT_EQ(table()->display().table().TblDischarge[10], 800.0f);
+  press(*table(), "Image4");
+  const RatingCurveWindow& curve = *windows.ratingCurveWindow();
+  EXPECT_EQ(curve.plot()->dischargeLabels().back(), "800.0");
+  press(*table(), "Command6");  // row 4
+  ASSERT_TRUE(isShown(analysis()));
+  EXPECT_EQ(shown("lblDischarge"), "400.0");
+}
+
+// A plot is drawn in the units of the window it is opened from, whatever the input form's
+// unit menu did since; the profile's point list stays in feet.
+TEST_F(ResultWindowsTest, PlotsUseTheUnitsOfTheWindowTheyAreOpenedFrom) {
+  openSample("sample1.zlk");
+  runDesign();
+  choose(*analysis(), "mnuMetric");
+  choose(input(), "mnuMetric");
+  choose(input(), "mnuEnglish");
+  ASSERT_EQ(session.unitSystem, model::UnitSystem::English);
+  press(*analysis(), "Image2");
+  const render::ProfilePlot& profile = *windows.profileWindow()->plot();
+  EXPECT_EQ(profile.dischargeLabel(), " Q = 11.327 cms");
+  EXPECT_EQ(profile.stationLabels().front(), "30.5");
+  EXPECT_EQ(windows.profileWindow()->listWindow().list()->topLevelItem(1)->text(0), "330.000");
+
+  runRange();
+  choose(*table(), "mnuMetric");
+  choose(input(), "mnuEnglish");
+  ASSERT_EQ(session.unitSystem, model::UnitSystem::English);
+  press(*table(), "Image4");
+  EXPECT_EQ(windows.ratingCurveWindow()->plot()->horizontalTitle(), "DISCHARGE (cms)");
+  EXPECT_EQ(windows.ratingCurveWindow()->plot()->designValueLabel(), "Design D = 2.06 m");
+}
 
 TEST_F(ResultWindowsTest, ReturningRestoresTheInputFormsUnitSystem) {
   openSample("sample1.zlk");

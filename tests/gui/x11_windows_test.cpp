@@ -15,18 +15,23 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/window_registry.h"
 #include "form/session.h"
 #include "gui/application_setup.h"
 #include "gui/input/input_window.h"
+#include "gui/input/irregular_channel_window.h"
 #include "gui/platform/qt_platform.h"
 #include "gui/platform/scripted_platform.h"
 #include "gui/print/preview_window.h"
 #include "gui/results/analysis_window.h"
 #include "gui/results/profile_window.h"
+#include "gui/results/rating_curve_window.h"
 #include "gui/results/rating_table_window.h"
+#include "program_windows.h"
 
 namespace zelk::gui {
 namespace {
@@ -99,57 +104,68 @@ TEST_F(X11Windows, TitlesAreExactlyTheProgramsOwn) {
   }
 }
 
-// Saves the program's windows as pictures, in English and metric units, for a person to
-// look at; runs only when ZELK_SCREENSHOT_DIR names a folder.
+// Saves the program's windows as pictures for a person to look at, in English and metric
+// units, once in the desktop's own colours ("light-") and once under a dark desktop theme
+// ("dark-"); runs only when ZELK_SCREENSHOT_DIR names a folder. Run it with QT_SCALE_FACTOR=2
+// (and a screen of 1920 x 1200) for a small high-density screen.
 TEST_F(X11Windows, ScreenshotTour) {
   const QByteArray folder = qgetenv("ZELK_SCREENSHOT_DIR");
   if (folder.isEmpty()) GTEST_SKIP() << "set ZELK_SCREENSHOT_DIR to save the tour";
   QDir().mkpath(QString::fromLocal8Bit(folder));
-  const auto shoot = [&](const char* name) {
-    settle();
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(folder) +
-                                                         QLatin1Char('/') + QLatin1String(name) +
-                                                         QStringLiteral(".png"));
-  };
-  ScriptedPlatform platform;
-  form::Session session("12/15/2026");
-  app::WindowRegistry windows(session, platform, QString(), [] {});
-  windows.openInput();
-  windows.input().openProjectFile(project);
-  shoot("01-input");
-  const auto press = [](QWidget* window, const char* name) {
-    QTest::mouseClick(window->findChild<QAbstractButton*>(QString::fromLatin1(name)),
-                      Qt::LeftButton);
-  };
-  const auto choose = [](QWidget* window, const char* name) {
-    window->findChild<QAction*>(QString::fromLatin1(name))->trigger();
-  };
-  press(&windows.input(), "Image2");
-  shoot("02-analysis");
-  choose(windows.analysisWindow(), "mnuMetric");
-  shoot("03-analysis-metric");
-  choose(windows.analysisWindow(), "mnuEnglish");
-  press(windows.analysisWindow(), "Image2");
-  shoot("04-profile-with-list");
-  windows.profileWindow()->close();
-  windows.analysisWindow()->close();
-  press(&windows.input(), "Image1");
-  shoot("05-rating-table");
-  choose(windows.tableWindow(), "mnuMetric");
-  shoot("06-rating-table-metric");
-  choose(windows.tableWindow(), "mnuPreview");
-  shoot("07-table-preview");
-  windows.tablePreviewWindow()->close();
-  windows.tableWindow()->close();
-  choose(&windows.input(), "mnuPrintPreview");
-  shoot("08-input-preview-100");
-  windows.previewWindow()->zoomIn();
-  windows.previewWindow()->zoomIn();
-  shoot("09-input-preview-zoomed");
-  windows.previewWindow()->close();
-  windows.input().chooseMetric();
-  windows.input().findChild<QWidget*>(QStringLiteral("optBox"))->setFocus(Qt::TabFocusReason);
-  shoot("10-input-metric-focus");
+  for (const char* theme : {"light", "dark"}) {
+    std::optional<ScopedDesktopPalette> palette;
+    if (std::string_view(theme) == "dark") palette.emplace(darkDesktopPalette());
+    const auto shoot = [&](const char* name) {
+      settle();
+      QGuiApplication::primaryScreen()->grabWindow(0).save(
+          QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(theme) +
+          QLatin1Char('-') + QLatin1String(name) + QStringLiteral(".png"));
+    };
+    ScriptedPlatform platform;
+    form::Session session("12/15/2026");
+    app::WindowRegistry windows(session, platform, QString(), [] {});
+    windows.openInput();
+    windows.input().openProjectFile(project);
+    shoot("01-input");
+    const auto press = [](QWidget* window, const char* name) {
+      ProgramWindows::press(*window, name);
+    };
+    const auto choose = [](QWidget* window, const char* name) {
+      ProgramWindows::choose(*window, name);
+    };
+    press(&windows.input(), "Image2");
+    shoot("02-analysis");
+    choose(windows.analysisWindow(), "mnuMetric");
+    shoot("03-analysis-metric");
+    choose(windows.analysisWindow(), "mnuEnglish");
+    press(windows.analysisWindow(), "Image2");
+    shoot("04-profile-with-list");
+    windows.profileWindow()->close();
+    windows.analysisWindow()->close();
+    press(&windows.input(), "Image1");
+    shoot("05-rating-table");
+    choose(windows.tableWindow(), "mnuMetric");
+    shoot("06-rating-table-metric");
+    press(windows.tableWindow(), "Image4");
+    shoot("07-headwater-curve");
+    windows.ratingCurveWindow()->close();
+    choose(windows.tableWindow(), "mnuPreview");
+    shoot("08-table-preview");
+    windows.tablePreviewWindow()->close();
+    windows.tableWindow()->close();
+    choose(&windows.input(), "mnuPrintPreview");
+    shoot("09-input-preview");
+    windows.previewWindow()->zoomIn();
+    shoot("10-input-preview-zoomed");
+    windows.previewWindow()->close();
+    windows.input().chooseMetric();
+    windows.input().findChild<QWidget*>(QStringLiteral("optBox"))->setFocus(Qt::TabFocusReason);
+    shoot("11-input-metric-focus");
+    platform.messageAnswers = {MessageAnswer::No};
+    windows.input().editIrregularChannel();
+    shoot("12-irregular-channel");
+    windows.input().irregularChannelWindow()->close();
+  }
 }
 
 }  // namespace

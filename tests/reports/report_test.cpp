@@ -351,3 +351,25 @@ TEST(ReportsInEveryLocale, PrintTheTextsOfTheCLocale) {
 
 }  // namespace
 }  // namespace zelk::reports
+
+namespace zelk::reports {
+namespace {
+
+// A report's text as a screen reader reads a preview: rows top to bottom, each row's texts
+// left to right, whatever order they were drawn in; blank texts leave no trace.
+TEST(ReadingOrder, RowsTopToBottomAndTextsLeftToRight) {
+  RecordingSurface surface;
+  surface.begin(Orientation::Portrait);
+  surface.drawText(30, 2, "    6.77");
+  surface.drawText(2, 2, "Head Water Depth");
+  surface.drawText(40, 2, "ft");
+  surface.drawText(2, 0.5, "Project: Elk Creek");
+  surface.drawText(2, 1, "   ");
+  surface.drawText(2, 2.5, "Inlet Control Elevation");
+  surface.finish();
+  EXPECT_EQ(surface.textInReadingOrder(),
+            "Project: Elk Creek\nHead Water Depth  6.77  ft\nInlet Control Elevation");
+}
+
+}  // namespace
+}  // namespace zelk::reports

@@ -176,6 +176,31 @@ std::string InputForm::caption(std::string_view field) {
   return {};
 }
 
+std::string InputForm::accessibleName(std::string_view field) const {
+  // The captions that say what a field is only beside their neighbours.
+  static const std::vector<std::pair<std::string_view, std::string_view>> spoken{
+      {"txtTWelev", "Constant Tailwater Elevation"},
+      {"txtTWleftside", "Channel Left Side Slope"},
+      {"txtTWrightside", "Channel Right Side Slope"},
+      {"txtTWbottom", "Channel Bottom Width"},
+      {"txtTWslope", "Channel Bottom Slope"},
+      {"txtTWrough", "Channel Roughness Coefficient"},
+      {"cboTWMaterial", "Channel Material"},
+      {"txtSpan", "Span per Barrel"},
+      {"txtRise", "Barrel Rise"},
+      {"txtBoxrough", "Barrel Roughness Coefficient"},
+  };
+  std::string name = caption(field);
+  for (const auto& [control, text] : spoken) {
+    if (control == field) name = text;
+  }
+  // The side slopes' label carries two underscores once the unit menu has been used.
+  std::string unit = unitLabel(field);
+  const std::size_t start = unit.find_first_not_of('_');
+  unit = start == std::string::npos ? std::string() : unit.substr(start);
+  return unit.empty() ? name : name + " (" + unit + ")";
+}
+
 std::string InputForm::unitLabel(std::string_view field) const {
   const bool metric = m_units == model::UnitSystem::Metric;
   if (std::find(kDischargeFields.begin(), kDischargeFields.end(), field) !=

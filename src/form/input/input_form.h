@@ -67,6 +67,10 @@ class InputForm {
   // The caption beside a field, and its unit label in the current unit system ("" if none).
   static std::string caption(std::string_view field);
   std::string unitLabel(std::string_view field) const;
+  // What assistive technology calls a field or list: what it is, where the caption alone
+  // leaves it open (the barrel's and the channel's roughness), and the unit of its number
+  // in the current unit system: "Barrel Roughness Coefficient", "Minimum Discharge (cfs)".
+  std::string accessibleName(std::string_view field) const;
 
   // A field holds at most this many characters, as the window's line edits do: typing
   // stops there and a longer text (pasted, or read from a file) is cut, so that every

@@ -130,6 +130,11 @@ std::string IrregularChannelForm::elevationHeading() const {
   return m_units == model::UnitSystem::Metric ? "Elevation (m)" : "Elevation (ft)";
 }
 
+std::string IrregularChannelForm::accessibleName(std::string_view field) const {
+  if (!field.starts_with("txtSTA") && !field.starts_with("txtELEV")) return captionOf(field);
+  return captionOf(field) + (m_units == model::UnitSystem::Metric ? " (m)" : " (ft)");
+}
+
 std::string IrregularChannelForm::captionOf(std::string_view field) {
   if (field == "txtSlope") return "Slope of Channel (ft)/(ft)";
   if (field == "txtNIRC") return "Number of Cross-section Coordinates (Max = 15, Min = 3)";

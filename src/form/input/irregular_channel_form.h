@@ -64,6 +64,9 @@ class IrregularChannelForm {
 
   // Caption of a field, as the window labels it.
   static std::string captionOf(std::string_view field);
+  // What assistive technology calls a field: its caption, with the unit of a station or
+  // elevation in the current unit system ("Station of coordinate 3 (ft)").
+  std::string accessibleName(std::string_view field) const;
 
   static const std::vector<std::string>& fieldNames();
 

@@ -126,6 +126,13 @@ const std::string& AnalysisDisplay::captionOf(std::string_view field) {
   return captions()[fieldIndex(field)];
 }
 
+std::string AnalysisDisplay::spokenCaptionOf(std::string_view field) {
+  if (field == "lblBarrel") return captionOf(field) + ", barrels";
+  if (field == "lblSpan") return captionOf(field) + ", span";
+  if (field == "lblRise") return captionOf(field) + ", rise";
+  return captionOf(field);
+}
+
 std::string AnalysisDisplay::groupOf(std::string_view field) {
   return kFieldCaptions[fieldIndex(field)].group;
 }

@@ -54,6 +54,9 @@ class AnalysisDisplay {
   // Returns the caption that stands beside a value field ("Size" for lblBarrel, lblSpan and
   // lblRise); throws std::out_of_range for an unknown field.
   static const std::string& captionOf(std::string_view field);
+  // The caption assistive technology hears with a value field: the caption, and for the
+  // three parts of "Size" which part it is ("Size, barrels", "Size, span", "Size, rise").
+  static std::string spokenCaptionOf(std::string_view field);
   // The group of the window a value field stands in ("Project Data", "Output Data", "Water
   // Surface Profile", "Culvert Data"), and the unit label after it in the current unit
   // system ("" where none stands); both throw std::out_of_range for an unknown field.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "model/units.h"
+#include "text/fields.h"
 #include "text/picture_format.h"
 
 namespace zelk::form {
@@ -113,6 +114,12 @@ std::string RatingTableDisplay::dischargeText(double cfs, model::UnitSystem unit
     return text::formatPicture(cfs / model::kCfsPerCms, "####.000");
   }
   return text::formatPicture(cfs, "#####.0");
+}
+
+std::string RatingTableDisplay::rowCommand(int row) const {
+  const std::string& discharge = column("lblDischarge").at(static_cast<std::size_t>(row));
+  return "Analyse row " + std::to_string(row) + ", " + text::trimmed(discharge) + " " +
+         m_dischargeUnit;
 }
 
 void RatingTableDisplay::switchUnits(model::UnitSystem units) {

@@ -45,6 +45,10 @@ class RatingTableDisplay {
   // any other name.
   const std::string& text(std::string_view label) const;
 
+  // What a row's button does, for assistive technology: "Analyse row 4, 400.0 cfs", with the
+  // row's discharge as its cell shows it.
+  std::string rowCommand(int row) const;
+
   // Tells whether row 0 has its button: hidden when row 0's discharge is exactly zero (that
   // row is not analysed).
   bool isRowZeroButtonVisible() const { return m_isRowZeroButtonVisible; }
@@ -54,6 +58,9 @@ class RatingTableDisplay {
   bool isTailwaterCurveEnabled() const { return m_isTailwaterCurveEnabled; }
 
   model::UnitSystem unitSystem() const { return m_units; }
+  // The rating table as opened (English units): what the cells show, and what the window's
+  // curves plot.
+  const model::RatingTable& table() const { return m_table; }
   bool isEnglishChecked() const { return m_units == model::UnitSystem::English; }
   bool isMetricChecked() const { return m_units == model::UnitSystem::Metric; }
 

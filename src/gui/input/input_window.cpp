@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -26,11 +27,14 @@
 
 #include "form/input/key_rules.h"
 #include "form/session.h"
+#include "gui/accessibility.h"
+#include "gui/form_look.h"
 #include "gui/input/clickable_label.h"
 #include "gui/input/field_text.h"
 #include "gui/input/irregular_channel_window.h"
 #include "gui/input/picture_button.h"
 #include "gui/menu_items.h"
+#include "gui/option_button.h"
 #include "gui/platform/platform.h"
 #include "gui/qt_text.h"
 #include "gui/run_messages.h"
@@ -42,7 +46,6 @@ namespace {
 
 const QColor kFormGrey(192, 192, 192);
 const QColor kLightBlue(155, 200, 240);
-const QColor kGreyedText(120, 120, 120);
 
 constexpr int kIndent = 18;  // channel and barrel fields under the option they belong to
 
@@ -51,7 +54,7 @@ QColor fieldColour(form::FieldColour colour) {
     case form::FieldColour::Grey:
       return kFormGrey;
     case form::FieldColour::ButtonFace:
-      return QApplication::palette().color(QPalette::Active, QPalette::Button);
+      return buttonFaceColour();
     case form::FieldColour::LightBlue:
       return kLightBlue;
     case form::FieldColour::White:
@@ -68,9 +71,11 @@ void setBackground(QWidget& widget, const QColor& colour) {
 }
 
 // The key code the number filter judges: the character typed, Enter 13, Backspace 8, a
-// control letter its control code; 0 for a key that types nothing (arrows, Tab, Delete),
-// which the field handles as usual.
+// control letter its control code; 0 for a key that types nothing (arrows, Tab, Delete, and
+// select-all, Ctrl+A, which selects the whole text as in any text field), which the field
+// handles as usual.
 int classicKeyCode(const QKeyEvent& event) {
+  if (event.matches(QKeySequence::SelectAll)) return 0;
   switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -128,15 +133,7 @@ InputWindow::InputWindow(form::Session& session, Platform& platform, QWidget* pa
   setObjectName(QStringLiteral("frmStart"));
   m_files.projectReplaced = [this] { refresh(); };
   setAcceptDrops(true);
-  // A grey form whose greyed captions stay readable on it.
-  QPalette grey = palette();
-  grey.setColor(QPalette::Window, kFormGrey);
-  for (const QPalette::ColorRole role :
-       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-    grey.setColor(QPalette::Disabled, role, kGreyedText);
-  }
-  setPalette(grey);
-  setAutoFillBackground(true);
+  applyFormLook(*this);
 
   buildMenus();
   auto* central = new QWidget(this);
@@ -159,14 +156,14 @@ InputWindow::InputWindow(form::Session& session, Platform& platform, QWidget* pa
   columns->addLayout(middle);
   columns->addLayout(right);
   layout->addLayout(columns);
-  setCentralWidget(central);
+  setCentralWidget(scrollingArea(central));
 
   refresh();
   // Lists keep the width of their longest entries, so that refilling them never resizes
   // the window.
   for (auto& [name, list] : m_lists) list.combo->setFixedWidth(list.combo->sizeHint().width());
   setKeyboardOrder();
-  this->layout()->setSizeConstraint(QLayout::SetFixedSize);
+  keepNaturalSize(*this);
 }
 
 InputWindow::~InputWindow() = default;
@@ -235,7 +232,6 @@ QLineEdit* InputWindow::makeField(const std::string& name, int width) {
   edit->setAcceptDrops(false);
   edit->setAlignment(Qt::AlignRight);
   edit->setMaxLength(static_cast<int>(form::InputForm::kMaxTextLength));
-  edit->setAccessibleName(fromProgramText(form::InputForm::caption(name)));
   edit->setFixedWidth(width);
   edit->installEventFilter(this);
   connect(edit, &QLineEdit::textEdited, this,
@@ -273,7 +269,7 @@ QComboBox* InputWindow::makeList(const std::string& name) {
   combo->setObjectName(QString::fromStdString(name));
   combo->setEditable(false);
   combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  combo->setAccessibleName(fromProgramText(form::InputForm::caption(name)));
+  nameWithCurrentEntry(*combo, fromProgramText(m_form.accessibleName(name)));
   combo->installEventFilter(this);
   connect(combo, &QComboBox::activated, this, [this, name](int index) { listChosen(name, index); });
   m_lists[name].combo = combo;
@@ -286,10 +282,9 @@ QWidget* InputWindow::makeOption(const std::string& name, const QString& caption
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(4);
-  auto* button = new QRadioButton;
+  // The form keeps the three tailwater options as one group, wherever they stand.
+  auto* button = new OptionButton;
   button->setObjectName(QString::fromStdString(name));
-  // The window keeps the three tailwater options as one group, wherever they stand.
-  button->setAutoExclusive(false);
   button->setAccessibleName(caption);
   auto* label = new ClickableLabel(caption);
   label->setObjectName(labelName(name));
@@ -297,7 +292,7 @@ QWidget* InputWindow::makeOption(const std::string& name, const QString& caption
   layout->addWidget(button);
   layout->addWidget(label);
   layout->addStretch();
-  connect(button, &QRadioButton::clicked, this, [this, choose] {
+  connect(button, &OptionButton::clicked, this, [this, choose] {
     choose(form::OptionClick::Button);
     refresh();
   });
@@ -515,6 +510,8 @@ void InputWindow::applyState() {
     const form::FieldState& state = m_form.field(name);
     const QString text = fromRecordText(state.text);
     showFieldText(*widgets.edit, text);
+    const QString spoken = fromProgramText(m_form.accessibleName(name));
+    if (widgets.edit->accessibleName() != spoken) widgets.edit->setAccessibleName(spoken);
     widgets.edit->setEnabled(state.enabled);
     setBackground(*widgets.edit, fieldColour(state.colour));
     if (widgets.caption != nullptr) widgets.caption->setEnabled(state.captionEnabled);

@@ -31,6 +31,7 @@ namespace zelk::gui {
 
 class ClickableLabel;
 class IrregularChannelWindow;
+class OptionButton;
 class Platform;
 class PictureButton;
 
@@ -107,7 +108,7 @@ class InputWindow : public QMainWindow {
     QLabel* caption = nullptr;
   };
   struct OptionWidgets {
-    QRadioButton* button = nullptr;
+    OptionButton* button = nullptr;
     ClickableLabel* label = nullptr;
   };
 

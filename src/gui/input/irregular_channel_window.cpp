@@ -9,12 +9,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "form/input/input_form.h"
 #include "gui/input/field_text.h"
+#include "gui/option_button.h"
 #include "gui/platform/platform.h"
 #include "gui/qt_text.h"
+#include "gui/window_placement.h"
 
 namespace zelk::gui {
 
@@ -70,11 +73,10 @@ IrregularChannelWindow::IrregularChannelWindow(form::InputForm& form, Platform& 
                                         "LT and RT floodplains and main channel",
                                         "Right floodplain and main channel", "Single main channel"};
   for (int option = 1; option <= 4; ++option) {
-    auto* button = new QRadioButton(QString::fromLatin1(optionCaptions[option - 1]));
+    auto* button = new OptionButton(QString::fromLatin1(optionCaptions[option - 1]));
     button->setObjectName(QStringLiteral("Option%1").arg(option));
-    button->setAutoExclusive(false);
     button->setAccessibleName(button->text().trimmed());
-    connect(button, &QRadioButton::clicked, this, [this, option] {
+    connect(button, &OptionButton::clicked, this, [this, option] {
       m_form.irregularChannelForm().chooseOption(option);
       refresh();
     });
@@ -146,11 +148,15 @@ IrregularChannelWindow::IrregularChannelWindow(form::InputForm& form, Platform& 
   }
   rows->setRowStretch(form::IrregularChannelForm::kRows + 1, 1);
 
-  auto* layout = new QHBoxLayout(this);
+  auto* content = new QWidget;
+  auto* layout = new QHBoxLayout(content);
   layout->addLayout(settings, 1);
   layout->addSpacing(12);
   layout->addLayout(rows);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  auto* window = new QVBoxLayout(this);
+  window->setContentsMargins(0, 0, 0, 0);
+  window->addWidget(scrollingArea(content));
+  keepNaturalSize(*this);
 
   QWidget* order[] = {m_fields.at("txtSlope"), m_fields.at("txtNIRC"), check};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
@@ -162,7 +168,6 @@ QLineEdit* IrregularChannelWindow::makeField(const std::string& name) {
   edit->setObjectName(QString::fromStdString(name));
   edit->setAlignment(Qt::AlignRight);
   edit->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000.0000")) + 12);
-  edit->setAccessibleName(fromProgramText(form::IrregularChannelForm::captionOf(name)));
   edit->installEventFilter(this);
   connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
     if (!m_form.hasIrregularChannelForm()) return;
@@ -181,6 +186,8 @@ void IrregularChannelWindow::refresh() {
   for (auto& [name, edit] : m_fields) {
     const QString text = fromRecordText(channel.text(name));
     showFieldText(*edit, text);
+    const QString spoken = fromProgramText(channel.accessibleName(name));
+    if (edit->accessibleName() != spoken) edit->setAccessibleName(spoken);
   }
   for (auto& [name, caption] : m_captions) {
     const bool shown = channel.isShown(name);

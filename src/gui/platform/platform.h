@@ -45,8 +45,9 @@ class Platform {
   // Asks for a text; "" when the user cancels.
   virtual std::string inputBox(const std::string& prompt, const std::string& title,
                                const std::string& defaultText) = 0;
-  // Asks for a file to open or to save to; the path exactly as chosen, "" on cancel. No
-  // extension is added to a name typed without one.
+  // Asks for a file to open or to save to; the path as chosen, "" on cancel. A name typed
+  // into a save dialog without an extension gets the extension of the filter entry chosen
+  // (see withFilterExtension).
   virtual std::string openFileName(const FileDialogRequest& request) = 0;
   virtual std::string saveFileName(const FileDialogRequest& request) = 0;
   // The device names of the printers installed on the system.

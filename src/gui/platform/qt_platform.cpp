@@ -9,6 +9,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 
+#include "gui/platform/file_filter.h"
 #include "gui/platform/qsettings_store.h"
 #include "gui/qt_text.h"
 #include "text/run_time_error.h"
@@ -147,9 +148,34 @@ std::string QtPlatform::fileName(const FileDialogRequest& request, bool save) {
   if (request.initialFilter >= 0 && request.initialFilter < filters.size()) {
     dialog.selectNameFilter(filters[request.initialFilter]);
   }
+  // A name typed without an extension takes the chosen entry's, before the dialog asks
+  // about replacing a file.
+  const auto suffixOf = [&request](qsizetype entry) {
+    const std::string extension = filterExtension(request.filter, static_cast<int>(entry));
+    return extension.empty() ? QString() : fromProgramText(extension.substr(1));
+  };
+  if (save) {
+    dialog.setDefaultSuffix(suffixOf(request.initialFilter));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
+      dialog.setDefaultSuffix(suffixOf(filters.indexOf(chosen)));
+    });
+  }
   // Qt's dialog has no read-only box, so hideReadOnly needs nothing here.
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return toPath(dialog.selectedFiles().constFirst());
+  const std::string chosen = toPath(dialog.selectedFiles().constFirst());
+  if (!save) return chosen;
+  // A desktop's own dialog may return the name as typed: it is completed here, and a file
+  // it then names is replaced only when the user says so.
+  const std::string completed = withFilterExtension(
+      chosen, request.filter, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+  if (completed != chosen && request.confirmOverwrite && QFileInfo::exists(fromPath(completed))) {
+    const MessageAnswer answer =
+        showMessage({"\"" + completed + "\" already exists. Do you want to replace it?",
+                     request.title.empty() ? std::string(kDefaultTitle) : request.title,
+                     MessageButtons::YesNo, MessageIcon::Warning});
+    if (answer != MessageAnswer::Yes) return {};
+  }
+  return completed;
 }
 
 std::string QtPlatform::openFileName(const FileDialogRequest& request) {

@@ -1,5 +1,7 @@
 #include "gui/platform/scripted_platform.h"
 
+#include "gui/platform/file_filter.h"
+
 namespace zelk::gui {
 
 namespace {
@@ -29,13 +31,16 @@ std::string ScriptedPlatform::inputBox(const std::string& prompt, const std::str
 }
 
 std::string ScriptedPlatform::openFileName(const FileDialogRequest& request) {
-  fileDialogs.push_back({DialogKind::Open, request});
+  const int chosen = takeFront(fileFilterAnswers).value_or(request.initialFilter);
+  fileDialogs.push_back({DialogKind::Open, request, chosen});
   return takeFront(fileAnswers).value_or(std::string());
 }
 
 std::string ScriptedPlatform::saveFileName(const FileDialogRequest& request) {
-  fileDialogs.push_back({DialogKind::Save, request});
-  return takeFront(fileAnswers).value_or(std::string());
+  const int chosen = takeFront(fileFilterAnswers).value_or(request.initialFilter);
+  fileDialogs.push_back({DialogKind::Save, request, chosen});
+  const std::string answer = takeFront(fileAnswers).value_or(std::string());
+  return answer.empty() ? answer : withFilterExtension(answer, request.filter, chosen);
 }
 
 std::optional<std::string> ScriptedPlatform::startProgram(

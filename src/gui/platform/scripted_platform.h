@@ -12,7 +12,9 @@ namespace zelk::gui {
 // A platform for tests: answers come from queues filled beforehand, and every message,
 // dialog, beep and started program is recorded. With its queue empty a message box is
 // answered with its first button (OK or Yes), an input box and a file dialog are
-// cancelled, and a program starts.
+// cancelled, and a program starts. A save dialog's answer is completed as the desktop's
+// dialog completes it: with the extension of the filter entry chosen (fileFilterAnswers, or
+// else the entry the dialog opened with).
 class ScriptedPlatform : public Platform {
  public:
   struct InputBoxCall {
@@ -24,6 +26,7 @@ class ScriptedPlatform : public Platform {
   struct FileDialogCall {
     DialogKind kind;
     FileDialogRequest request;
+    int chosenFilter = 0;
   };
   struct StartedProgram {
     std::string path;
@@ -50,6 +53,7 @@ class ScriptedPlatform : public Platform {
   std::deque<MessageAnswer> messageAnswers;
   std::deque<std::string> inputAnswers;
   std::deque<std::string> fileAnswers;                   // open and save dialogs alike
+  std::deque<int> fileFilterAnswers;                     // the filter entry chosen in each
   std::deque<std::optional<std::string>> startFailures;  // nullopt: the program starts
   std::vector<std::string> printers;
   MemorySettingsStore store;

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/qt_text.h"
+#include "gui/sharp_picture.h"
 #include "gui/window_placement.h"
 #include "render/painter_report_surface.h"
 
@@ -23,26 +25,11 @@ constexpr double kScreenDotsPerInch = 1440 / kTwipsPerPixel;
 constexpr double kZoomStep = 1.25;
 constexpr double kSmallestZoom = 0.25;
 constexpr double kLargestZoom = 4;
+// A preview opens with its page as wide as this share of the screen allows, between 100 % and
+// twice that: the page's text is drawn at three quarters of its size and needs the room.
+constexpr double kScreenShare = 0.9;
+constexpr double kLargestOpeningZoom = 2;
 }  // namespace
-
-class PageView : public QWidget {
- public:
-  explicit PageView(const QImage& page) : m_page(page) { setFixedSize(page.size()); }
-  void setPage(const QImage& page) {
-    m_page = page;
-    setFixedSize(page.size());
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.drawImage(0, 0, m_page);
-  }
-
- private:
-  QImage m_page;
-};
 
 PreviewWindow::PreviewWindow(const QString& caption, double widthTwips, double heightTwips,
                              QWidget* parent)
@@ -73,46 +60,73 @@ PreviewWindow::PreviewWindow(const QString& caption, double widthTwips, double h
       [this] { setZoom(1); });
   add("mnuFitWidth", "&Fit to Width", {}, &PreviewWindow::fitToWidth);
 
-  m_view = new PageView(m_page);
+  m_view = new SharpPicture;
   m_view->setObjectName(QStringLiteral("picPreview"));
   m_view->setAccessibleName(caption);
+  // The page takes the focus, so that a screen reader reads its text; the arrow keys it
+  // leaves to the scroll area.
+  m_view->setFocusPolicy(Qt::StrongFocus);
   m_scroll = new QScrollArea;
   m_scroll->setWidget(m_view);
   m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   m_scroll->viewport()->installEventFilter(this);
+  m_scroll->setMinimumSize(320, 240);
   setCentralWidget(m_scroll);
-  // The window opens at the page's own size, within the screen.
-  const QSize frame(2 * m_scroll->frameWidth(), 2 * m_scroll->frameWidth());
-  QSize size = m_page.size() + frame;
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    size = size.boundedTo(screen->availableGeometry().size() * 0.9);
-  }
-  m_scroll->setMinimumSize(std::min(size.width(), 320), std::min(size.height(), 240));
-  resize(size.width(), size.height() + menuBar()->sizeHint().height());
+}
+
+double PreviewWindow::openingZoom() const {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return 1;
+  const int chrome = 2 * m_scroll->frameWidth() + m_scroll->verticalScrollBar()->sizeHint().width();
+  const double fits = (screen->availableGeometry().width() * kScreenShare - chrome) / m_widthPixels;
+  return std::clamp(fits, 1.0, kLargestOpeningZoom);
+}
+
+void PreviewWindow::sizeToPage() {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const int frame = 2 * m_scroll->frameWidth();
+  QSize size = m_page.size() + QSize(frame + m_scroll->verticalScrollBar()->sizeHint().width(),
+                                     frame + menuBar()->sizeHint().height());
+  if (screen != nullptr) size = size.boundedTo(screen->availableGeometry().size() * kScreenShare);
+  resize(size);
 }
 
 void PreviewWindow::draw(const std::function<void(reports::ReportSurface&)>& report) {
   // The report is kept, so that a zoom draws the same content again at its own size.
   m_report = reports::RecordingSurface();
   report(m_report);
-  m_zoom = 1;
+  m_view->setReadableText(fromRecordText(m_report.textInReadingOrder()));
+  // A preview that opens does so at a readable size for its screen; one already open keeps
+  // the zoom chosen in it.
+  const bool opening = !isVisible();
+  if (opening) m_zoom = openingZoom();
   render();
+  if (opening) sizeToPage();
   openCentred(*this);
+  if (opening) m_view->setFocus();
 }
 
-void PreviewWindow::render() {
-  m_page = QImage(static_cast<int>(std::lround(m_widthPixels * m_zoom)),
-                  static_cast<int>(std::lround(m_heightPixels * m_zoom)), QImage::Format_RGB32);
-  m_page.fill(Qt::white);
+QImage PreviewWindow::drawPage(double ratio) const {
+  const double scale = m_zoom * ratio;
+  QImage page(static_cast<int>(std::lround(m_widthPixels * scale)),
+              static_cast<int>(std::lround(m_heightPixels * scale)), QImage::Format_RGB32);
+  page.fill(Qt::white);
   {
-    QPainter painter(&m_page);
+    QPainter painter(&page);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     // The preview packs its lines half a row (1/12 inch) apart: its type is drawn at three
     // quarters of its size so that the lines do not run into each other.
-    render::PainterReportSurface surface(painter, kScreenDotsPerInch * m_zoom, 0.75);
+    render::PainterReportSurface surface(painter, kScreenDotsPerInch * scale, 0.75);
     m_report.replay(surface);
   }
-  m_view->setPage(m_page);
+  page.setDevicePixelRatio(ratio);
+  return page;
+}
+
+void PreviewWindow::render() {
+  m_page = drawPage(1);
+  m_view->setDrawing([this](double ratio) { return ratio == 1 ? m_page : drawPage(ratio); },
+                     m_page.size());
 }
 
 void PreviewWindow::setZoom(double zoom) {

@@ -29,6 +29,32 @@ void paintPlotOnPage(QPainter& painter, const PrintJob& job, double dotsPerInch)
 
 }  // namespace
 
+std::string printJobName(PrintKind kind, const std::string& projectFile) {
+  const char* report = "";
+  switch (kind) {
+    case PrintKind::InputData:
+      report = "Input data";
+      break;
+    case PrintKind::RatingTable:
+      report = "Rating table";
+      break;
+    case PrintKind::AnalysisOutput:
+      report = "Analysis output";
+      break;
+    case PrintKind::RatingCurve:
+      report = "Rating curve";
+      break;
+    case PrintKind::ProfilePlot:
+      report = "Profile plot";
+      break;
+    case PrintKind::None:
+      break;
+  }
+  const std::size_t slash = projectFile.find_last_of('/');
+  const std::string file = slash == std::string::npos ? projectFile : projectFile.substr(slash + 1);
+  return std::string("ZELK - ") + report + " - " + file;
+}
+
 PrintController::PrintController(Platform& platform, QWidget* dialogParent)
     : m_platform(platform), m_dialog(std::make_unique<PrinterDialog>(dialogParent)) {
   connect(m_dialog.get(), &PrinterDialog::printerChosen, this, &PrintController::print);
@@ -73,11 +99,11 @@ void PrintController::printOn(const std::string& printer, const PrintJob& job) {
     const std::string path = m_platform.saveFileName(request);
     if (path.empty()) return;
     if (job.report) {
-      render::PdfReportSurface surface(path);
+      render::PdfReportSurface surface(path, job.documentName);
       job.report(surface);
       return;
     }
-    render::PdfDocument document(job.orientation);
+    render::PdfDocument document(job.orientation, job.documentName);
     paintPlotOnPage(document.painter(), job, document.dotsPerInch());
     document.save(path);
     return;
@@ -85,6 +111,7 @@ void PrintController::printOn(const std::string& printer, const PrintJob& job) {
 
   QPrinter device(QPrinter::HighResolution);
   device.setPrinterName(fromProgramText(printer));
+  device.setDocName(fromProgramText(job.documentName));
   // Every printout on the printer's own paper, reports and plots alike.
   const QPageSize paper = QPrinterInfo(device).defaultPageSize();
   if (paper.isValid()) device.setPageSize(paper);

@@ -28,6 +28,9 @@ enum class PrintKind {
 // painted in twips.
 struct PrintJob {
   PrintKind kind = PrintKind::None;
+  // The name of the print job in the printer's queue, and of a PDF document
+  // ("ZELK - Analysis output - sample1.zlk").
+  std::string documentName;
   std::string routine;  // names the report in error messages ("PrintOutput", ...)
   reports::Orientation orientation = reports::Orientation::Portrait;
   std::function<void(reports::ReportSurface&)> report;
@@ -36,6 +39,10 @@ struct PrintJob {
   double plotHeightTwips = 0;
   double plotTopTwips = 0;  // where the plot starts down the page
 };
+
+// The name of a print job: the program, the report and the project's file name without its
+// folders ("UNTITLED" for a project never saved).
+std::string printJobName(PrintKind kind, const std::string& projectFile);
 
 // The printer dialog and the printing it starts: the calling window sets the job (the
 // print kind) and the dialog opens without blocking; "OK" makes the chosen printer current

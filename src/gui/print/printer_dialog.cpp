@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/accessibility.h"
 #include "gui/qt_text.h"
 
 namespace zelk::gui {
@@ -19,7 +20,7 @@ PrinterDialog::PrinterDialog(QWidget* parent) : QDialog(parent) {
   m_printers = new QComboBox;
   m_printers->setObjectName(QStringLiteral("combPrinter"));
   m_printers->setEditable(false);
-  m_printers->setAccessibleName(QStringLiteral("Please Select Printer"));
+  nameWithCurrentEntry(*m_printers, QStringLiteral("Please Select Printer"));
   m_printers->setMinimumWidth(280);
   label->setBuddy(m_printers);
   layout->addWidget(m_printers);

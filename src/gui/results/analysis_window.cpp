@@ -8,18 +8,21 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include "engine/analysis_error.h"
 #include "form/results/shown_values.h"
 #include "form/session.h"
+#include "gui/form_look.h"
 #include "gui/input/clickable_label.h"
 #include "gui/input/picture_button.h"
 #include "gui/menu_items.h"
 #include "gui/platform/platform.h"
 #include "gui/qt_text.h"
 #include "gui/results/result_widgets.h"
+#include "gui/window_placement.h"
 #include "text/run_time_error.h"
 
 namespace zelk::gui {
@@ -66,7 +69,7 @@ AnalysisWindow::AnalysisWindow(form::Session& session, Platform& platform, QWidg
   columns->addLayout(left);
   columns->addLayout(right);
   layout->addLayout(columns);
-  setCentralWidget(central);
+  setCentralWidget(scrollingArea(central));
   fixWindowSize(*this);
   addCopyCommand(*this, [this] {
     return fromRecordText(form::shownValuesTabSeparated(form::shownValues(m_display)));
@@ -222,7 +225,9 @@ QWidget* AnalysisWindow::buildCulvertGroup() {
   auto* size = new QHBoxLayout;
   size->setSpacing(4);
   const auto addPart = [&](const char* field, int widthChars) {
-    QLabel* value = makeValueBox(QString::fromLatin1(field), QStringLiteral("Size"), widthChars);
+    QLabel* value =
+        makeValueBox(QString::fromLatin1(field),
+                     fromProgramText(form::AnalysisDisplay::spokenCaptionOf(field)), widthChars);
     size->addWidget(value);
     m_values[field] = value;
     m_captions[field] = sizeCaption;

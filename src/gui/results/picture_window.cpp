@@ -4,36 +4,16 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "gui/platform/platform.h"
 #include "gui/qt_text.h"
+#include "gui/sharp_picture.h"
+#include "gui/window_placement.h"
 #include "text/run_time_error.h"
 
 namespace zelk::gui {
-
-// The plot's retained image, redrawn from memory whenever the window is uncovered.
-class PictureView : public QWidget {
- public:
-  explicit PictureView(const QImage& picture) : m_picture(picture) {
-    setFixedSize(picture.size());
-    setObjectName(QStringLiteral("picPlot"));
-  }
-  void setPicture(const QImage& picture) {
-    m_picture = picture;
-    setFixedSize(picture.size());
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.drawImage(0, 0, m_picture);
-  }
-
- private:
-  QImage m_picture;
-};
 
 PictureWindow::PictureWindow(Platform& platform, double widthTwips, double heightTwips,
                              const QString& returnCaption, QWidget* parent)
@@ -43,6 +23,7 @@ PictureWindow::PictureWindow(Platform& platform, double widthTwips, double heigh
       m_heightTwips(heightTwips) {
   setWindowTitle(QStringLiteral("Zelkara"));
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  keepNaturalSize(*this);
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   QAction* print = file->addAction(QStringLiteral("&Print"));
@@ -62,21 +43,39 @@ PictureWindow::PictureWindow(Platform& platform, double widthTwips, double heigh
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 6);
-  m_view = new PictureView(QImage(1, 1, QImage::Format_RGB32));
-  layout->addWidget(m_view, 0, Qt::AlignHCenter);
+  m_view = new SharpPicture;
+  m_view->setObjectName(QStringLiteral("picPlot"));
+  m_view->setFocusPolicy(Qt::TabFocus);
+  layout->addWidget(scrollingArea(m_view), 1);
   auto* returnButton = new QPushButton(returnCaption);
   returnButton->setObjectName(QStringLiteral("cmdReturn"));
   returnButton->setAccessibleName(returnCaption);
   connect(returnButton, &QPushButton::clicked, this, &PictureWindow::close);
   layout->addWidget(returnButton, 0, Qt::AlignHCenter);
   setCentralWidget(central);
+  // The window opens with the focus on its command; Tab reaches the picture.
+  returnButton->setFocus();
+}
+
+QWidget* PictureWindow::pictureView() const { return m_view; }
+
+void PictureWindow::describePicture(const std::string& title, const std::string& description) {
+  m_view->setAccessibleName(fromProgramText(title));
+  m_view->setAccessibleDescription(fromProgramText(description));
 }
 
 void PictureWindow::setPlotPainter(render::TwipPainter painter) {
   m_painter = std::move(painter);
   m_picture = render::renderImage(m_painter, m_widthTwips, m_heightTwips);
-  m_view->setPicture(m_picture);
-  adjustSize();
+  // At 100 % the window shows the picture it keeps; a denser screen gets its own drawing.
+  m_view->setDrawing(
+      [this](double ratio) {
+        if (ratio == 1) return m_picture;
+        QImage dense = render::renderImage(m_painter, m_widthTwips, m_heightTwips, ratio);
+        dense.setDevicePixelRatio(ratio);
+        return dense;
+      },
+      m_picture.size());
 }
 
 void PictureWindow::paintPlot(QPainter& painter) const {

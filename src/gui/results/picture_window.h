@@ -25,6 +25,8 @@ class PictureWindow : public QMainWindow {
 
   // The plot as painted last, at 15 twips to the pixel.
   const QImage& picture() const { return m_picture; }
+  // The picture as a widget (a graphic to assistive technology), reached with Tab.
+  QWidget* pictureView() const;
   // Paints the plot in twips (the window's image, a saved picture and the printed page).
   void paintPlot(QPainter& painter) const;
 
@@ -35,6 +37,8 @@ class PictureWindow : public QMainWindow {
  protected:
   // Paints the picture anew from `painter`, which receives twips.
   void setPlotPainter(render::TwipPainter painter);
+  // What assistive technology hears of the picture: its title and what it shows.
+  void describePicture(const std::string& title, const std::string& description);
   void savePicture();
 
  private:
@@ -43,7 +47,7 @@ class PictureWindow : public QMainWindow {
   double m_heightTwips;
   render::TwipPainter m_painter;
   QImage m_picture;
-  class PictureView* m_view = nullptr;
+  class SharpPicture* m_view = nullptr;
 };
 
 }  // namespace zelk::gui

@@ -1,8 +1,11 @@
 #include "gui/results/profile_window.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -46,10 +49,43 @@ ProfileListWindow::ProfileListWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   monospace.setStyleHint(QFont::TypeWriter);
   monospace.setPointSize(9);
   m_list->setFont(monospace);
+  m_list->installEventFilter(this);
   layout->addWidget(m_list);
 }
 
+void ProfileListWindow::copy() const {
+  std::vector<int> selected;
+  for (const QModelIndex& index : m_list->selectionModel()->selectedRows()) {
+    selected.push_back(index.row());
+  }
+  std::sort(selected.begin(), selected.end());
+  std::vector<render::ProfileListRow> rows;
+  for (const int row : selected) rows.push_back(m_rows.at(static_cast<std::size_t>(row)));
+  // Nothing or everything selected: the whole list, under its headings.
+  const bool whole = rows.empty() || rows.size() == m_rows.size();
+  const std::string text =
+      whole ? render::listTabSeparated(m_rows, true) : render::listTabSeparated(rows, false);
+  QGuiApplication::clipboard()->setText(fromProgramText(text));
+}
+
+bool ProfileListWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The list's own copy takes its current row alone.
+  const auto isCopy = [event] {
+    return static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy);
+  };
+  if (watched == m_list && event->type() == QEvent::ShortcutOverride && isCopy()) {
+    event->accept();
+    return true;
+  }
+  if (watched == m_list && event->type() == QEvent::KeyPress && isCopy()) {
+    copy();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void ProfileListWindow::fill(const std::vector<render::ProfileListRow>& rows) {
+  m_rows = rows;
   m_list->clear();
   for (const render::ProfileListRow& row : rows) {
     auto* item = new QTreeWidgetItem(m_list);
@@ -101,9 +137,10 @@ ProfileWindow::~ProfileWindow() = default;
 void ProfileWindow::fill(const form::AnalysisDisplay& display) {
   render::ProfileTexts texts = render::profileTextsOf(m_session.input, display, m_session.fileName);
   m_plot = std::make_unique<render::ProfilePlot>(m_session.record, *m_session.results,
-                                                 m_session.unitSystem, std::move(texts));
+                                                 display.unitSystem(), std::move(texts));
   const render::ProfilePlot* plot = m_plot.get();
   setPlotPainter([plot](QPainter& painter) { plot->paint(painter); });
+  describePicture(render::ProfilePlot::kTitle, plot->description());
   m_list->fill(m_plot->listRows());
 }
 

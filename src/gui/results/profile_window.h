@@ -23,9 +23,16 @@ class ProfileListWindow : public QWidget {
   // Fills the list from the plot's list rows and sizes the window to its columns.
   void fill(const std::vector<render::ProfileListRow>& rows);
   QTreeWidget* list() const { return m_list; }
+  // Ctrl+C: the selected rows, or the whole list under its headings when nothing or
+  // everything is selected, as tab-separated text for a spreadsheet.
+  void copy() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QTreeWidget* m_list;
+  std::vector<render::ProfileListRow> m_rows;
 };
 
 // The water-surface profile of the current analysis drawn to scale, with its list window;
@@ -37,7 +44,8 @@ class ProfileWindow : public PictureWindow {
   ProfileWindow(Platform& platform, const form::Session& session, QWidget* parent = nullptr);
   ~ProfileWindow() override;
 
-  // Draws the profile of the session's last analysis, with the analysis window's texts.
+  // Draws the profile of the session's last analysis, with the analysis window's texts, in
+  // the unit system that window shows (its list stays in feet).
   void fill(const form::AnalysisDisplay& display);
   // Opens the list window beside the (open) plot, in front of it and on the screen.
   void openList();

@@ -19,10 +19,11 @@ void RatingCurveWindow::fill(const form::RatingTableDisplay& display,
                              render::RatingCurveKind kind) {
   m_kind = kind;
   m_plot = std::make_unique<render::RatingCurvePlot>(
-      m_session.table, display, kind, m_session.unitSystem,
+      display.table(), display, kind, display.unitSystem(),
       render::ratingCurveTextsOf(m_session.input, display, m_session.fileName));
   const render::RatingCurvePlot* plot = m_plot.get();
   setPlotPainter([plot](QPainter& painter) { plot->paint(painter); });
+  describePicture(plot->title(), plot->description());
 }
 
 }  // namespace zelk::gui

@@ -20,7 +20,8 @@ class RatingCurveWindow : public PictureWindow {
   RatingCurveWindow(Platform& platform, const form::Session& session, QWidget* parent = nullptr);
   ~RatingCurveWindow() override;
 
-  // Draws the curve of a kind from the session's rating table as the table window shows it.
+  // Draws the curve of a kind from the rating table as the table window shows it, in the
+  // unit system that window shows.
   void fill(const form::RatingTableDisplay& display, render::RatingCurveKind kind);
   const render::RatingCurvePlot* plot() const { return m_plot.get(); }
   render::RatingCurveKind kind() const { return m_kind; }

@@ -4,22 +4,26 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "form/results/shown_values.h"
 #include "form/session.h"
+#include "gui/form_look.h"
 #include "gui/input/picture_button.h"
 #include "gui/menu_items.h"
 #include "gui/platform/platform.h"
 #include "gui/qt_text.h"
 #include "gui/results/result_widgets.h"
 #include "gui/run_messages.h"
+#include "gui/window_placement.h"
 
 namespace zelk::gui {
 
@@ -86,7 +90,7 @@ RatingTableWindow::RatingTableWindow(form::Session& session, Platform& platform,
   layout->addWidget(buildProjectGroup());
   layout->addWidget(buildTable());
   layout->addWidget(buildCurveButtons());
-  setCentralWidget(central);
+  setCentralWidget(scrollingArea(central));
   fixWindowSize(*this);
   addCopyCommand(*this,
                  [this] { return fromRecordText(form::ratingTableTabSeparated(m_display)); });
@@ -199,21 +203,100 @@ QWidget* RatingTableWindow::buildTable() {
     ++column;
   }
 
-  QWidget* previous = nullptr;
   for (int row = 0; row < static_cast<int>(model::kRatingRows); ++row) {
     auto* button = new QPushButton(QString::number(row));
     button->setObjectName(QString::fromLatin1(kRowButtons[static_cast<std::size_t>(row)]));
-    button->setAccessibleName(button->text());
     button->setAccessibleDescription(QString::fromLatin1(kRowCaption));
     if (row <= 1) button->setToolTip(QString::fromLatin1(kRowCaption));
     button->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00")) + 24);
     connect(button, &QPushButton::clicked, this, [this, row] { analyseRow(row); });
     m_rowButtons[static_cast<std::size_t>(row)] = button;
     grid->addWidget(button, row + 2, 0, Qt::AlignHCenter);
-    if (previous != nullptr) setTabOrder(previous, button);
-    previous = button;
   }
+  joinGrid();
   return box;
+}
+
+void RatingTableWindow::joinGrid() {
+  for (std::size_t row = 0; row < model::kRatingRows; ++row) {
+    m_grid[row].push_back(m_rowButtons[row]);
+    for (const ColumnHeading& entry : kColumns)
+      m_grid[row].push_back(m_cells.at(entry.cellArray)[row]);
+    for (QWidget* place : m_grid[row]) {
+      place->setFocusPolicy(Qt::ClickFocus);
+      place->installEventFilter(this);
+    }
+  }
+}
+
+void RatingTableWindow::makeGridStop(QWidget* place) {
+  if (place == m_gridStop) return;
+  if (m_gridStop != nullptr) m_gridStop->setFocusPolicy(Qt::ClickFocus);
+  m_gridStop = place;
+  m_gridStop->setFocusPolicy(Qt::StrongFocus);
+}
+
+bool RatingTableWindow::moveInGrid(QWidget* from, int key) {
+  int row = 0;
+  int column = -1;
+  for (std::size_t r = 0; r < m_grid.size() && column < 0; ++r) {
+    const auto found = std::find(m_grid[r].begin(), m_grid[r].end(), from);
+    if (found == m_grid[r].end()) continue;
+    row = static_cast<int>(r);
+    column = static_cast<int>(found - m_grid[r].begin());
+  }
+  if (column < 0) return false;
+  const int lastRow = static_cast<int>(m_grid.size()) - 1;
+  const int lastColumn = static_cast<int>(m_grid[0].size()) - 1;
+  int rowStep = 0;
+  int columnStep = 0;
+  switch (key) {
+    case Qt::Key_Up:
+      rowStep = -1;
+      break;
+    case Qt::Key_Down:
+      rowStep = 1;
+      break;
+    case Qt::Key_Left:
+      columnStep = -1;
+      break;
+    case Qt::Key_Right:
+      columnStep = 1;
+      break;
+    case Qt::Key_Home:
+      column = 1;
+      columnStep = -1;
+      break;
+    case Qt::Key_End:
+      column = lastColumn + 1;
+      columnStep = -1;
+      break;
+    default:
+      return false;
+  }
+  // A step onto the hidden button of row 0 goes no further: the move is not made.
+  const int toRow = std::clamp(row + rowStep, 0, lastRow);
+  const int toColumn = std::clamp(column + columnStep, 0, lastColumn);
+  QWidget* to = m_grid[static_cast<std::size_t>(toRow)][static_cast<std::size_t>(toColumn)];
+  if (to->isVisibleTo(this)) {
+    makeGridStop(to);
+    to->setFocus(Qt::OtherFocusReason);
+  }
+  return true;
+}
+
+bool RatingTableWindow::eventFilter(QObject* watched, QEvent* event) {
+  auto* place = qobject_cast<QWidget*>(watched);
+  if (event->type() == QEvent::FocusIn && place != nullptr) makeGridStop(place);
+  if (event->type() == QEvent::KeyPress && place != nullptr) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Shift with an arrow selects text in a cell, as in any text.
+    if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        moveInGrid(place, key->key())) {
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 QWidget* RatingTableWindow::buildCurveButtons() {
@@ -276,9 +359,17 @@ void RatingTableWindow::showDisplay() {
     label->setText(fromProgramText(text));
   }
   m_rowButtons[0]->setVisible(m_display.isRowZeroButtonVisible());
+  for (std::size_t row = 0; row < m_rowButtons.size(); ++row) {
+    m_rowButtons[row]->setAccessibleName(
+        fromProgramText(m_display.rowCommand(static_cast<int>(row))));
+  }
   // The window opens with the focus on its first row button, not on a value box (which
   // would show its text selected).
-  if (!isVisible()) m_rowButtons[m_rowButtons[0]->isVisibleTo(this) ? 0 : 1]->setFocus();
+  if (!isVisible()) {
+    QPushButton* first = m_rowButtons[m_rowButtons[0]->isVisibleTo(this) ? 0 : 1];
+    makeGridStop(first);
+    first->setFocus();
+  }
   const bool curve = m_display.isTailwaterCurveEnabled();
   m_tailwaterCurve->setEnabled(curve);
   QPalette palette = m_tailwaterCaption->palette();

@@ -71,6 +71,9 @@ class RatingTableWindow : public QMainWindow {
   void chooseEnglish();
   void chooseMetric();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   enum class UnitKind { Discharge, Length, Velocity };
 
@@ -80,12 +83,19 @@ class RatingTableWindow : public QMainWindow {
   QWidget* buildCurveButtons();
   void switchUnits(model::UnitSystem units);
   void showDisplay();
+  // The grid of row buttons (column 0) and cells: the arrow keys move through it, and Tab
+  // reaches it once, at the place last visited.
+  void joinGrid();
+  void makeGridStop(QWidget* place);
+  bool moveInGrid(QWidget* from, int key);
 
   form::Session& m_session;
   Platform& m_platform;
   form::RatingTableDisplay m_display;
   std::map<std::string, std::array<QLabel*, model::kRatingRows>, std::less<>> m_cells;
   std::array<QPushButton*, model::kRatingRows> m_rowButtons{};
+  std::array<std::vector<QWidget*>, model::kRatingRows> m_grid;  // row button, then the cells
+  QWidget* m_gridStop = nullptr;
   std::map<std::string, QLabel*, std::less<>> m_projectTexts;
   std::vector<std::pair<QLabel*, UnitKind>> m_unitLabels;
   PictureButton* m_tailwaterCurve = nullptr;

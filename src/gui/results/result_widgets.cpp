@@ -7,30 +7,43 @@
 #include <QLayout>
 #include <QMainWindow>
 
+#include "gui/window_placement.h"
+
 namespace zelk::gui {
 
 namespace {
 
-const QColor kFormGrey(192, 192, 192);
-const QColor kGreyedText(120, 120, 120);
 constexpr const char* kCaptionProperty = "caption";
+const QColor kLightBlue(155, 200, 240);
+
+// A value box: white, light blue while it has the focus.
+class ValueBox : public QLabel {
+ public:
+  ValueBox() { showFace(Qt::white); }
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    showFace(kLightBlue);
+    QLabel::focusInEvent(event);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    showFace(Qt::white);
+    QLabel::focusOutEvent(event);
+  }
+
+ private:
+  void showFace(const QColor& colour) {
+    QPalette face = palette();
+    face.setColor(QPalette::Base, colour);
+    setPalette(face);
+  }
+};
 
 }  // namespace
 
-void applyFormLook(QWidget& window) {
-  QPalette grey = window.palette();
-  grey.setColor(QPalette::Window, kFormGrey);
-  for (const QPalette::ColorRole role :
-       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-    grey.setColor(QPalette::Disabled, role, kGreyedText);
-  }
-  window.setPalette(grey);
-  window.setAutoFillBackground(true);
-}
-
 QLabel* makeValueBox(const QString& name, const QString& caption, int widthChars,
                      Qt::Alignment alignment) {
-  auto* box = new QLabel;
+  auto* box = new ValueBox;
   box->setObjectName(name);
   box->setAccessibleName(caption);
   box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -39,14 +52,10 @@ QLabel* makeValueBox(const QString& name, const QString& caption, int widthChars
   box->setIndent(3);
   box->setBackgroundRole(QPalette::Base);
   box->setAutoFillBackground(true);
-  QPalette white = box->palette();
-  white.setColor(QPalette::Base, Qt::white);
-  box->setPalette(white);
   box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   box->setFocusPolicy(Qt::StrongFocus);
   box->setContextMenuPolicy(Qt::DefaultContextMenu);
   box->setProperty(kCaptionProperty, caption);
-  box->setStyleSheet(QStringLiteral("QLabel:focus { background-color: rgb(155, 200, 240); }"));
   box->setFixedWidth(valueBoxWidth(*box, widthChars));
   return box;
 }
@@ -83,7 +92,7 @@ int valueBoxWidth(const QWidget& window, int widthChars) {
 void fixWindowSize(QMainWindow& window) {
   window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  window.layout()->setSizeConstraint(QLayout::SetFixedSize);
+  keepNaturalSize(window);
 }
 
 }  // namespace zelk::gui

@@ -11,10 +11,6 @@ class QWidget;
 
 namespace zelk::gui {
 
-// The look the result windows share with the input form: a grey form on which greyed
-// captions and values stay readable, and value boxes with a white sunken face.
-void applyFormLook(QWidget& window);
-
 // A value box: a sunken white label `widthChars` digits wide, its text aligned as given and
 // selectable (by mouse, and by keyboard once Tab reaches it, shown light blue with the
 // focus); named `name`.
@@ -32,7 +28,8 @@ void addCopyCommand(QWidget& window, std::function<QString()> wholeText);
 // The width of a value box `widthChars` digits wide in `window`'s font.
 int valueBoxWidth(const QWidget& window, int widthChars);
 
-// Windows that may be moved and minimised but neither resized nor maximised.
+// Windows that may be moved and minimised but neither resized nor maximised; they open at
+// their natural size, or scroll on a screen too small for it (see keepNaturalSize).
 void fixWindowSize(QMainWindow& window);
 
 }  // namespace zelk::gui

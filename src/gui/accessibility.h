@@ -1,0 +1,24 @@
+#pragma once
+
+class QComboBox;
+class QString;
+
+namespace zelk::gui {
+
+// Gives assistive technology (a screen reader on the accessibility bus) ZELK's own view of
+// the controls where Qt's falls short:
+// - a text field reports the attributes of its whole text as one run (Qt reports runs of no
+//   length, which a screen reader merges into a shorter range and so drops a value's last
+//   character), and edits made through the bus reach the field as typed text;
+// - an option button is a radio button, and every action on it clicks it, so that the
+//   option's rule runs;
+// - a picture is a graphic with the name and description its window gives it, and a
+//   preview's page is a document whose text can be read.
+// Called once the application exists.
+void installAccessibility();
+
+// Keeps a list's accessible name as its caption and current entry ("Inlet Type: Flared End
+// Section"), so that both are heard.
+void nameWithCurrentEntry(QComboBox& list, const QString& caption);
+
+}  // namespace zelk::gui

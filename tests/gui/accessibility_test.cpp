@@ -1,0 +1,296 @@
+// ZELK's controls as assistive technology (a screen reader on the accessibility bus) meets
+// them: through the accessibility interfaces of Qt, which the bus serves.
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleEditableTextInterface>
+#include <QAccessibleTextInterface>
+#include <QApplication>
+#include <QPushButton>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/input/irregular_channel_window.h"
+#include "gui/print/preview_window.h"
+#include "gui/results/rating_curve_window.h"
+#include "gui_fixture.h"
+#include "program_windows.h"
+
+namespace zelk::gui {
+namespace {
+
+QAccessibleInterface* accessible(QWidget* widget) {
+  QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(widget);
+  EXPECT_NE(interface, nullptr) << widget->objectName().toStdString();
+  return interface;
+}
+
+QString spokenName(QWidget* widget) { return accessible(widget)->text(QAccessible::Name); }
+
+using AccessibilityTest = InputWindowTest;
+
+// A screen reader reads a field's value and its text attributes: the runs it is given must
+// cover every character, or it hears the value without its last characters ("10" for 100).
+TEST_F(AccessibilityTest, FieldsReportTheirWholeValue) {
+  for (const auto& [name, value] :
+       std::vector<std::pair<const char*, QString>>{{"txtMinDischarge", "100"},
+                                                    {"txtUpperelev", "499.7"},
+                                                    {"txtBarrels", "1"},
+                                                    {"txtProject", "Elk Creek"},
+                                                    {"txtTWelev", ""}}) {
+    SCOPED_TRACE(name);
+    field(name)->setText(value);
+    QAccessibleInterface* interface = accessible(field(name));
+    EXPECT_EQ(interface->text(QAccessible::Value), value);
+    QAccessibleTextInterface* text = interface->textInterface();
+    ASSERT_NE(text, nullptr);
+    const int length = static_cast<int>(value.size());
+    ASSERT_EQ(text->characterCount(), length);
+    EXPECT_EQ(text->text(0, length), value);
+    int covered = 0;
+    for (int offset = 0; offset < std::max(length, 1); ++offset) {
+      int start = -1;
+      int end = -1;
+      text->attributes(offset, &start, &end);
+      EXPECT_LE(start, std::min(offset, length)) << offset;
+      EXPECT_GE(end, std::min(offset + 1, length)) << offset;
+      if (start <= covered) covered = std::max(covered, end);
+    }
+    EXPECT_EQ(covered, length);
+  }
+}
+
+// A value changed over the bus reaches the form as typed text would.
+TEST_F(AccessibilityTest, EditsOverTheBusReachTheForm) {
+  QAccessibleEditableTextInterface* editable =
+      accessible(field("txtDesDischarge"))->editableTextInterface();
+  ASSERT_NE(editable, nullptr);
+  editable->replaceText(0, 3, QStringLiteral("250"));
+  EXPECT_EQ(session.input.text("txtDesDischarge"), "250");
+  EXPECT_TRUE(session.input.fileChanged());
+  editable->insertText(3, QStringLiteral(".5"));
+  EXPECT_EQ(session.input.text("txtDesDischarge"), "250.5");
+  editable->deleteText(0, 1);
+  EXPECT_EQ(session.input.text("txtDesDischarge"), "50.5");
+}
+
+// Each field says what it is and its unit, in the unit system shown.
+TEST_F(AccessibilityTest, FieldsSayWhatTheyAreAndTheirUnit) {
+  EXPECT_EQ(spokenName(field("txtBoxrough")), "Barrel Roughness Coefficient");
+  EXPECT_EQ(spokenName(field("txtNOut")), "Outlet Section Roughness Coefficient");
+  EXPECT_EQ(spokenName(field("txtTWrough")), "Channel Roughness Coefficient");
+  EXPECT_EQ(spokenName(field("txtMinDischarge")), "Minimum Discharge (cfs)");
+  EXPECT_EQ(spokenName(field("txtOutletelev")), "Outlet Elevation (ft)");
+  menuItem("mnuMetric")->trigger();
+  EXPECT_EQ(spokenName(field("txtMinDischarge")), "Minimum Discharge (cms)");
+  EXPECT_EQ(spokenName(field("txtOutletelev")), "Outlet Elevation (m)");
+
+  window.editIrregularChannel();
+  auto* station = window.irregularChannelWindow()->findChild<QLineEdit*>("txtSTA3");
+  ASSERT_NE(station, nullptr);
+  EXPECT_EQ(spokenName(station), "Station of coordinate 3 (m)");
+}
+
+// A list is heard with its caption and its current entry.
+TEST_F(AccessibilityTest, ListsSayTheirCaptionAndCurrentEntry) {
+  EXPECT_EQ(spokenName(list("cboBoxinlet")),
+            "Inlet Type: Wingwall, 1.5:1 Bevel (18-34 deg. Flare)");
+  EXPECT_EQ(spokenName(list("cboTWshape")), "Channel Shape");  // no entry chosen yet
+  choose("cboTWshape", QStringLiteral("Triangle"));
+  EXPECT_EQ(spokenName(list("cboTWshape")), "Channel Shape: Triangle");
+  choose("cboTWMaterial", QStringLiteral("Short grass, n = 0.027"));
+  EXPECT_EQ(spokenName(list("cboTWMaterial")), "Channel Material: Short grass, n = 0.027");
+  EXPECT_EQ(accessible(list("cboTWMaterial"))->text(QAccessible::Value), "Short grass, n = 0.027");
+}
+
+// The ways of choosing an option: each must run the option's rule.
+struct OptionWay {
+  const char* name;
+  std::function<void(QRadioButton*)> choose;
+};
+
+void doAccessibleAction(QRadioButton* button, const QString& action) {
+  QAccessibleActionInterface* actions = accessible(button)->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_TRUE(actions->actionNames().contains(action));
+  actions->doAction(action);
+}
+
+class OptionWays : public InputWindowTest, public ::testing::WithParamInterface<OptionWay> {};
+
+// Options are radio buttons to assistive technology, and any way of choosing one runs the
+// option's rule: the other option of the group is cleared, the fields follow, the record's
+// code is set.
+TEST_P(OptionWays, RunTheOptionsRule) {
+  for (const char* name : {"optTWconstant", "optTWdown", "optTWirregular", "optCircle", "optBox",
+                           "optSingle", "optDouble"}) {
+    EXPECT_EQ(accessible(option(name))->role(), QAccessible::RadioButton) << name;
+  }
+  ASSERT_TRUE(option("optDouble")->isChecked());
+  GetParam().choose(option("optSingle"));
+  EXPECT_TRUE(option("optSingle")->isChecked());
+  EXPECT_FALSE(option("optDouble")->isChecked());
+  EXPECT_FALSE(field("txtUppersta")->isEnabled());
+  EXPECT_EQ(field("txtUppersta")->text(), "");
+  EXPECT_EQ(session.record.ProfileType, model::code::kSingleBrokenBack);
+  EXPECT_TRUE(accessible(option("optSingle"))->state().checked);
+  EXPECT_FALSE(accessible(option("optDouble"))->state().checked);
+
+  // Choosing the chosen option again leaves it chosen.
+  GetParam().choose(option("optSingle"));
+  EXPECT_TRUE(option("optSingle")->isChecked());
+
+  GetParam().choose(option("optTWconstant"));
+  EXPECT_TRUE(option("optTWconstant")->isChecked());
+  EXPECT_FALSE(option("optTWdown")->isChecked());
+  EXPECT_FALSE(option("optTWirregular")->isChecked());
+  EXPECT_TRUE(field("txtTWelev")->isEnabled());
+  EXPECT_EQ(session.record.TWOption, model::code::kConstantTailwater);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, OptionWays,
+    ::testing::Values(OptionWay{"Mouse",
+                                [](QRadioButton* button) {
+                                  QTest::mouseClick(button, Qt::LeftButton, {},
+                                                    QPoint(6, button->height() / 2));
+                                }},
+                      OptionWay{"SpaceKey",
+                                [](QRadioButton* button) {
+                                  button->setFocus();
+                                  QTest::keyClick(button, Qt::Key_Space);
+                                }},
+                      OptionWay{"AccessibleToggle",
+                                [](QRadioButton* button) {
+                                  doAccessibleAction(button,
+                                                     QAccessibleActionInterface::toggleAction());
+                                }},
+                      OptionWay{"AccessiblePress",
+                                [](QRadioButton* button) {
+                                  doAccessibleAction(button,
+                                                     QAccessibleActionInterface::pressAction());
+                                }}),
+    [](const ::testing::TestParamInfo<OptionWay>& info) { return info.param.name; });
+
+// The irregular channel window stores the subchannel option chosen over the bus.
+TEST_F(AccessibilityTest, TheIrregularWindowStoresTheOptionChosenOverTheBus) {
+  session.record.IrrSlope = 0.002f;
+  window.editIrregularChannel();
+  IrregularChannelWindow* irregular = window.irregularChannelWindow();
+  auto* single = irregular->findChild<QRadioButton*>("Option4");
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(accessible(single)->role(), QAccessible::RadioButton);
+  EXPECT_EQ(spokenName(single), "Single main channel");
+  doAccessibleAction(single, QAccessibleActionInterface::toggleAction());
+  int checked = 0;
+  for (int option = 1; option <= 4; ++option) {
+    checked +=
+        irregular->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(option))->isChecked();
+  }
+  EXPECT_EQ(checked, 1);
+  EXPECT_FALSE(irregular->findChild<QLineEdit*>("txtLLP")->isVisible());
+  QTest::mouseClick(irregular->findChild<QPushButton*>("cmdExit"), Qt::LeftButton);
+  EXPECT_EQ(session.record.IrrOption, 4);
+}
+
+// The rating table from the keyboard: Tab reaches its grid once; the arrow keys move through
+// it as a grid, row buttons in the first column; each row button says what it does.
+TEST(RatingTableKeys, ArrowKeysMoveThroughTheTableAsAGrid) {
+  ProgramWindows program;
+  program.openProject();
+  ProgramWindows::press(program.windows.input(), "Image1");
+  RatingTableWindow& table = *program.windows.tableWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+  QWidget* first = table.rowButton(0);
+  ASSERT_TRUE(first->hasFocus());
+  EXPECT_EQ(spokenName(table.rowButton(4)), "Analyse row 4, 400.0 cfs");
+
+  const auto key = [](Qt::Key which) { QTest::keyClick(QApplication::focusWidget(), which); };
+  key(Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), table.rowButton(1));
+  key(Qt::Key_Right);
+  EXPECT_EQ(QApplication::focusWidget(), table.cell("lblDischarge", 1));
+  key(Qt::Key_Right);
+  key(Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), table.cell("lblHW", 2));
+  key(Qt::Key_End);
+  EXPECT_EQ(QApplication::focusWidget(), table.cell("lblWJ", 2));
+  key(Qt::Key_Right);  // the grid's edge holds
+  EXPECT_EQ(QApplication::focusWidget(), table.cell("lblWJ", 2));
+  for (int i = 0; i < 12; ++i) key(Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), table.cell("lblWJ", 10));
+  key(Qt::Key_Home);
+  EXPECT_EQ(QApplication::focusWidget(), table.rowButton(10));
+  key(Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), table.rowButton(9));
+
+  // Tab leaves the grid for the first curve button; Shift+Tab comes back where it left.
+  key(Qt::Key_Right);
+  key(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "Image4");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), table.cell("lblDischarge", 9));
+
+  ProgramWindows::choose(table, "mnuMetric");
+  EXPECT_EQ(spokenName(table.rowButton(4)), "Analyse row 4, 11.327 cms");
+  // A row button analyses the row it names.
+  QTest::keyClick(table.rowButton(4), Qt::Key_Space);
+  ASSERT_NE(program.windows.analysisWindow(), nullptr);
+  EXPECT_EQ(program.windows.analysisWindow()->valueField("lblDischarge")->text(), "11.327");
+}
+
+// The analysis window's size is heard part by part.
+TEST(AnalysisWindowNames, TheSizeBoxesSayBarrelsSpanAndRise) {
+  ProgramWindows program;
+  program.openProject();
+  ProgramWindows::press(program.windows.input(), "Image2");
+  AnalysisWindow& analysis = *program.windows.analysisWindow();
+  EXPECT_EQ(spokenName(analysis.valueField("lblBarrel")), "Size, barrels: 1");
+  EXPECT_EQ(spokenName(analysis.valueField("lblSpan")), "Size, span: 8.0 ft");
+  EXPECT_EQ(spokenName(analysis.valueField("lblRise")), "Size, rise: 6.0 ft");
+}
+
+// A plot is a graphic heard with its title and design values, reached with Tab; a preview's
+// page is a document whose text a reader can read.
+TEST(PicturesHeard, PlotsAreDescribedAndPreviewsReadable) {
+  ProgramWindows program;
+  program.openAll();
+  RatingCurveWindow& curve = *program.windows.ratingCurveWindow();
+  QAccessibleInterface* plot = accessible(curve.pictureView());
+  EXPECT_EQ(plot->role(), QAccessible::Graphic);
+  EXPECT_EQ(plot->text(QAccessible::Name), "DISCHARGE vs. HEADWATER DEPTH");
+  EXPECT_EQ(plot->text(QAccessible::Description), "Design Q = 400 cfs, Design D = 6.77 ft");
+  EXPECT_TRUE(curve.pictureView()->focusPolicy() & Qt::TabFocus);
+
+  QAccessibleInterface* profile = accessible(program.windows.profileWindow()->pictureView());
+  EXPECT_EQ(profile->text(QAccessible::Name), "Water surface profile");
+  EXPECT_EQ(profile->text(QAccessible::Description).left(59),
+            "Q =  400 cfs. Concrete Box Culvert. Span (per barrel)= 8 ft");
+  EXPECT_TRUE(
+      profile->text(QAccessible::Description)
+          .endsWith(QStringLiteral("inlet to outlet: 0.01 ft/ft, 0.1 ft/ft, 0.0036 ft/ft.")));
+
+  auto* page = program.windows.previewWindow()->findChild<QWidget*>("picPreview");
+  ASSERT_NE(page, nullptr);
+  QAccessibleInterface* document = accessible(page);
+  EXPECT_EQ(document->role(), QAccessible::Document);
+  EXPECT_EQ(document->text(QAccessible::Name), "Preview");
+  QAccessibleTextInterface* text = document->textInterface();
+  ASSERT_NE(text, nullptr);
+  const QString all = text->text(0, text->characterCount());
+  EXPECT_TRUE(all.contains(QStringLiteral("\nProject:  Sample 1: Elk Creek crossing")))
+      << all.left(300).toStdString();
+  EXPECT_TRUE(all.contains(QStringLiteral("\nHead Water Depth:  6.77 ft\n"))) << all.toStdString();
+  int start = -1;
+  int end = -1;
+  text->attributes(5, &start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, text->characterCount());
+}
+
+}  // namespace
+}  // namespace zelk::gui
