@@ -1,9 +1,9 @@
 #include "scripting/value.h"
 
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
+#include "text/float_chars.h"
 #include "text/latin1.h"
 
 namespace zelk::scripting {
@@ -14,7 +14,7 @@ template <typename Number>
 std::string shortest(Number number) {
   if (!std::isfinite(number)) return "null";
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+  const auto result = text::toChars(buffer, buffer + sizeof buffer, number);
   return std::string(buffer, result.ptr);
 }
 
