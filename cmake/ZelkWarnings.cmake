@@ -8,6 +8,12 @@ target_compile_options(zelk_warnings INTERFACE -Wall -Wextra -Wpedantic -ffp-con
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(zelk_warnings INTERFACE -Wno-restrict)
 endif()
+# The WebAssembly build throws and catches C++ exceptions with WebAssembly's own instructions
+# (emscripten's default ignores them).
+if(EMSCRIPTEN)
+  target_compile_options(zelk_warnings INTERFACE -fwasm-exceptions)
+  target_link_options(zelk_warnings INTERFACE -fwasm-exceptions)
+endif()
 if(ZELK_WARNINGS_AS_ERRORS)
   target_compile_options(zelk_warnings INTERFACE -Werror)
 endif()
