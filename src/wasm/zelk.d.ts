@@ -115,6 +115,10 @@ export interface Project {
   range(): RangeObject;
   analyseRow(row: number): DesignObject;
   hy8(name?: string): Hy8Files;
+  /** A plot as SVG text: "profile", "headwater", "outlet-depth", "outlet-velocity", "tailwater". */
+  plot(kind: string): string;
+  /** A report's letter page as SVG text: "input", "output" or "table". */
+  report(kind: string, options?: { organisation?: string }): string;
   close(): void;
   [Symbol.dispose](): void;
 }

@@ -400,6 +400,24 @@ function projectClass(module, names) {
       return JSON.parse(valueOf(this.#core.analyseRow(row)));
     }
     /**
+     * A plot as SVG text, as `zelk-cli plot --svg` writes it: "profile" (the water-surface
+     * profile of the design run) or a rating curve of the range run, "headwater",
+     * "outlet-depth", "outlet-velocity" or "tailwater" (not offered for a constant tailwater
+     * elevation: CheckError).
+     */
+    plot(kind) {
+      return valueOf(this.#core.plot(requireText(kind, 'the kind of plot')));
+    }
+    /**
+     * A report as the SVG text of its letter page, as the program prints it: "input",
+     * "output" (the design run) or "table" (the range run), headed by `organisation` (by
+     * default the program's, "Hydraulics Section").
+     */
+    report(kind, { organisation = module.defaultOrganisation() } = {}) {
+      return valueOf(this.#core.report(requireText(kind, 'the kind of report'),
+                                       requireText(organisation, 'the organisation')));
+    }
+    /**
      * The design run and the two files of HY-8's energy-dissipator module, NAME.INP and
      * NAME.PC (from the first "." of `name` on dropped), in English units:
      * {name, input, performance}, the files as bytes.

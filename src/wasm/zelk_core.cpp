@@ -3,7 +3,7 @@
 // JavaScript module zelk.mjs (zelk_api.js) wraps it in the classes users see. Nothing here
 // throws into JavaScript: a call that can fail returns {value} or {failure, message, field},
 // the failure being "read", "check", "analysis" or "write" (the program's own messages) or
-// "refused" (an edit the form's rules do not allow).
+// "refused" (an edit the form's rules do not allow). Pictures and reports come as SVG text.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -16,8 +16,10 @@
 #include "form/input/irregular_channel_form.h"
 #include "form/input/key_rules.h"
 #include "form/session.h"
+#include "pictures/svg_surface.h"
 #include "scripting/form_edits.h"
 #include "scripting/picture_kinds.h"
+#include "scripting/project_drawings.h"
 #include "scripting/project_runs.h"
 #include "scripting/result_objects.h"
 #include "scripting/value.h"
@@ -89,6 +91,12 @@ std::optional<std::string> projectText(const std::string& name, const std::strin
   }
   latin1 = std::move(*converted);
   return std::nullopt;
+}
+
+std::string kindList(const std::vector<std::string>& kinds) {
+  std::string list;
+  for (const std::string& kind : kinds) list += (list.empty() ? "" : ", ") + kind;
+  return list;
 }
 
 val jsonOf(const scripting::RunResult& result) {
@@ -236,6 +244,33 @@ class Project {
     return jsonOf(scripting::runTableRow(m_session, row));
   }
 
+  // A plot as an SVG document: the profile of the design run or a rating curve of the range
+  // run, as `zelk-cli plot --svg` writes it.
+  val plot(const std::string& kind) {
+    const std::optional<scripting::PlotKind> plotKind = scripting::plotKindOf(kind);
+    if (!plotKind) return refused("no plot '" + kind + "': " + kindList(scripting::plotKindNames()));
+    std::unique_ptr<pictures::Plot> plot;
+    if (auto problem = scripting::makePlot(m_session, *plotKind, plot)) return failure(*problem);
+    return done(val(pictures::svgOf(*plot)));
+  }
+
+  // A report as the SVG document of its letter page, as the program prints it.
+  val report(const std::string& kind, const std::string& utf8Organisation) {
+    const std::optional<scripting::ReportKind> reportKind = scripting::reportKindOf(kind);
+    if (!reportKind) {
+      return refused("no report '" + kind + "': " + kindList(scripting::reportKindNames()));
+    }
+    std::string organisation;
+    if (auto problem = projectText("the organisation", utf8Organisation, organisation)) {
+      return refused(*problem);
+    }
+    pictures::SvgReportSurface surface;
+    if (auto problem = scripting::drawReport(m_session, *reportKind, surface, organisation)) {
+      return failure(*problem);
+    }
+    return done(val(surface.document()));
+  }
+
   // The HY-8 energy-dissipator files of the design run: {name, input, performance}.
   val hy8(const std::string& name) {
     scripting::Hy8Files files;
@@ -322,6 +357,7 @@ std::string fieldCaption(const std::string& name) { return form::InputForm::capt
 val plotKinds() { return stringList(scripting::plotKindNames()); }
 val reportKinds() { return stringList(scripting::reportKindNames()); }
 std::string version() { return kVersion; }
+std::string defaultOrganisation() { return reports::kDefaultOrganisation; }
 
 }  // namespace
 
@@ -361,6 +397,8 @@ EMSCRIPTEN_BINDINGS(zelk_core) {
       .function("design", &Project::design)
       .function("range", &Project::range)
       .function("analyseRow", &Project::analyseRow)
+      .function("plot", &Project::plot)
+      .function("report", &Project::report)
       .function("hy8", &Project::hy8);
   function("commandOutput", &commandOutput);
   function("fieldKey", &fieldKey);
@@ -371,6 +409,7 @@ EMSCRIPTEN_BINDINGS(zelk_core) {
   function("plotKinds", &plotKinds);
   function("reportKinds", &reportKinds);
   function("version", &version);
+  function("defaultOrganisation", &defaultOrganisation);
 }
 
 }  // namespace zelk::wasm

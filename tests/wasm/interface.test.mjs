@@ -212,6 +212,30 @@ describe('files as bytes', () => {
   }));
 });
 
+describe('pictures and reports', () => {
+  test('plots and report pages come as SVG text', () => withProject(sample2, (p) => {
+    for (const kind of zelk.PLOT_KINDS) {
+      assert.match(p.plot(kind), /^<\?xml[^]*<svg [^]*Sample 2: Pine Hollow road[^]*<\/svg>\n$/, kind);
+    }
+    assert.deepEqual(zelk.REPORT_KINDS, ['input', 'output', 'table']);
+    assert.match(p.report('output'), /width="816" height="1056"[^]*>Hydraulics Section</);
+    assert.match(p.report('table', { organisation: 'Comté roads' }), /width="1056"[^]*>Comté roads</);
+    assert.throws(() => p.plot('side-view'), RangeError);
+    assert.throws(() => p.report('summary'), RangeError);
+  }));
+
+  test('a plot follows its run\'s checks', () => {
+    withProject(golden('single-box-full-barrel'), (p) => {
+      assert.throws(() => p.plot('tailwater'), (error) => error instanceof CheckError &&
+        /not offered for a constant tailwater/.test(error.message));
+    });
+    withProject(golden('check-design-below-minimum'), (p) => {
+      assert.throws(() => p.plot('profile'), CheckError);
+      assert.throws(() => p.report('table'), CheckError);
+    });
+  });
+});
+
 describe('the irregular channel window', () => {
   test('shows what the project holds and stores what is typed', () => withProject(sample2, (p) => {
     const channel = p.irregularChannel();

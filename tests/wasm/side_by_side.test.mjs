@@ -90,6 +90,25 @@ describe('native and WebAssembly side by side', { skip }, () => {
     assert.ok(failed > 0 && failed < runs.length / 4, `${failed} of ${runs.length} failed`);
   });
 
+  test('the plots as SVG', async () => {
+    for (const sample of ['sample1', 'sample2']) {
+      const path = join(sourceDir, `samples/${sample}.zlk`);
+      for (const metric of [false, true]) {
+        const project = zelk.open(projectBytes(path), { name: path, metric });
+        try {
+          for (const kind of zelk.PLOT_KINDS) {
+            const file = join(folder, `${sample}-${kind}${metric ? '-metric' : ''}.svg`);
+            const args = ['plot', kind, path, '--svg', file, ...(metric ? ['--metric'] : [])];
+            assert.equal((await runNative(args)).status, 0, file);
+            assertSameText(project.plot(kind), readFileSync(file, 'utf8'), file);
+          }
+        } finally {
+          project.close();
+        }
+      }
+    }
+  });
+
   test('the HY-8 files', async () => {
     for (const path of [join(sourceDir, 'samples/sample1.zlk'), join(sourceDir, 'samples/sample2.zlk')]) {
       const out = mkdtempSync(join(folder, 'hy8-'));

@@ -12,6 +12,7 @@
 #include "form/session.h"
 #include "gui/qt_text.h"
 #include "gui/window_placement.h"
+#include "render/painter_picture_surface.h"
 
 namespace zelk::gui {
 
@@ -49,9 +50,9 @@ ProfileListWindow::ProfileListWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   layout->addWidget(m_list);
 }
 
-void ProfileListWindow::fill(const std::vector<render::ProfileListRow>& rows) {
+void ProfileListWindow::fill(const std::vector<pictures::ProfileListRow>& rows) {
   m_list->clear();
-  for (const render::ProfileListRow& row : rows) {
+  for (const pictures::ProfileListRow& row : rows) {
     auto* item = new QTreeWidgetItem(m_list);
     if (!row.isPoint()) {
       item->setText(0, fromProgramText(row.title));
@@ -89,7 +90,7 @@ void ProfileListWindow::fill(const std::vector<render::ProfileListRow>& rows) {
 }
 
 ProfileWindow::ProfileWindow(Platform& platform, const form::Session& session, QWidget* parent)
-    : PictureWindow(platform, render::ProfilePlot::kWidth, render::ProfilePlot::kHeight,
+    : PictureWindow(platform, pictures::ProfilePlot::kWidth, pictures::ProfilePlot::kHeight,
                     QStringLiteral("Press to Return to Output Form"), parent),
       m_session(session),
       m_list(std::make_unique<ProfileListWindow>()) {
@@ -99,11 +100,12 @@ ProfileWindow::ProfileWindow(Platform& platform, const form::Session& session, Q
 ProfileWindow::~ProfileWindow() = default;
 
 void ProfileWindow::fill(const form::AnalysisDisplay& display) {
-  render::ProfileTexts texts = render::profileTextsOf(m_session.input, display, m_session.fileName);
-  m_plot = std::make_unique<render::ProfilePlot>(m_session.record, *m_session.results,
-                                                 m_session.unitSystem, std::move(texts));
-  const render::ProfilePlot* plot = m_plot.get();
-  setPlotPainter([plot](QPainter& painter) { plot->paint(painter); });
+  pictures::ProfileTexts texts =
+      pictures::profileTextsOf(m_session.input, display, m_session.fileName);
+  m_plot = std::make_unique<pictures::ProfilePlot>(m_session.record, *m_session.results,
+                                                   m_session.unitSystem, std::move(texts));
+  const pictures::ProfilePlot* plot = m_plot.get();
+  setPlotPainter([plot](QPainter& painter) { render::paintPlot(*plot, painter); });
   m_list->fill(m_plot->listRows());
 }
 
