@@ -229,8 +229,9 @@ void WindowRegistry::printPicture(int kind) {
                                      ? static_cast<gui::PictureWindow*>(m_curve.get())
                                      : static_cast<gui::PictureWindow*>(m_profile.get());
     job.routine = printKind == gui::PrintKind::RatingCurve ? "PrintRatingCurve" : "PrintProfile";
-    job.plotWidthTwips = printKind == gui::PrintKind::RatingCurve ? pictures::RatingCurvePlot::kWidth
-                                                                  : pictures::ProfilePlot::kWidth;
+    job.plotWidthTwips = printKind == gui::PrintKind::RatingCurve
+                             ? pictures::RatingCurvePlot::kWidth
+                             : pictures::ProfilePlot::kWidth;
     job.plotHeightTwips = printKind == gui::PrintKind::RatingCurve
                               ? pictures::RatingCurvePlot::kHeight
                               : pictures::ProfilePlot::kHeight;
