@@ -248,7 +248,8 @@ class Project {
   // run, as `zelk-cli plot --svg` writes it.
   val plot(const std::string& kind) {
     const std::optional<scripting::PlotKind> plotKind = scripting::plotKindOf(kind);
-    if (!plotKind) return refused("no plot '" + kind + "': " + kindList(scripting::plotKindNames()));
+    if (!plotKind)
+      return refused("no plot '" + kind + "': " + kindList(scripting::plotKindNames()));
     std::unique_ptr<pictures::Plot> plot;
     if (auto problem = scripting::makePlot(m_session, *plotKind, plot)) return failure(*problem);
     return done(val(pictures::svgOf(*plot)));
