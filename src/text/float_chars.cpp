@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 #include <version>
@@ -94,36 +96,50 @@ ExactDecimal exactDecimal(BinaryValue value) {
   return decimal;
 }
 
-std::to_chars_result written(char* first, char* last, const std::string& text) {
+std::to_chars_result written(char* first, char* last, std::string_view text) {
   if (text.size() > static_cast<std::size_t>(last - first)) {
     return {last, std::errc::value_too_large};
   }
   return {std::copy(text.begin(), text.end(), first), std::errc()};
 }
 
-// "e+05", "e-12", "e+308": the sign and at least two digits.
-std::string exponentText(int exponent) {
-  std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
-  if (digits.size() < 2) digits.insert(0, 1, '0');
-  return std::string(exponent < 0 ? "e-" : "e+") + digits;
+// Writes "e+05", "e-12", "e+308": the sign and at least two digits.
+char* writeExponent(char* out, int exponent) {
+  *out++ = 'e';
+  *out++ = exponent < 0 ? '-' : '+';
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  if (magnitude < 10) *out++ = '0';
+  return std::to_chars(out, out + 4, magnitude).ptr;
 }
 
-// The shortest digits of a value (significand * 10^exponent) in the shorter notation.
+char* writeZeros(char* out, int count) {
+  for (int i = 0; i < count; ++i) *out++ = '0';
+  return out;
+}
+
+// The shortest digits of a value (significand * 10^exponent) in the shorter notation,
+// written straight into a buffer (a JSON text holds many of them).
 template <typename Float>
 std::to_chars_result shortestText(char* first, char* last, Float value) {
   if (std::isnan(value)) return written(first, last, std::signbit(value) ? "-nan" : "nan");
-  std::string text = std::signbit(value) ? "-" : "";
-  if (std::isinf(value)) return written(first, last, text + "inf");
-  if (value == 0) return written(first, last, text + "0");
+  char text[400];
+  char* out = text;
+  if (std::signbit(value)) *out++ = '-';
+  if (std::isinf(value) || value == 0) {
+    return written(first, last, std::string(text, out) + (value == 0 ? "0" : "inf"));
+  }
 
   const auto decimal =
       jkj::dragonbox::to_decimal(std::fabs(value), jkj::dragonbox::policy::sign::ignore);
-  const std::string digits = std::to_string(decimal.significand);
-  const int count = static_cast<int>(digits.size());
+  char digitChars[24];
+  const char* digits = digitChars;
+  const char* digitsEnd =
+      std::to_chars(digitChars, digitChars + sizeof digitChars, decimal.significand).ptr;
+  const int count = static_cast<int>(digitsEnd - digits);
   const int exponent = decimal.exponent;
   const int scientificExponent = exponent + count - 1;
   const int scientificLength =
-      count + (count > 1 ? 1 : 0) + static_cast<int>(exponentText(scientificExponent).size());
+      count + (count > 1 ? 1 : 0) + (std::abs(scientificExponent) >= 100 ? 5 : 4);
   const int fixedLength = exponent >= 0          ? count + exponent
                           : count + exponent > 0 ? count + 1
                                                  : 2 - exponent;
@@ -132,25 +148,30 @@ std::to_chars_result shortestText(char* first, char* last, Float value) {
       // A whole number, written exactly (beyond 2^53 its digits need not end in zeros).
       const BinaryValue binary = binaryValue(value);
       if (binary.exponent > 0) {
-        text += exactDecimal(binary).digits;
+        const std::string exact = exactDecimal(binary).digits;
+        out = std::copy(exact.begin(), exact.end(), out);
       } else {
-        text += digits;
-        text.append(static_cast<std::size_t>(exponent), '0');
+        out = writeZeros(std::copy(digits, digitsEnd, out), exponent);
       }
     } else if (count + exponent > 0) {
-      const auto whole = static_cast<std::size_t>(count + exponent);
-      text += digits.substr(0, whole) + "." + digits.substr(whole);
+      const char* point = digits + count + exponent;
+      out = std::copy(digits, point, out);
+      *out++ = '.';
+      out = std::copy(point, digitsEnd, out);
     } else {
-      text += "0.";
-      text.append(static_cast<std::size_t>(-(count + exponent)), '0');
-      text += digits;
+      *out++ = '0';
+      *out++ = '.';
+      out = std::copy(digits, digitsEnd, writeZeros(out, -(count + exponent)));
     }
   } else {
-    text += digits.front();
-    if (count > 1) text += "." + digits.substr(1);
-    text += exponentText(scientificExponent);
+    *out++ = digits[0];
+    if (count > 1) {
+      *out++ = '.';
+      out = std::copy(digits + 1, digitsEnd, out);
+    }
+    out = writeExponent(out, scientificExponent);
   }
-  return written(first, last, text);
+  return written(first, last, std::string_view(text, static_cast<std::size_t>(out - text)));
 }
 
 // Rounds the digits to `count` significant digits, a half to even; a carry out of the first
@@ -223,7 +244,8 @@ std::to_chars_result ownToScientificChars(char* first, char* last, double value,
   }
   text += decimal.digits.front();
   if (precision > 0) text += "." + decimal.digits.substr(1);
-  text += exponentText(decimal.point - 1);
+  char exponentChars[8];
+  text.append(exponentChars, writeExponent(exponentChars, decimal.point - 1));
   return written(first, last, text);
 }
 
