@@ -83,11 +83,22 @@ function bytesOf(bytes) {
   throw new TypeError('the bytes of a project file are a Uint8Array or an ArrayBuffer');
 }
 
+// What the views below keep of their project, under keys of this module only.
+const core = Symbol('core');
+const checked = Symbol('checked');
+
 // A map-like view of named texts: get, set, has, keys, values, entries, size, iteration.
 class NamedTexts {
   #names;
-  constructor(names) {
+  #what;
+  constructor(projectCore, names, what) {
+    this[core] = projectCore;
     this.#names = names;
+    this.#what = what;
+  }
+  // The name, when it is one of the view's.
+  [checked](name) {
+    return requireName(this.#names, name, this.#what);
   }
   get size() {
     return this.#names.length;
@@ -131,41 +142,37 @@ class NamedTexts {
  * options disable is refused with a RangeError, an unknown name too.
  */
 export class Fields extends NamedTexts {
-  #core;
-  #names;
   #caption;
   #key;
-  constructor(core, names, caption, key) {
-    super(names);
-    this.#core = core;
-    this.#names = names;
+  constructor(projectCore, names, caption, key) {
+    super(projectCore, names, 'field');
     this.#caption = caption;
     this.#key = key;
   }
   get(name) {
-    return this.#core.fieldText(requireName(this.#names, name, 'field'));
+    return this[core].fieldText(this[checked](name));
   }
   set(name, text) {
-    valueOf(this.#core.typeText(requireName(this.#names, name, 'field'),
+    valueOf(this[core].typeText(this[checked](name),
                                 requireText(text, 'a field\'s text')));
     return this;
   }
   /** Puts any text into a field, as pasting does; a run or a save checks it. */
   paste(name, text) {
-    valueOf(this.#core.pasteText(requireName(this.#names, name, 'field'),
+    valueOf(this[core].pasteText(this[checked](name),
                                  requireText(text, 'a field\'s text')));
   }
   /** Whether a field can be edited (the options chosen disable some). */
   enabled(name) {
-    return this.#core.fieldEnabled(requireName(this.#names, name, 'field'));
+    return this[core].fieldEnabled(this[checked](name));
   }
   /** The caption beside a field ("Design Discharge"). */
   caption(name) {
-    return this.#caption(requireName(this.#names, name, 'field'));
+    return this.#caption(this[checked](name));
   }
   /** The unit label beside a field in the current unit system ("cfs", "m"), or "". */
   unit(name) {
-    return this.#core.fieldUnit(requireName(this.#names, name, 'field'));
+    return this[core].fieldUnit(this[checked](name));
   }
   /**
    * What a key pressed in a field does, under its keystroke rule, to the field's text as it
@@ -174,12 +181,12 @@ export class Fields extends NamedTexts {
    * character code.
    */
   keyOutcome(name, key) {
-    requireName(this.#names, name, 'field');
+    this[checked](name);
     const codes = { Enter: 13, Backspace: 8 };
     let code = key;
     if (typeof key === 'string') code = codes[key] ?? (key.length === 1 ? key.charCodeAt(0) : NaN);
     if (!Number.isInteger(code)) throw new RangeError(`no key '${key}'`);
-    return this.#key(name, code, this.#core.fieldText(name));
+    return this.#key(name, code, this[core].fieldText(name));
   }
 }
 
@@ -190,28 +197,24 @@ export class Fields extends NamedTexts {
  * disabled list, is refused with a RangeError.
  */
 export class Lists extends NamedTexts {
-  #core;
-  #names;
-  constructor(core, names) {
-    super(names);
-    this.#core = core;
-    this.#names = names;
+  constructor(projectCore, names) {
+    super(projectCore, names, 'list');
   }
   get(name) {
-    return this.#core.listSelected(requireName(this.#names, name, 'list'));
+    return this[core].listSelected(this[checked](name));
   }
   set(name, entry) {
-    valueOf(this.#core.chooseEntry(requireName(this.#names, name, 'list'),
+    valueOf(this[core].chooseEntry(this[checked](name),
                                    requireText(entry, 'an entry')));
     return this;
   }
   /** The entries a list offers now, in list order. */
   entriesOf(name) {
-    return this.#core.listEntries(requireName(this.#names, name, 'list'));
+    return this[core].listEntries(this[checked](name));
   }
   /** Whether a list can be used (the options chosen disable some). */
   enabled(name) {
-    return this.#core.listEnabled(requireName(this.#names, name, 'list'));
+    return this[core].listEnabled(this[checked](name));
   }
 }
 
@@ -223,18 +226,14 @@ export class Lists extends NamedTexts {
  * checks it. A field the window does not show is refused with a RangeError.
  */
 export class IrregularChannelFields extends NamedTexts {
-  #core;
-  #names;
-  constructor(core, names) {
-    super(names);
-    this.#core = core;
-    this.#names = names;
+  constructor(projectCore, names) {
+    super(projectCore, names, 'field');
   }
   get(name) {
-    return valueOf(this.#core.irregularText(requireName(this.#names, name, 'field')));
+    return valueOf(this[core].irregularText(this[checked](name)));
   }
   set(name, text) {
-    valueOf(this.#core.irregularSetText(requireName(this.#names, name, 'field'),
+    valueOf(this[core].irregularSetText(this[checked](name),
                                         requireText(text, 'a field\'s text')));
     return this;
   }
@@ -247,9 +246,9 @@ export class IrregularChannelFields extends NamedTexts {
  */
 export class IrregularChannel {
   #core;
-  constructor(core, names) {
-    this.#core = core;
-    this.fields = new IrregularChannelFields(core, names);
+  constructor(projectCore, names) {
+    this.#core = projectCore;
+    this.fields = new IrregularChannelFields(projectCore, names);
   }
   /** Whether the window is open (false after save() or close()). */
   get isOpen() {
@@ -315,7 +314,7 @@ export class IrregularChannel {
 
 // Frees the core of a project that was dropped without close().
 const unclosed = typeof FinalizationRegistry === 'function'
-  ? new FinalizationRegistry((core) => core.delete())
+  ? new FinalizationRegistry((projectCore) => projectCore.delete())
   : null;
 
 function projectClass(module, names) {
@@ -325,11 +324,11 @@ function projectClass(module, names) {
    */
   return class Project {
     #core;
-    constructor(core = new module.Project()) {
-      this.#core = core;
-      this.fields = new Fields(core, names.fields, module.fieldCaption, module.fieldKey);
-      this.lists = new Lists(core, names.lists);
-      unclosed?.register(this, core, this);
+    constructor(projectCore = new module.Project()) {
+      this.#core = projectCore;
+      this.fields = new Fields(projectCore, names.fields, module.fieldCaption, module.fieldKey);
+      this.lists = new Lists(projectCore, names.lists);
+      unclosed?.register(this, projectCore, this);
     }
     /** Frees the project's memory in the module; the project cannot be used afterwards. */
     close() {
@@ -468,14 +467,14 @@ export async function load({ wasmBinary } = {}) {
      */
     open(bytes, { metric = false, name = 'UNTITLED' } = {}) {
       if (typeof metric !== 'boolean') throw new TypeError('metric is true or false');
-      const core = new module.Project();
+      const projectCore = new module.Project();
       try {
-        valueOf(core.open(bytesOf(bytes), requireText(name, 'the name'), metric));
+        valueOf(projectCore.open(bytesOf(bytes), requireText(name, 'the name'), metric));
       } catch (error) {
-        core.delete();
+        projectCore.delete();
         throw error;
       }
-      return new Project(core);
+      return new Project(projectCore);
     },
     /**
      * What `zelk-cli design|range` prints for a file's bytes ({status, output}); with
