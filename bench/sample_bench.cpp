@@ -10,6 +10,8 @@
 #include "engine/search_method.h"
 #include "engine/section_geometry.h"
 #include "form/session.h"
+#include "scripting/project_runs.h"
+#include "scripting/value.h"
 
 namespace {
 
@@ -50,6 +52,30 @@ void rangeRun(benchmark::State& state, const char* sample, SearchMethod method) 
   for (auto _ : state) {
     if (!session.runRange().completed) state.SkipWithError("the range run failed");
     benchmark::DoNotOptimize(session.table.TblHW[10]);
+  }
+}
+
+// A run and the JSON text of its result object, as zelk-cli prints it and the WebAssembly
+// module's design() and range() return it (bench/wasm_bench.mjs holds the two side by side).
+void designObject(benchmark::State& state, const char* sample, SearchMethod method) {
+  const Searches searches(method);
+  form::Session session("03-14-2005");
+  session.openProject(samplePath(sample));
+  for (auto _ : state) {
+    const scripting::RunResult result = scripting::runDesign(session);
+    if (result.failure) state.SkipWithError("the design run failed");
+    benchmark::DoNotOptimize(scripting::toJson(result.object));
+  }
+}
+
+void rangeObject(benchmark::State& state, const char* sample, SearchMethod method) {
+  const Searches searches(method);
+  form::Session session("03-14-2005");
+  session.openProject(samplePath(sample));
+  for (auto _ : state) {
+    const scripting::RunResult result = scripting::runRange(session);
+    if (result.failure) state.SkipWithError("the range run failed");
+    benchmark::DoNotOptimize(scripting::toJson(result.object));
   }
 }
 
@@ -119,8 +145,11 @@ void designShare(benchmark::State& state, const char* sample, SearchMethod metho
 // Named <run>/<sample>/<searches>, as designRun/sample1/fast.
 [[maybe_unused]] const bool registered = [] {
   using Benchmark = void (*)(benchmark::State&, const char*, SearchMethod);
-  const std::pair<const char*, Benchmark> runs[] = {
-      {"designRun", designRun}, {"rangeRun", rangeRun}, {"designShare", designShare}};
+  const std::pair<const char*, Benchmark> runs[] = {{"designRun", designRun},
+                                                    {"rangeRun", rangeRun},
+                                                    {"designShare", designShare},
+                                                    {"designObject", designObject},
+                                                    {"rangeObject", rangeObject}};
   for (const auto& [run, function] : runs) {
     for (const char* sample : {"sample1", "sample2"}) {
       for (const auto& [searches, method] :

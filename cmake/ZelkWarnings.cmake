@@ -8,6 +8,14 @@ target_compile_options(zelk_warnings INTERFACE -Wall -Wextra -Wpedantic -ffp-con
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(zelk_warnings INTERFACE -Wno-restrict)
 endif()
+# The WebAssembly build throws and catches C++ exceptions with WebAssembly's own instructions
+# (emscripten's default ignores them), and compiles the string and stream templates of
+# libc++ into the code that uses them (Debian's prebuilt libc++ has them unoptimized).
+if(EMSCRIPTEN)
+  target_compile_options(zelk_warnings INTERFACE -fwasm-exceptions
+                                                 -D_LIBCPP_DISABLE_EXTERN_TEMPLATE)
+  target_link_options(zelk_warnings INTERFACE -fwasm-exceptions)
+endif()
 if(ZELK_WARNINGS_AS_ERRORS)
   target_compile_options(zelk_warnings INTERFACE -Werror)
 endif()

@@ -123,7 +123,7 @@ void WindowRegistry::openRatingCurve(int kind) {
     connect(m_curve.get(), &gui::PictureWindow::helpRequested, this, &WindowRegistry::openHelp);
     connect(m_curve.get(), &gui::PictureWindow::printRequested, this, [this] { printPicture(4); });
   }
-  m_curve->fill(table().display(), static_cast<render::RatingCurveKind>(kind));
+  m_curve->fill(table().display(), static_cast<pictures::RatingCurveKind>(kind));
   gui::openCentred(*m_curve);
 }
 
@@ -232,11 +232,12 @@ void WindowRegistry::printPicture(int kind) {
     gui::PictureWindow* window = printKind == gui::PrintKind::RatingCurve
                                      ? static_cast<gui::PictureWindow*>(m_curve.get())
                                      : static_cast<gui::PictureWindow*>(m_profile.get());
-    job.plotWidthTwips = printKind == gui::PrintKind::RatingCurve ? render::RatingCurvePlot::kWidth
-                                                                  : render::ProfilePlot::kWidth;
+    job.plotWidthTwips = printKind == gui::PrintKind::RatingCurve
+                             ? pictures::RatingCurvePlot::kWidth
+                             : pictures::ProfilePlot::kWidth;
     job.plotHeightTwips = printKind == gui::PrintKind::RatingCurve
-                              ? render::RatingCurvePlot::kHeight
-                              : render::ProfilePlot::kHeight;
+                              ? pictures::RatingCurvePlot::kHeight
+                              : pictures::ProfilePlot::kHeight;
     job.plotTopTwips = 500;
     if (window != nullptr) job.plot = [window](QPainter& painter) { window->paintPlot(painter); };
     return job;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/checked_math.h"
+#include "engine/elementary_functions.h"
 #include "engine/inlet_table.h"
 #include "engine/section_geometry.h"
 
@@ -170,13 +171,15 @@ double BarrelAnalysis::directionStep(float normalDepth, float invertElevation) c
 // angles in radians.
 double BarrelAnalysis::bendLossInlet() const {
   const double angle =
-      std::fabs(std::tan(m_results.SteepSlope) - std::tan(m_results.InletSlope)) * 57.3;
+      std::fabs(elementary::tan(m_results.SteepSlope) - elementary::tan(m_results.InletSlope)) *
+      57.3;
   return angle * 0.0139 - angle * 0.00008;
 }
 
 double BarrelAnalysis::bendLossOutlet() const {
   const double angle =
-      std::fabs(std::tan(m_results.SteepSlope) - std::tan(m_results.OutletSlope)) * 57.3;
+      std::fabs(elementary::tan(m_results.SteepSlope) - elementary::tan(m_results.OutletSlope)) *
+      57.3;
   return angle * 0.0139 - angle * 0.00008;
 }
 

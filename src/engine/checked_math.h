@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/elementary_functions.h"
 #include "text/run_time_error.h"
 
 // Floating point does not trap, so the engine checks every operation that can fail:
@@ -36,7 +37,7 @@ inline double squareRoot(double value) {
 inline double power(double base, double exponent) {
   if (base < 0.0 && exponent != std::floor(exponent)) throw text::invalidProcedureCall();
   if (base == 0.0 && exponent < 0.0) throw text::divisionByZero();
-  return finite(std::pow(finite(base), exponent));
+  return finite(elementary::pow(finite(base), exponent));
 }
 
 // Rounds to a single; "Overflow" when the value does not fit.

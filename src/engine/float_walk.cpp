@@ -1,8 +1,9 @@
 #include "engine/float_walk.h"
 
 #include <algorithm>
-#include <bit>
 #include <limits>
+
+#include "text/bit_cast.h"
 
 namespace zelk::engine::detail {
 
@@ -24,8 +25,8 @@ std::int64_t stepsAlike(float value, double step, double delta) {
   if (!std::isnormal(value)) return 1;
   const double magnitude = std::fabs(double(value));
   const double towardsLarger = value > 0 ? step : -step;
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(std::fabs(value));
-  const double binadeLow = std::bit_cast<float>(bits & 0x7f800000u);
+  const std::uint32_t bits = text::bitCast<std::uint32_t>(std::fabs(value));
+  const double binadeLow = text::bitCast<float>(bits & 0x7f800000u);
   const double spacing = binadeLow * 0x1p-23;
 
   const double steps = std::fabs(step) / spacing;

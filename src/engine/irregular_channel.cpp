@@ -1,6 +1,5 @@
 #include "engine/irregular_channel.h"
 
-#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -8,6 +7,7 @@
 #include "engine/analysis_error.h"
 #include "engine/checked_math.h"
 #include "model/units.h"
+#include "text/float_chars.h"
 #include "text/run_time_error.h"
 
 namespace zelk::engine {
@@ -66,11 +66,9 @@ void checkChannel(int count, int option, int leftBank, int rightBank) {
 // found on these values, so elevations that differ only beyond the seventh digit tie.
 float sevenDigitValue(float elevation) {
   char digits[32];
-  const auto written =
-      std::to_chars(std::begin(digits), std::end(digits), static_cast<double>(elevation),
-                    std::chars_format::scientific, 6);
+  const auto written = text::toScientificChars(std::begin(digits), std::end(digits), elevation, 6);
   float value = 0;
-  std::from_chars(digits, written.ptr, value);
+  text::fromChars(digits, written.ptr, value);
   return value;
 }
 

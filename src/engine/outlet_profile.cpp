@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/checked_math.h"
+#include "engine/elementary_functions.h"
 #include "engine/section_geometry.h"
 
 namespace zelk::engine {
@@ -365,8 +366,8 @@ double boxSequentDepth(double depth, double froudeSquared) {
 
 double boxJumpLength(double depth, double froudeSquared) {
   const double excess = (squareRoot(froudeSquared) - 1.0) / 22.0;
-  const double hyperbolicTangent =
-      divide(std::exp(excess) - std::exp(-excess), std::exp(-excess) + std::exp(excess));
+  const double hyperbolicTangent = divide(elementary::exp(excess) - elementary::exp(-excess),
+                                          elementary::exp(-excess) + elementary::exp(excess));
   return 220.0 * depth * hyperbolicTangent;
 }
 

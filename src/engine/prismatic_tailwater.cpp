@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/checked_math.h"
+#include "engine/elementary_functions.h"
 #include "engine/float_walk.h"
 #include "engine/search_method.h"
 #include "model/codes.h"
@@ -34,9 +35,9 @@ ChannelFlow channelFlow(const model::ProjectRecord& channel, float depth) {
     const double diameter = channel.TWDiameter;
     const double relative = divide(2.0 * y, diameter) - 1.0;
     if (relative < -1.0 || relative > 1.0) throw text::invalidProcedureCall();
-    const double angle = 2.0 * std::asin(relative) + kPi;
-    flow.area = diameter * diameter * (angle - std::sin(angle)) / 8.0;
-    const double radius = (1.0 - divide(std::sin(angle), angle)) * diameter / 4.0;
+    const double angle = 2.0 * elementary::asin(relative) + kPi;
+    flow.area = diameter * diameter * (angle - elementary::sin(angle)) / 8.0;
+    const double radius = (1.0 - divide(elementary::sin(angle), angle)) * diameter / 4.0;
     flow.discharge = manningFactor * flow.area * power(radius, 0.667);
     return flow;
   }

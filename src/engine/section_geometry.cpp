@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/checked_math.h"
+#include "engine/elementary_functions.h"
 #include "engine/float_walk.h"
 #include "engine/search_method.h"
 #include "model/codes.h"
@@ -27,8 +28,8 @@ float belowCrown(float depth, float diameter) {
 }
 
 SegmentGeometry circularSegment(double b, float diameter) {
-  const double angle = 2.0 * std::atan(divide(b, squareRoot(1.0 - b * b))) + kPi;
-  const double sinAngle = std::sin(angle);
+  const double angle = 2.0 * elementary::atan(divide(b, squareRoot(1.0 - b * b))) + kPi;
+  const double sinAngle = elementary::sin(angle);
   SegmentGeometry segment;
   segment.area = double(diameter) * diameter * (angle - sinAngle) * 0.125;
   segment.hydraulicRadius = diameter * (1.0 - divide(sinAngle, angle)) * 0.25;

@@ -1,6 +1,5 @@
 #include "files/project_file.h"
 
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <variant>
@@ -9,6 +8,7 @@
 #include "files/atomic_write.h"
 #include "files/byte_source.h"
 #include "model/units.h"
+#include "text/float_chars.h"
 #include "text/general_number.h"
 #include "text/number_parse.h"
 #include "text/run_time_error.h"
@@ -337,7 +337,7 @@ std::vector<std::string> projectFileItemTexts(const ProjectRecord& record) {
           // digits, so that the value survives the way through a table exactly.
           char buffer[32];
           const auto end =
-              std::to_chars(buffer, buffer + sizeof buffer, *std::get<float*>(item.field));
+              text::toChars(buffer, buffer + sizeof buffer, *std::get<float*>(item.field));
           texts.emplace_back(buffer, end.ptr);
         }
       }
@@ -372,11 +372,16 @@ std::string projectFileTextOfItems(const std::vector<std::string>& items) {
   return bytes;
 }
 
+std::string projectFileBytes(const ProjectRecord& record, UnitSystem units,
+                             const EnglishItemValues& englishBehind) {
+  std::string bytes = projectFileText(record, units, englishBehind);
+  if (bytes.size() > kMaxProjectFileBytes) throw text::overflow();
+  return bytes;
+}
+
 void writeProjectFile(const std::string& path, const ProjectRecord& record, UnitSystem units,
                       const EnglishItemValues& englishBehind) {
-  const std::string bytes = projectFileText(record, units, englishBehind);
-  if (bytes.size() > kMaxProjectFileBytes) throw text::overflow();
-  writeFileAtomically(path, bytes);
+  writeFileAtomically(path, projectFileBytes(record, units, englishBehind));
 }
 
 }  // namespace zelk::files

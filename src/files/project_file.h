@@ -101,10 +101,15 @@ std::vector<std::string> projectFileItemTexts(const model::ProjectRecord& record
 // takes it only when TWOption reads as 3.
 std::string projectFileTextOfItems(const std::vector<std::string>& items);
 
+// The bytes writeProjectFile writes: projectFileText, refused with "Overflow" when larger
+// than the reader takes (kMaxProjectFileBytes), so that what the program writes, it reads
+// back.
+std::string projectFileBytes(const model::ProjectRecord& record, model::UnitSystem units,
+                             const EnglishItemValues& englishBehind = {});
+
 // Writes a project file whole or not at all, through files::writeFileAtomically (whose
 // failures it throws); a failure leaves any existing file untouched. A text larger than
-// the reader takes (kMaxProjectFileBytes) is refused with "Overflow" before anything is
-// written: what the program writes, it reads back.
+// the reader takes is refused (see projectFileBytes) before anything is written.
 void writeProjectFile(const std::string& path, const model::ProjectRecord& record,
                       model::UnitSystem units, const EnglishItemValues& englishBehind = {});
 

@@ -3,6 +3,7 @@
 #include "engine/analysis_error.h"
 #include "engine/analysis_run.h"
 #include "engine/section_slopes.h"
+#include "files/atomic_write.h"
 #include "files/project_file.h"
 #include "form/results/rating_table_display.h"
 #include "model/units.h"
@@ -171,19 +172,28 @@ RunOutcome Session::analyseTableRow(int row) {
   return outcome;
 }
 
-std::optional<SaveProblem> Session::saveToFile(const std::string& path) {
+std::optional<SaveProblem> Session::save(const std::string& name,
+                                         const std::function<void(const std::string&)>& write) {
   unitSystem = input.unitSystem();
   if (std::optional<std::string> problem = input.assignVariables()) {
     return SaveProblem{SaveProblem::Stage::AssignVariables, *problem};
   }
   try {
-    files::writeProjectFile(path, record, unitSystem, input.englishBehindRecord());
+    write(files::projectFileBytes(record, unitSystem, input.englishBehindRecord()));
   } catch (const text::RunTimeError& error) {
     return SaveProblem{SaveProblem::Stage::Write, error.description()};
   }
-  fileName = path;
+  fileName = name;
   input.setFileChanged(false);
   return std::nullopt;
+}
+
+std::optional<SaveProblem> Session::saveToFile(const std::string& path) {
+  return save(path, [&](const std::string& bytes) { files::writeFileAtomically(path, bytes); });
+}
+
+std::optional<SaveProblem> Session::saveToBytes(const std::string& name, std::string& bytes) {
+  return save(name, [&](const std::string& built) { bytes = built; });
 }
 
 void Session::openProject(const std::string& path) {

@@ -97,6 +97,9 @@ class Session {
   // carries the file's name and counts as unchanged. On a failure nothing is written and
   // the name and the changed flag stay as they were.
   std::optional<SaveProblem> saveToFile(const std::string& path);
+  // The same save step for a host that keeps the file itself (the WebAssembly module): the
+  // file's bytes go into `bytes`, and the project carries `name`.
+  std::optional<SaveProblem> saveToBytes(const std::string& name, std::string& bytes);
 
   const std::string& today() const { return m_today; }
 
@@ -110,6 +113,10 @@ class Session {
 
  private:
   RunOutcome run(bool design, const std::function<void()>& showBusyPointer);
+  // AssignVariables, then `write` with the file's bytes (which throws text::RunTimeError
+  // when they cannot be written); on success the project carries `name`, unchanged.
+  std::optional<SaveProblem> save(const std::string& name,
+                                  const std::function<void(const std::string&)>& write);
   // The warning of the discharge the results record holds, when its tailwater was taken at
   // the top of an irregular section.
   void addDesignWarning(RunOutcome& outcome) const;

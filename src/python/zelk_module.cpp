@@ -21,8 +21,8 @@
 #include "engine/analysis_error.h"
 #include "form/input/input_form.h"
 #include "form/input/irregular_channel_form.h"
-#include "form/input/key_rules.h"
 #include "form/session.h"
+#include "scripting/form_edits.h"
 #include "scripting/picture_kinds.h"
 #include "scripting/project_runs.h"
 #include "scripting/result_objects.h"
@@ -111,6 +111,11 @@ py::object toPython(const scripting::Value& value) {
 
 // --- errors -----------------------------------------------------------------------------
 
+// Raises ValueError for an edit the input form's rules refuse.
+void refuse(const std::optional<std::string>& refused) {
+  if (refused) throw py::value_error(*refused);
+}
+
 // Raises the package's exception for a failure: zelk.ReadError, CheckError (with the field
 // to focus, None for none), AnalysisError or WriteError.
 [[noreturn]] void raise(const scripting::Failure& failure) {
@@ -173,41 +178,6 @@ void requireList(const std::string& name) {
   if (!contains(form::InputForm::listNames(), name)) throw py::key_error(name);
 }
 
-void requireEnabled(const form::InputForm& input, const std::string& name) {
-  if (!input.field(name).enabled) {
-    throw py::value_error(name + " (\"" + form::InputForm::caption(name) +
-                          "\") is disabled by the options chosen");
-  }
-}
-
-// The keys a user would press to type `text` into the emptied field, through the field's
-// keystroke filter: a key the filter drops would silently change the number, so it is
-// refused instead.
-void requireTypeable(const std::string& name, const std::string& text) {
-  if (form::keyHandlingOf(name) == form::KeyHandling::NumberField) {
-    std::string typed;
-    for (const char key : text) {
-      if (form::numberFieldKey(static_cast<unsigned char>(key), typed) !=
-          form::KeyOutcome::Accept) {
-        throw py::value_error(name + " takes the digits 0 to 9 and one decimal point, as its " +
-                              "keystroke filter does; Fields.paste puts any text");
-      }
-      typed += key;
-    }
-    return;
-  }
-  if (text.find_first_of("\r\n") != std::string::npos) {
-    throw py::value_error(name + ": Enter moves to the next field; a field holds one line");
-  }
-}
-
-// Focus in, the new text, focus out: the field's rules as typing or pasting applies them.
-void putText(form::InputForm& input, const std::string& name, std::string text) {
-  input.focusIn(name);
-  input.setText(name, std::move(text));
-  input.focusOut(name);
-}
-
 form::IrregularChannelForm& openIrregularForm(form::InputForm& input) {
   if (!input.hasIrregularChannelForm()) {
     throw py::value_error(
@@ -218,57 +188,6 @@ form::IrregularChannelForm& openIrregularForm(form::InputForm& input) {
 
 void requireIrregularField(const std::string& name) {
   if (!contains(form::IrregularChannelForm::fieldNames(), name)) throw py::key_error(name);
-}
-
-// Whether the user can reach a field of the irregular channel window: txtCOPT is never
-// shown, the boundary and roughness fields follow the subchannel option, the coordinate
-// rows the number of coordinates.
-bool isReachable(const form::IrregularChannelForm& channel, const std::string& name) {
-  if (name == "txtCOPT") return false;
-  for (const char* column : {"txtSTA", "txtELEV"}) {
-    const std::string prefix = column;
-    if (name.rfind(prefix, 0) == 0 && name.size() > prefix.size() && name[prefix.size()] >= '0' &&
-        name[prefix.size()] <= '9') {
-      int row = 0;
-      std::from_chars(name.data() + prefix.size(), name.data() + name.size(), row);
-      return channel.isRowShown(row);
-    }
-  }
-  return channel.isShown(name);
-}
-
-void choose(form::InputForm& input, const std::string& option, bool label) {
-  const form::OptionClick how = label ? form::OptionClick::Label : form::OptionClick::Button;
-  if (option == "pipe") {
-    input.chooseCircularPipe(how);
-  } else if (option == "box") {
-    input.chooseConcreteBox(how);
-  } else if (option == "single") {
-    input.chooseSingleBrokenBack(how);
-  } else if (option == "double") {
-    input.chooseDoubleBrokenBack(how);
-  } else if (option == "constant") {
-    input.chooseConstantTailwater(how);
-  } else if (option == "channel") {
-    input.chooseDownstreamChannel(how);
-  } else if (option == "irregular") {
-    input.chooseIrregularChannel(how);
-  } else {
-    throw py::value_error("no option '" + option +
-                          "': pipe, box, single, double, constant, channel or irregular");
-  }
-}
-
-py::dict choices(const form::InputForm& input) {
-  py::dict chosen;
-  const form::TailwaterChoice tailwater = input.tailwater();
-  chosen["tailwater"] = tailwater == form::TailwaterChoice::Constant            ? "constant"
-                        : tailwater == form::TailwaterChoice::DownstreamChannel ? "channel"
-                                                                                : "irregular";
-  chosen["barrel"] = input.barrel() == form::BarrelChoice::CircularPipe ? "pipe" : "box";
-  chosen["profile"] =
-      input.profile() == form::ProfileChoice::SingleBrokenBack ? "single" : "double";
-  return chosen;
 }
 
 template <typename Run>
@@ -407,18 +326,18 @@ PYBIND11_MODULE(_zelk, module) {
            [](Project& p, const std::string& name, const py::str& text) {
              requireField(name);
              std::string typed = toRecordText(name, text);
-             requireTypeable(name, typed);
+             refuse(scripting::refusedTyping(name, typed, "Fields.paste"));
              const auto held = hold(p);
-             requireEnabled(p.session.input, name);
-             putText(p.session.input, name, std::move(typed));
+             refuse(scripting::refusedEdit(p.session.input, name));
+             scripting::putText(p.session.input, name, std::move(typed));
            })
       .def("paste_text",
            [](Project& p, const std::string& name, const py::str& text) {
              requireField(name);
              std::string pasted = toRecordText(name, text);
              const auto held = hold(p);
-             requireEnabled(p.session.input, name);
-             putText(p.session.input, name, std::move(pasted));
+             refuse(scripting::refusedEdit(p.session.input, name));
+             scripting::putText(p.session.input, name, std::move(pasted));
            })
       // --- lists
       .def_static("list_names", [] { return form::InputForm::listNames(); })
@@ -444,52 +363,34 @@ PYBIND11_MODULE(_zelk, module) {
            [](Project& p, const std::string& name, const std::string& entry) {
              requireList(name);
              const auto held = hold(p);
-             form::InputForm& input = p.session.input;
-             const form::ListState& list = input.list(name);
-             if (!list.enabled) {
-               throw py::value_error(name + " (\"" + form::InputForm::caption(name) +
-                                     "\") is disabled by the options chosen");
-             }
-             if (!contains(list.entries, entry)) {
-               std::string offered;
-               for (const std::string& each : list.entries) {
-                 offered += (offered.empty() ? "'" : ", '") + each + "'";
-               }
-               throw py::value_error("'" + entry + "' is not an entry of " + name + ": " +
-                                     (offered.empty() ? "the list is empty" : offered));
-             }
-             input.chooseEntry(name, entry);
+             refuse(scripting::chooseListEntry(p.session.input, name, entry));
            })
       // --- options and units
       .def("choose",
            [](Project& p, const std::string& option, bool label) {
              const auto held = hold(p);
-             zelk::python::choose(p.session.input, option, label);
+             refuse(scripting::chooseOption(p.session.input, option, label));
            })
       .def("choices",
            [](Project& p) {
              const auto held = hold(p);
-             return zelk::python::choices(p.session.input);
+             const scripting::Choices chosen = scripting::choicesOf(p.session.input);
+             py::dict choices;
+             choices["tailwater"] = chosen.tailwater;
+             choices["barrel"] = chosen.barrel;
+             choices["profile"] = chosen.profile;
+             return choices;
            })
       .def("units",
            [](Project& p) {
              const auto held = hold(p);
-             return p.session.input.unitSystem() == model::UnitSystem::Metric ? "metric"
-                                                                              : "english";
+             return scripting::unitsOf(p.session.input);
            })
       .def("set_units",
            [](Project& p, const std::string& units) {
-             if (units != "english" && units != "metric") {
-               throw py::value_error("units are 'english' or 'metric', not '" + units + "'");
-             }
              const auto held = hold(p);
-             form::InputForm& input = p.session.input;
-             if (units == "metric") {
-               input.chooseMetric();
-             } else {
-               input.chooseEnglish();
-             }
-             p.session.unitSystem = input.unitSystem();
+             refuse(scripting::chooseUnits(p.session.input, units));
+             p.session.unitSystem = p.session.input.unitSystem();
            })
       // --- the irregular channel window
       .def("irregular_open",
@@ -519,17 +420,8 @@ PYBIND11_MODULE(_zelk, module) {
              requireIrregularField(name);
              std::string typed = toRecordText(name, text);
              const auto held = hold(p);
-             form::IrregularChannelForm& channel = openIrregularForm(p.session.input);
-             if (!isReachable(channel, name)) {
-               throw py::value_error(name + " is not shown by the irregular channel window (" +
-                                     (name == "txtCOPT"
-                                          ? std::string("choose the subchannel option instead")
-                                          : "the subchannel option or the number of coordinates "
-                                            "hides it") +
-                                     ")");
-             }
-             channel.setText(name, std::move(typed));
-             if (name == "txtNIRC") channel.leaveCoordinateCount();
+             refuse(scripting::setIrregularText(openIrregularForm(p.session.input), name,
+                                                std::move(typed)));
            })
       .def("irregular_option",
            [](Project& p) {
@@ -548,7 +440,7 @@ PYBIND11_MODULE(_zelk, module) {
            [](Project& p, const std::string& name) {
              requireIrregularField(name);
              const auto held = hold(p);
-             return isReachable(openIrregularForm(p.session.input), name);
+             return scripting::isReachable(openIrregularForm(p.session.input), name);
            })
       .def("irregular_check",
            [](Project& p) {

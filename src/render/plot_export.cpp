@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "files/atomic_write.h"
+#include "pictures/svg_surface.h"
+#include "render/painter_picture_surface.h"
 #include "text/letter_case.h"
 #include "text/run_time_error.h"
 
@@ -21,6 +23,12 @@ std::string lowerExtension(const std::string& path) {
   const auto dot = path.find_last_of('.');
   if (dot == std::string::npos) return {};
   return text::asciiLower(path.substr(dot));
+}
+
+// The PNG of a picture at twice the window's resolution, for a sharper picture.
+void writePng(QBuffer& buffer, const TwipPainter& paint, double widthTwips, double heightTwips) {
+  const QImage image = renderImage(paint, widthTwips, heightTwips, 2.0);
+  if (!image.save(&buffer, "PNG")) throw text::pathFileAccessError();
 }
 
 }  // namespace
@@ -46,9 +54,7 @@ void savePicture(const std::string& path, const TwipPainter& paint, double width
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (extension == ".png") {
-    // Twice the window's resolution, for a sharper picture.
-    const QImage image = renderImage(paint, widthTwips, heightTwips, 2.0);
-    if (!image.save(&buffer, "PNG")) throw text::pathFileAccessError();
+    writePng(buffer, paint, widthTwips, heightTwips);
   } else {
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
@@ -63,6 +69,22 @@ void savePicture(const std::string& path, const TwipPainter& paint, double width
     paint(painter);
     if (!painter.end()) throw text::pathFileAccessError();
   }
+  files::writeFileAtomically(
+      path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+void savePicture(const std::string& path, const pictures::Plot& plot) {
+  const std::string extension = lowerExtension(path);
+  if (extension == ".svg") {
+    files::writeFileAtomically(path, pictures::svgOf(plot));
+    return;
+  }
+  if (extension != ".png") throw text::badFileNameOrNumber();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  writePng(
+      buffer, [&](QPainter& painter) { paintPlot(plot, painter); }, plot.width(), plot.height());
   files::writeFileAtomically(
       path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }

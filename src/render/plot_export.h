@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "pictures/picture_surface.h"
+
 namespace zelk::render {
 
 // A picture painted in twips (a plot window's coordinates) of the given size.
@@ -19,5 +21,9 @@ QImage renderImage(const TwipPainter& paint, double widthTwips, double heightTwi
 // text::RunTimeError; "Bad file name or number" for another extension.
 void savePicture(const std::string& path, const TwipPainter& paint, double widthTwips,
                  double heightTwips);
+
+// The same for a plot: PNG through a painter, SVG by the plots' own SVG writer
+// (pictures::svgOf).
+void savePicture(const std::string& path, const pictures::Plot& plot);
 
 }  // namespace zelk::render

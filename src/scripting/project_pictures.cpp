@@ -7,16 +7,10 @@
 #include <string>
 #include <thread>
 
-#include "form/results/analysis_display.h"
-#include "form/results/rating_table_display.h"
 #include "form/session.h"
 #include "render/painter_report_surface.h"
 #include "render/plot_export.h"
-#include "render/profile_plot.h"
-#include "render/rating_curve_plot.h"
-#include "reports/input_report.h"
-#include "reports/output_report.h"
-#include "reports/table_report.h"
+#include "scripting/project_drawings.h"
 #include "text/run_time_error.h"
 
 namespace zelk::scripting {
@@ -62,53 +56,14 @@ Failure writeFailure(const text::RunTimeError& error, const std::string& path) {
       Failure::Kind::Write, "Error:" + error.description() + " occurred while writing " + path, {}};
 }
 
-render::RatingCurveKind curveKindOf(PlotKind kind) {
-  switch (kind) {
-    case PlotKind::OutletDepth:
-      return render::RatingCurveKind::OutletDepth;
-    case PlotKind::OutletVelocity:
-      return render::RatingCurveKind::OutletVelocity;
-    case PlotKind::Tailwater:
-      return render::RatingCurveKind::Tailwater;
-    default:
-      return render::RatingCurveKind::Headwater;
-  }
-}
-
 }  // namespace
 
 std::optional<Failure> writePlot(form::Session& session, PlotKind kind, const std::string& path) {
   ensureGuiApplication();
   try {
-    if (kind == PlotKind::Profile) {
-      const form::RunOutcome outcome = session.runDesign();
-      if (!outcome.completed) return failureOf(outcome);
-      form::AnalysisDisplay display;
-      display.open(session.record, *session.results, session.unitSystem);
-      render::ProfileTexts texts = render::profileTextsOf(session.input, display, session.fileName);
-      const render::ProfilePlot plot(session.record, *session.results, session.unitSystem, texts);
-      render::savePicture(
-          path, [&](QPainter& painter) { plot.paint(painter); }, render::ProfilePlot::kWidth,
-          render::ProfilePlot::kHeight);
-      return std::nullopt;
-    }
-    const bool constantTailwater = session.input.tailwater() == form::TailwaterChoice::Constant;
-    if (kind == PlotKind::Tailwater && constantTailwater) {
-      return Failure{Failure::Kind::Check,
-                     "The tailwater rating curve is not offered for a constant tailwater "
-                     "elevation.",
-                     {}};
-    }
-    const form::RunOutcome outcome = session.runRange();
-    if (!outcome.completed) return failureOf(outcome);
-    form::RatingTableDisplay display;
-    display.open(session.record, session.table, session.unitSystem, constantTailwater);
-    const render::RatingCurvePlot plot(
-        session.table, display, curveKindOf(kind), session.unitSystem,
-        render::ratingCurveTextsOf(session.input, display, session.fileName));
-    render::savePicture(
-        path, [&](QPainter& painter) { plot.paint(painter); }, render::RatingCurvePlot::kWidth,
-        render::RatingCurvePlot::kHeight);
+    std::unique_ptr<pictures::Plot> plot;
+    if (auto problem = makePlot(session, kind, plot)) return problem;
+    render::savePicture(path, *plot);
   } catch (const text::RunTimeError& error) {
     return writeFailure(error, path);
   }
@@ -120,32 +75,10 @@ std::optional<Failure> writeReport(form::Session& session, ReportKind kind,
   ensureGuiApplication();
   try {
     render::PdfReportSurface surface(path);
-    if (kind == ReportKind::Input) {
-      session.unitSystem = session.input.unitSystem();
-      if (auto problem = session.calSlope())
-        return Failure{Failure::Kind::Check, problem->text, {}};
-      reports::drawInputReport(surface, reports::ReportTarget::Paper, session.input,
-                               *session.results, reports::kDefaultOrganisation);
-    } else if (kind == ReportKind::Output) {
-      const form::RunOutcome outcome = session.runDesign();
-      if (!outcome.completed) return failureOf(outcome);
-      form::AnalysisDisplay display;
-      display.open(session.record, *session.results, session.unitSystem);
-      reports::drawOutputReport(surface, reports::ReportTarget::Paper, display,
-                                reports::kDefaultOrganisation);
-    } else {
-      const form::RunOutcome outcome = session.runRange();
-      if (!outcome.completed) return failureOf(outcome);
-      form::RatingTableDisplay display;
-      display.open(session.record, session.table, session.unitSystem,
-                   session.input.tailwater() == form::TailwaterChoice::Constant);
-      reports::drawTableReport(surface, reports::ReportTarget::Paper, display,
-                               reports::kDefaultOrganisation);
-    }
+    return drawReport(session, kind, surface);
   } catch (const text::RunTimeError& error) {
     return writeFailure(error, path);
   }
-  return std::nullopt;
 }
 
 }  // namespace zelk::scripting

@@ -101,6 +101,12 @@ RunResult runRange(form::Session& session) {
   return completed(session, outcome, rangeObject);
 }
 
+RunResult runTableRow(form::Session& session, int row) {
+  const form::RunOutcome outcome = session.analyseTableRow(row);
+  if (!outcome.completed) return failed(failureOf(outcome));
+  return completed(session, outcome, designObject);
+}
+
 RunResult designOfFile(const std::string& path, const std::string& today, bool metric) {
   form::Session session(today);
   return designOfFile(session, path, metric);
@@ -117,13 +123,32 @@ RunResult rangeOfFile(const std::string& path, const std::string& today, bool me
   return runRange(session);
 }
 
-std::optional<Failure> saveProject(form::Session& session, const std::string& path) {
-  const std::optional<form::SaveProblem> problem = session.saveToFile(path);
+namespace {
+
+std::optional<Failure> saveFailure(const std::optional<form::SaveProblem>& problem) {
   if (!problem) return std::nullopt;
   if (problem->stage == form::SaveProblem::Stage::AssignVariables) {
     return Failure{Failure::Kind::Check, problem->text, {}};
   }
   return Failure{Failure::Kind::Write, "Error has occurred in Write2File : " + problem->text, {}};
+}
+
+Failure hy8WriteFailure(const text::RunTimeError& error) {
+  return {Failure::Kind::Write,
+          "Error " + std::to_string(error.number()) + ": " + error.description() +
+              " occurred while writing the HY-8 files",
+          {}};
+}
+
+}  // namespace
+
+std::optional<Failure> saveProject(form::Session& session, const std::string& path) {
+  return saveFailure(session.saveToFile(path));
+}
+
+std::optional<Failure> saveProjectBytes(form::Session& session, const std::string& name,
+                                        std::string& bytes) {
+  return saveFailure(session.saveToBytes(name, bytes));
 }
 
 std::optional<Failure> refusedHy8Name(const std::string& name) {
@@ -133,26 +158,34 @@ std::optional<Failure> refusedHy8Name(const std::string& name) {
   return std::nullopt;
 }
 
+std::optional<Failure> makeHy8Files(form::Session& session, const std::string& name,
+                                    const text::CalendarDate& today, Hy8Files& files) {
+  if (auto refused = refusedHy8Name(name)) return refused;
+  const form::RunOutcome outcome = session.runDesign();
+  if (!outcome.completed) return failureOf(outcome);
+  files.name = hy8::hy8BaseName(name);
+  try {
+    files.input = hy8::inputFileText(session.record, *session.results, files.name, today);
+    files.performance =
+        hy8::performanceFileText(session.record, *session.results, files.name, today);
+  } catch (const text::RunTimeError& error) {
+    return hy8WriteFailure(error);
+  }
+  return std::nullopt;
+}
+
 RunResult writeHy8Files(form::Session& session, const std::string& folder, const std::string& name,
                         const text::CalendarDate& today) {
-  if (auto refused = refusedHy8Name(name)) return failed(*refused);
-  const form::RunOutcome outcome = session.runDesign();
-  if (!outcome.completed) return failed(failureOf(outcome));
-
-  const std::string baseName = hy8::hy8BaseName(name);
+  Hy8Files files;
+  if (auto problem = makeHy8Files(session, name, today, files)) return failed(*problem);
   const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
   hy8::Hy8Locations locations;
-  locations.inputFile = prefix + baseName + ".INP";
-  locations.performanceFile = prefix + baseName + ".PC";
+  locations.inputFile = prefix + files.name + ".INP";
+  locations.performanceFile = prefix + files.name + ".PC";
   try {
-    hy8::writeHy8Files(locations,
-                       hy8::inputFileText(session.record, *session.results, baseName, today),
-                       hy8::performanceFileText(session.record, *session.results, baseName, today));
+    hy8::writeHy8Files(locations, files.input, files.performance);
   } catch (const text::RunTimeError& error) {
-    return failed({Failure::Kind::Write,
-                   "Error " + std::to_string(error.number()) + ": " + error.description() +
-                       " occurred while writing the HY-8 files",
-                   {}});
+    return failed(hy8WriteFailure(error));
   }
   Value object = Value::object();
   object.add("kind", "hy8");

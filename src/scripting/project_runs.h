@@ -61,6 +61,9 @@ Failure failureOf(const form::RunOutcome& outcome);
 // The design run and the range run from the input form's picture buttons.
 RunResult runDesign(form::Session& session);
 RunResult runRange(form::Session& session);
+// A rating table row button after the range run: the row's discharge (0 to 10) analysed
+// again, and its design object.
+RunResult runTableRow(form::Session& session, int row);
 
 // A fresh session opens the file and runs the design run (the range run): what
 // `zelk-cli design FILE` (`range`) prints.
@@ -74,6 +77,10 @@ RunResult rangeOfFile(const std::string& path, const std::string& today, bool me
 // the AssignVariables message or the write failure ("Error has occurred in Write2File : "
 // and its description), having written nothing.
 std::optional<Failure> saveProject(form::Session& session, const std::string& path);
+// The same without a file: the project file's bytes go into `bytes`, and the project carries
+// `name`.
+std::optional<Failure> saveProjectBytes(form::Session& session, const std::string& name,
+                                        std::string& bytes);
 
 // The HY-8 energy-dissipator files NAME.INP and NAME.PC of the design run, written into
 // `folder` with `today` as their date; the object is {"kind": "hy8", "input", "performance"}
@@ -81,6 +88,16 @@ std::optional<Failure> saveProject(form::Session& session, const std::string& pa
 std::optional<Failure> refusedHy8Name(const std::string& name);
 RunResult writeHy8Files(form::Session& session, const std::string& folder, const std::string& name,
                         const text::CalendarDate& today);
+
+// What writeHy8Files writes, without a file: the design run, then the name the files carry
+// (NAME, from its first "." on dropped) and the texts of NAME.INP and NAME.PC.
+struct Hy8Files {
+  std::string name;
+  std::string input;
+  std::string performance;
+};
+std::optional<Failure> makeHy8Files(form::Session& session, const std::string& name,
+                                    const text::CalendarDate& today, Hy8Files& files);
 
 // What may stop a batch, and how its threads start.
 struct BatchControl {

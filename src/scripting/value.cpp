@@ -1,21 +1,25 @@
 #include "scripting/value.h"
 
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
+#include "text/float_chars.h"
 #include "text/latin1.h"
 
 namespace zelk::scripting {
 
 namespace {
 
+// Appends the shortest text of a number, "null" for one that is not finite.
 template <typename Number>
-std::string shortest(Number number) {
-  if (!std::isfinite(number)) return "null";
+void appendShortest(std::string& text, Number number) {
+  if (!std::isfinite(number)) {
+    text += "null";
+    return;
+  }
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-  return std::string(buffer, result.ptr);
+  const auto result = text::toChars(buffer, buffer + sizeof buffer, number);
+  text.append(buffer, result.ptr);
 }
 
 void writeJson(const Value& value, std::string& text) {
@@ -24,8 +28,8 @@ void writeJson(const Value& value, std::string& text) {
     void operator()(std::nullptr_t) const { text += "null"; }
     void operator()(bool yes) const { text += yes ? "true" : "false"; }
     void operator()(int number) const { text += std::to_string(number); }
-    void operator()(float number) const { text += shortestText(number); }
-    void operator()(double number) const { text += shortestText(number); }
+    void operator()(float number) const { appendShortest(text, number); }
+    void operator()(double number) const { appendShortest(text, number); }
     void operator()(const std::string& string) const { text += jsonString(string); }
     void operator()(const SystemText& system) const { text += systemJsonString(system.bytes); }
     void operator()(const Value::Array& array) const {
@@ -79,8 +83,17 @@ std::string toJson(const Value& value) {
   return text;
 }
 
-std::string shortestText(float number) { return shortest(number); }
-std::string shortestText(double number) { return shortest(number); }
+std::string shortestText(float number) {
+  std::string text;
+  appendShortest(text, number);
+  return text;
+}
+
+std::string shortestText(double number) {
+  std::string text;
+  appendShortest(text, number);
+  return text;
+}
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <charconv>
 #include <string>
+
+#include "text/float_chars.h"
 
 namespace zelk::text::detail {
 
@@ -15,8 +16,8 @@ struct DecimalDigits {
 
 inline DecimalDigits decimalDigits(double magnitude, int significantDigits) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                    std::chars_format::scientific, significantDigits - 1);
+  const auto result =
+      toScientificChars(buffer, buffer + sizeof buffer, magnitude, significantDigits - 1);
   DecimalDigits decimal;
   const char* pos = buffer;
   for (; pos != result.ptr && *pos != 'e'; ++pos) {

@@ -1,11 +1,11 @@
 #include "text/number_parse.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <system_error>
 
+#include "text/float_chars.h"
 #include "text/run_time_error.h"
 
 namespace zelk::text {
@@ -81,7 +81,7 @@ long leadingPowerOfTen(const NumberText& number) {
 double valueOf(const NumberText& number) {
   const std::string text = number.mantissa + "e" + std::to_string(number.exponent);
   double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto result = fromChars(text.data(), text.data() + text.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
     if (leadingPowerOfTen(number) > 0) throw overflow();
     value = 0;  // too small for a double: it reads as zero

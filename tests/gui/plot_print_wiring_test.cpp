@@ -72,11 +72,11 @@ TEST_F(PlotPrintWiringTest, CurveButtonsOpenTheirCurve) {
   press(windows.input(), "Image1");
   RatingTableWindow* table = windows.tableWindow();
   ASSERT_NE(table, nullptr);
-  const std::pair<const char*, render::RatingCurveKind> buttons[] = {
-      {"Image4", render::RatingCurveKind::Headwater},
-      {"Image1", render::RatingCurveKind::OutletDepth},
-      {"Image2", render::RatingCurveKind::OutletVelocity},
-      {"Image3", render::RatingCurveKind::Tailwater}};
+  const std::pair<const char*, pictures::RatingCurveKind> buttons[] = {
+      {"Image4", pictures::RatingCurveKind::Headwater},
+      {"Image1", pictures::RatingCurveKind::OutletDepth},
+      {"Image2", pictures::RatingCurveKind::OutletVelocity},
+      {"Image3", pictures::RatingCurveKind::Tailwater}};
   for (const auto& [button, kind] : buttons) {
     press(*table, button);
     RatingCurveWindow* curve = windows.ratingCurveWindow();

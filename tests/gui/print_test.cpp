@@ -15,7 +15,8 @@
 #include "gui/print/preview_window.h"
 #include "gui/print/print_controller.h"
 #include "gui/print/printer_dialog.h"
-#include "render/profile_plot.h"
+#include "pictures/profile_plot.h"
+#include "render/painter_picture_surface.h"
 #include "reports/output_report.h"
 
 namespace zelk::gui {
@@ -120,17 +121,17 @@ TEST_F(PrintTest, PdfEntryWritesTheReportAndIsSelectedNextTime) {
 }
 
 TEST_F(PrintTest, PlotsPrintAsPdfPages) {
-  render::ProfileTexts texts;
+  pictures::ProfileTexts texts;
   texts.project = "P";
-  const render::ProfilePlot plot(session.record, *session.results, session.unitSystem, texts);
+  const pictures::ProfilePlot plot(session.record, *session.results, session.unitSystem, texts);
   const std::string path = (folder / "profile.pdf").string();
   controller.request(PrintKind::ProfilePlot, [&] {
     PrintJob job;
     job.kind = PrintKind::ProfilePlot;
     job.routine = "PrintProfile";
-    job.plot = [&](QPainter& painter) { plot.paint(painter); };
-    job.plotWidthTwips = render::ProfilePlot::kWidth;
-    job.plotHeightTwips = render::ProfilePlot::kHeight;
+    job.plot = [&](QPainter& painter) { render::paintPlot(plot, painter); };
+    job.plotWidthTwips = pictures::ProfilePlot::kWidth;
+    job.plotHeightTwips = pictures::ProfilePlot::kHeight;
     return job;
   });
   choose("PDF file");

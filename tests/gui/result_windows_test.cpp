@@ -505,7 +505,7 @@ TEST_F(ResultWindowsTest, PlotsUseTheUnitsOfTheWindowTheyAreOpenedFrom) {
   choose(input(), "mnuEnglish");
   ASSERT_EQ(session.unitSystem, model::UnitSystem::English);
   press(*analysis(), "Image2");
-  const render::ProfilePlot& profile = *windows.profileWindow()->plot();
+  const pictures::ProfilePlot& profile = *windows.profileWindow()->plot();
   EXPECT_EQ(profile.dischargeLabel(), " Q = 11.327 cms");
   EXPECT_EQ(profile.stationLabels().front(), "30.5");
   EXPECT_EQ(windows.profileWindow()->listWindow().list()->topLevelItem(1)->text(0), "330.000");

@@ -113,11 +113,11 @@ TEST_F(SmallScreen, PicturesAndPreviewsAreDrawnAtTheScreensDensity) {
   ProfileWindow& profile = *program.windows.profileWindow();
   const QImage plot = grabbed(profile, "picPlot");
   EXPECT_EQ(plot.size(), profile.picture().size() * 2);
-  EXPECT_EQ(plot, twice(profile, render::ProfilePlot::kWidth, render::ProfilePlot::kHeight));
+  EXPECT_EQ(plot, twice(profile, pictures::ProfilePlot::kWidth, pictures::ProfilePlot::kHeight));
   EXPECT_FALSE(isEnlarged(plot));
   RatingCurveWindow& curve = *program.windows.ratingCurveWindow();
   EXPECT_EQ(grabbed(curve, "picPlot"),
-            twice(curve, render::RatingCurvePlot::kWidth, render::RatingCurvePlot::kHeight));
+            twice(curve, pictures::RatingCurvePlot::kWidth, pictures::RatingCurvePlot::kHeight));
 
   for (PreviewWindow* preview :
        {program.windows.previewWindow(), program.windows.tablePreviewWindow()}) {

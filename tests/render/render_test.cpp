@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QSvgRenderer>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -9,13 +10,21 @@
 #include "form/results/analysis_display.h"
 #include "form/results/rating_table_display.h"
 #include "form/session.h"
+#include "pictures/profile_plot.h"
+#include "pictures/rating_curve_plot.h"
+#include "pictures/svg_surface.h"
+#include "render/painter_picture_surface.h"
 #include "render/plot_export.h"
-#include "render/profile_plot.h"
-#include "render/rating_curve_plot.h"
 #include "text/picture_format.h"
 
 namespace zelk::render {
 namespace {
+
+using pictures::Point;
+using pictures::ProfilePlot;
+using pictures::RatingCurveKind;
+using pictures::RatingCurvePlot;
+using pictures::Rect;
 
 // Painting text needs an application; the tests run on the offscreen platform.
 class QtEnvironment : public ::testing::Environment {
@@ -73,14 +82,25 @@ struct AnalysedProfile {
     form::AnalysisDisplay display;
     display.open(session->record, *session->results, session->unitSystem);
     plot = std::make_unique<ProfilePlot>(session->record, *session->results, session->unitSystem,
-                                         profileTextsOf(session->input, display, sample));
+                                         pictures::profileTextsOf(session->input, display, sample));
   }
 
   QImage image() const {
-    return renderImage([&](QPainter& painter) { plot->paint(painter); }, ProfilePlot::kWidth,
+    return renderImage([&](QPainter& painter) { paintPlot(*plot, painter); }, ProfilePlot::kWidth,
                        ProfilePlot::kHeight);
   }
 };
+
+// Points compared as Qt compares them (equal up to rounding in the last bits).
+QPointF qt(Point point) { return {point.x, point.y}; }
+
+// The slope labels as the window's painter measures their texts.
+std::vector<ProfilePlot::SlopeLabel> slopeLabelsOf(const ProfilePlot& plot) {
+  QImage image(1, 1, QImage::Format_RGB32);
+  QPainter painter(&image);
+  const PainterPictureSurface surface(painter);
+  return plot.slopeLabels(surface);
+}
 
 TEST(ProfilePlot, CulvertIsDrawnToScaleWithTheWaterShaded) {
   const AnalysedProfile profile("sample1.zlk", false);
@@ -163,11 +183,11 @@ TEST(ProfilePlot, WaterStopsAtTheInvertWithCleanEdges) {
 // (just clear of the crown's line) and never crosses the discharge box.
 TEST(ProfilePlot, SlopeLabelsStartAtTheCrownsMidpointClearOfTheDischargeBox) {
   const AnalysedProfile profile("sample1.zlk", false);
-  for (const ProfilePlot::SlopeLabel& label : profile.plot->slopeLabels()) {
-    const QPointF middle = (label.from + label.to) / 2;
-    const QPointF lift = label.origin - middle;
-    EXPECT_NEAR(std::hypot(lift.x(), lift.y()), ProfilePlot::kCrownClearance, 1e-9) << label.text;
-    EXPECT_LT(lift.y(), 0) << label.text;  // above the crown
+  for (const ProfilePlot::SlopeLabel& label : slopeLabelsOf(*profile.plot)) {
+    const Point middle = (label.from + label.to) / 2;
+    const Point lift = label.origin - middle;
+    EXPECT_NEAR(std::hypot(lift.x, lift.y), ProfilePlot::kCrownClearance, 1e-9) << label.text;
+    EXPECT_LT(lift.y, 0) << label.text;  // above the crown
   }
 
   // A short inlet section right under the box: its label slides down the crown instead.
@@ -179,20 +199,40 @@ TEST(ProfilePlot, SlopeLabelsStartAtTheCrownsMidpointClearOfTheDischargeBox) {
   form::AnalysisDisplay display;
   display.open(session.record, *session.results, session.unitSystem);
   const ProfilePlot plot(session.record, *session.results, session.unitSystem,
-                         profileTextsOf(session.input, display, "short inlet"));
-  const std::vector<ProfilePlot::SlopeLabel> labels = plot.slopeLabels();
+                         pictures::profileTextsOf(session.input, display, "short inlet"));
+  const std::vector<ProfilePlot::SlopeLabel> labels = slopeLabelsOf(plot);
   ASSERT_EQ(labels.size(), 3u);
   // The inlet section's label does not stand at its usual place, which is under the box.
   const ProfilePlot::SlopeLabel& inlet = labels.front();
-  const QPointF along = (inlet.to - inlet.from) /
-                        std::hypot(inlet.to.x() - inlet.from.x(), inlet.to.y() - inlet.from.y());
-  const QPointF usual =
-      (inlet.from + inlet.to) / 2 + QPointF(along.y(), -along.x()) * ProfilePlot::kCrownClearance;
-  EXPECT_GT(std::hypot(inlet.origin.x() - usual.x(), inlet.origin.y() - usual.y()), 10);
+  const Point along =
+      (inlet.to - inlet.from) / std::hypot(inlet.to.x - inlet.from.x, inlet.to.y - inlet.from.y);
+  const Point usual =
+      (inlet.from + inlet.to) / 2 + Point{along.y, -along.x} * ProfilePlot::kCrownClearance;
+  EXPECT_GT(std::hypot(inlet.origin.x - usual.x, inlet.origin.y - usual.y), 10);
   for (const ProfilePlot::SlopeLabel& label : labels) {
-    EXPECT_FALSE(label.outline.boundingRect().intersects(ProfilePlot::dischargeBox()))
+    EXPECT_FALSE(Rect::bounding(label.outline).intersects(ProfilePlot::dischargeBox()))
         << label.text;
   }
+}
+
+// The plots' own SVG writer gives a document Qt's SVG renderer draws at the window's size,
+// with the water where the painter puts it.
+TEST(ProfilePlot, SvgIsThePaintersPicture) {
+  const AnalysedProfile profile("sample1.zlk", false);
+  QSvgRenderer renderer(QByteArray::fromStdString(pictures::svgOf(*profile.plot)));
+  ASSERT_TRUE(renderer.isValid());
+  ASSERT_EQ(renderer.defaultSize(), QSize(726, 559));
+  QImage drawn(renderer.defaultSize(), QImage::Format_RGB32);
+  drawn.fill(Qt::white);
+  QPainter painter(&drawn);
+  renderer.render(&painter);
+  painter.end();
+  const QImage painted = profile.image();
+  const double inletWater = profile.plot->yOf(profile.session->record.InletElev + 0.5);
+  for (const auto& [x, y] : {std::pair{2640.0 - 175, inletWater}, std::pair{5000.0, 800.0}}) {
+    EXPECT_EQ(isBlue(pixelAt(drawn, x, y)), isBlue(pixelAt(painted, x, y))) << x << " " << y;
+  }
+  EXPECT_TRUE(isBlue(pixelAt(drawn, 2640 - 175, inletWater)));
 }
 
 TEST(ProfilePlot, ListRowsAndLabels) {
@@ -210,8 +250,8 @@ TEST(ProfilePlot, ListRowsAndLabels) {
   EXPECT_EQ(profile.plot->dischargeLabel(), "Q =  400 cfs");
   EXPECT_EQ(profile.plot->stationLabels().front(), "100.0");
   EXPECT_EQ(profile.plot->stationLabels().back(), "330.0");
-  EXPECT_EQ(profile.plot->slopeLabels().size(), 3u);
-  EXPECT_EQ(profile.plot->slopeLabels()[1].text, "   0.1 ft/ft");
+  EXPECT_EQ(slopeLabelsOf(*profile.plot).size(), 3u);
+  EXPECT_EQ(slopeLabelsOf(*profile.plot)[1].text, "   0.1 ft/ft");
 }
 
 TEST(ProfilePlot, MetricLabelsIncludeTheStationOffset) {
@@ -221,12 +261,12 @@ TEST(ProfilePlot, MetricLabelsIncludeTheStationOffset) {
   EXPECT_EQ(profile.plot->stationLabels().back(), "100.6");
   EXPECT_EQ(profile.plot->dischargeLabel(), " Q = 11.327 cms");
   EXPECT_EQ(profile.plot->listLines()[1].substr(0, 20), std::string(13, ' ') + "330.000");
-  EXPECT_NE(profile.plot->slopeLabels().back().text.find(" m/m"), std::string::npos);
+  EXPECT_NE(slopeLabelsOf(*profile.plot).back().text.find(" m/m"), std::string::npos);
 }
 
 TEST(ProfilePlot, SingleBrokenBackHasNoInletSectionSlopeLabel) {
   const AnalysedProfile profile("sample2.zlk", false);
-  const auto labels = profile.plot->slopeLabels();
+  const auto labels = slopeLabelsOf(*profile.plot);
   ASSERT_EQ(labels.size(), 2u);
   EXPECT_EQ(labels[0].text, "  0.25 ft/ft");
 }
@@ -254,18 +294,18 @@ TEST(RatingCurvePlot, DesignPointOnTheCurveAtTheInterpolatedValue) {
   // The design discharge (400 cfs) is a row of the table: the design point is that row's.
   const RatingCurvePlot plot = table.plot(RatingCurveKind::Headwater);
   ASSERT_TRUE(plot.hasDesignPoint());
-  EXPECT_EQ(plot.designPoint(), plot.points()[4]);
+  EXPECT_EQ(qt(plot.designPoint()), qt(plot.points()[4]));
   EXPECT_EQ(plot.designValueText(), "6.77");
-  EXPECT_EQ(plot.points()[0].x(), 1800);
-  EXPECT_EQ(plot.points()[10].x(), 9000);
-  const QImage image = renderImage([&](QPainter& painter) { plot.paint(painter); },
+  EXPECT_EQ(plot.points()[0].x, 1800);
+  EXPECT_EQ(plot.points()[10].x, 9000);
+  const QImage image = renderImage([&](QPainter& painter) { paintPlot(plot, painter); },
                                    RatingCurvePlot::kWidth, RatingCurvePlot::kHeight);
   // The two blue lines meet at the design point on the red curve.
-  const QPointF design = plot.designPoint();
-  EXPECT_TRUE(lineNear(image, (design.x() + 1800) / 2, design.y(), isBlue));
-  EXPECT_TRUE(lineNear(image, design.x(), (design.y() + 6480) / 2, isBlue));
-  const QPointF between = (plot.points()[7] + plot.points()[8]) / 2;
-  const QColor curve = pixelAt(image, between.x(), between.y());
+  const Point design = plot.designPoint();
+  EXPECT_TRUE(lineNear(image, (design.x + 1800) / 2, design.y, isBlue));
+  EXPECT_TRUE(lineNear(image, design.x, (design.y + 6480) / 2, isBlue));
+  const Point between = (plot.points()[7] + plot.points()[8]) / 2;
+  const QColor curve = pixelAt(image, between.x, between.y);
   EXPECT_GT(curve.red(), 200);
   EXPECT_LT(curve.green(), 100);
 
@@ -323,10 +363,10 @@ TEST(RatingCurvePlot, DesignDischargeEnteredInTheOtherUnitSystem) {
       EXPECT_EQ(plot.designDischargeText(), c.designQ);
       ASSERT_TRUE(plot.hasDesignPoint());
       // 400 cfs is row 4 of the table, in both systems.
-      EXPECT_EQ(plot.designPoint(), plot.points()[4]);
+      EXPECT_EQ(qt(plot.designPoint()), qt(plot.points()[4]));
       if (kind == RatingCurveKind::Headwater) {
         EXPECT_EQ(plot.designValueText(), text::formatPicture(c.designValue, "####.00"));
-        EXPECT_EQ(plot.designPoint(), inFeet.designPoint());
+        EXPECT_EQ(qt(plot.designPoint()), qt(inFeet.designPoint()));
       }
     }
   }
@@ -340,14 +380,14 @@ TEST(RatingCurvePlot, FlatCurvesAreDrawnAcrossTheMiddle) {
   table.display.open(table.session->record, flat, model::UnitSystem::English, false);
   const RatingCurvePlot plot(flat, table.display, RatingCurveKind::Tailwater,
                              model::UnitSystem::English, {"P", "L", "D", "400", "f"});
-  for (const QPointF& point : plot.points()) {
-    EXPECT_EQ(point, QPointF((1800 + 9000) / 2.0, 6480 - 4320 / 2.0));
+  for (const Point& point : plot.points()) {
+    EXPECT_EQ(qt(point), QPointF((1800 + 9000) / 2.0, 6480 - 4320 / 2.0));
   }
   EXPECT_EQ(plot.valueLabels().front(), "3.50");
   EXPECT_EQ(plot.valueLabels().back(), "3.50");
   EXPECT_EQ(plot.dischargeLabels().back(), "400.0");
   EXPECT_EQ(plot.designValueText(), "3.50");
-  const QImage image = renderImage([&](QPainter& painter) { plot.paint(painter); },
+  const QImage image = renderImage([&](QPainter& painter) { paintPlot(plot, painter); },
                                    RatingCurvePlot::kWidth, RatingCurvePlot::kHeight);
   EXPECT_FALSE(image.isNull());
 }

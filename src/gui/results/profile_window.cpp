@@ -15,6 +15,7 @@
 #include "form/session.h"
 #include "gui/qt_text.h"
 #include "gui/window_placement.h"
+#include "render/painter_picture_surface.h"
 
 namespace zelk::gui {
 
@@ -59,12 +60,12 @@ void ProfileListWindow::copy() const {
     selected.push_back(index.row());
   }
   std::sort(selected.begin(), selected.end());
-  std::vector<render::ProfileListRow> rows;
+  std::vector<pictures::ProfileListRow> rows;
   for (const int row : selected) rows.push_back(m_rows.at(static_cast<std::size_t>(row)));
   // Nothing or everything selected: the whole list, under its headings.
   const bool whole = rows.empty() || rows.size() == m_rows.size();
   const std::string text =
-      whole ? render::listTabSeparated(m_rows, true) : render::listTabSeparated(rows, false);
+      whole ? pictures::listTabSeparated(m_rows, true) : pictures::listTabSeparated(rows, false);
   QGuiApplication::clipboard()->setText(fromProgramText(text));
 }
 
@@ -84,10 +85,10 @@ bool ProfileListWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void ProfileListWindow::fill(const std::vector<render::ProfileListRow>& rows) {
+void ProfileListWindow::fill(const std::vector<pictures::ProfileListRow>& rows) {
   m_rows = rows;
   m_list->clear();
-  for (const render::ProfileListRow& row : rows) {
+  for (const pictures::ProfileListRow& row : rows) {
     auto* item = new QTreeWidgetItem(m_list);
     if (!row.isPoint()) {
       item->setText(0, fromProgramText(row.title));
@@ -125,7 +126,7 @@ void ProfileListWindow::fill(const std::vector<render::ProfileListRow>& rows) {
 }
 
 ProfileWindow::ProfileWindow(Platform& platform, const form::Session& session, QWidget* parent)
-    : PictureWindow(platform, render::ProfilePlot::kWidth, render::ProfilePlot::kHeight,
+    : PictureWindow(platform, pictures::ProfilePlot::kWidth, pictures::ProfilePlot::kHeight,
                     QStringLiteral("Press to Return to Output Form"), parent),
       m_session(session),
       m_list(std::make_unique<ProfileListWindow>()) {
@@ -135,12 +136,13 @@ ProfileWindow::ProfileWindow(Platform& platform, const form::Session& session, Q
 ProfileWindow::~ProfileWindow() = default;
 
 void ProfileWindow::fill(const form::AnalysisDisplay& display) {
-  render::ProfileTexts texts = render::profileTextsOf(m_session.input, display, m_session.fileName);
-  m_plot = std::make_unique<render::ProfilePlot>(m_session.record, *m_session.results,
-                                                 display.unitSystem(), std::move(texts));
-  const render::ProfilePlot* plot = m_plot.get();
-  setPlotPainter([plot](QPainter& painter) { plot->paint(painter); });
-  describePicture(render::ProfilePlot::kTitle, plot->description());
+  pictures::ProfileTexts texts =
+      pictures::profileTextsOf(m_session.input, display, m_session.fileName);
+  m_plot = std::make_unique<pictures::ProfilePlot>(m_session.record, *m_session.results,
+                                                   display.unitSystem(), std::move(texts));
+  const pictures::ProfilePlot* plot = m_plot.get();
+  setPlotPainter([plot](QPainter& painter) { render::paintPlot(*plot, painter); });
+  describePicture(pictures::ProfilePlot::kTitle, plot->description());
   m_list->fill(m_plot->listRows());
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "gui/results/picture_window.h"
-#include "render/profile_plot.h"
+#include "pictures/profile_plot.h"
 
 class QTreeWidget;
 
@@ -21,7 +21,7 @@ class ProfileListWindow : public QWidget {
  public:
   explicit ProfileListWindow(QWidget* parent = nullptr);
   // Fills the list from the plot's list rows and sizes the window to its columns.
-  void fill(const std::vector<render::ProfileListRow>& rows);
+  void fill(const std::vector<pictures::ProfileListRow>& rows);
   QTreeWidget* list() const { return m_list; }
   // Ctrl+C: the selected rows, or the whole list under its headings when nothing or
   // everything is selected, as tab-separated text for a spreadsheet.
@@ -32,7 +32,7 @@ class ProfileListWindow : public QWidget {
 
  private:
   QTreeWidget* m_list;
-  std::vector<render::ProfileListRow> m_rows;
+  std::vector<pictures::ProfileListRow> m_rows;
 };
 
 // The water-surface profile of the current analysis drawn to scale, with its list window;
@@ -49,7 +49,7 @@ class ProfileWindow : public PictureWindow {
   void fill(const form::AnalysisDisplay& display);
   // Opens the list window beside the (open) plot, in front of it and on the screen.
   void openList();
-  const render::ProfilePlot* plot() const { return m_plot.get(); }
+  const pictures::ProfilePlot* plot() const { return m_plot.get(); }
   ProfileListWindow& listWindow() { return *m_list; }
 
  protected:
@@ -57,7 +57,7 @@ class ProfileWindow : public PictureWindow {
 
  private:
   const form::Session& m_session;
-  std::unique_ptr<render::ProfilePlot> m_plot;
+  std::unique_ptr<pictures::ProfilePlot> m_plot;
   std::unique_ptr<ProfileListWindow> m_list;
 };
 

@@ -2,12 +2,13 @@
 
 #include "form/results/rating_table_display.h"
 #include "form/session.h"
+#include "render/painter_picture_surface.h"
 
 namespace zelk::gui {
 
 RatingCurveWindow::RatingCurveWindow(Platform& platform, const form::Session& session,
                                      QWidget* parent)
-    : PictureWindow(platform, render::RatingCurvePlot::kWidth, render::RatingCurvePlot::kHeight,
+    : PictureWindow(platform, pictures::RatingCurvePlot::kWidth, pictures::RatingCurvePlot::kHeight,
                     QStringLiteral("Return to Output Table"), parent),
       m_session(session) {
   setObjectName(QStringLiteral("frmRatingCurve"));
@@ -16,13 +17,13 @@ RatingCurveWindow::RatingCurveWindow(Platform& platform, const form::Session& se
 RatingCurveWindow::~RatingCurveWindow() = default;
 
 void RatingCurveWindow::fill(const form::RatingTableDisplay& display,
-                             render::RatingCurveKind kind) {
+                             pictures::RatingCurveKind kind) {
   m_kind = kind;
-  m_plot = std::make_unique<render::RatingCurvePlot>(
+  m_plot = std::make_unique<pictures::RatingCurvePlot>(
       display.table(), display, kind, display.unitSystem(),
-      render::ratingCurveTextsOf(m_session.input, display, m_session.fileName));
-  const render::RatingCurvePlot* plot = m_plot.get();
-  setPlotPainter([plot](QPainter& painter) { plot->paint(painter); });
+      pictures::ratingCurveTextsOf(m_session.input, display, m_session.fileName));
+  const pictures::RatingCurvePlot* plot = m_plot.get();
+  setPlotPainter([plot](QPainter& painter) { render::paintPlot(*plot, painter); });
   describePicture(plot->title(), plot->description());
 }
 

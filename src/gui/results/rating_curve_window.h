@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "gui/results/picture_window.h"
-#include "render/rating_curve_plot.h"
+#include "pictures/rating_curve_plot.h"
 
 namespace zelk::form {
 class Session;
@@ -22,14 +22,14 @@ class RatingCurveWindow : public PictureWindow {
 
   // Draws the curve of a kind from the rating table as the table window shows it, in the
   // unit system that window shows.
-  void fill(const form::RatingTableDisplay& display, render::RatingCurveKind kind);
-  const render::RatingCurvePlot* plot() const { return m_plot.get(); }
-  render::RatingCurveKind kind() const { return m_kind; }
+  void fill(const form::RatingTableDisplay& display, pictures::RatingCurveKind kind);
+  const pictures::RatingCurvePlot* plot() const { return m_plot.get(); }
+  pictures::RatingCurveKind kind() const { return m_kind; }
 
  private:
   const form::Session& m_session;
-  std::unique_ptr<render::RatingCurvePlot> m_plot;
-  render::RatingCurveKind m_kind = render::RatingCurveKind::Headwater;
+  std::unique_ptr<pictures::RatingCurvePlot> m_plot;
+  pictures::RatingCurveKind m_kind = pictures::RatingCurveKind::Headwater;
 };
 
 }  // namespace zelk::gui

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPainter>
-#include <QPointF>
 #include <array>
 #include <string>
 #include <vector>
@@ -9,12 +7,13 @@
 #include "form/results/rating_table_display.h"
 #include "model/analysis_results.h"
 #include "model/codes.h"
+#include "pictures/picture_surface.h"
 
 namespace zelk::form {
 class InputForm;
 }  // namespace zelk::form
 
-namespace zelk::render {
+namespace zelk::pictures {
 
 // The four rating curves the rating table offers.
 enum class RatingCurveKind { Headwater = 1, OutletDepth = 2, OutletVelocity = 3, Tailwater = 4 };
@@ -37,7 +36,7 @@ RatingCurveTexts ratingCurveTextsOf(const form::InputForm& input,
 // One quantity of the rating table plotted against discharge, with the design discharge
 // marked on the curve. Coordinates are twips of the curve window (10470 x 8070, y
 // downwards): discharges run from x = 1800 to 9000, values upwards from y = 6480.
-class RatingCurvePlot {
+class RatingCurvePlot : public Plot {
  public:
   static constexpr double kWidth = 10470;
   static constexpr double kHeight = 8070;
@@ -45,15 +44,17 @@ class RatingCurvePlot {
   RatingCurvePlot(const model::RatingTable& table, const form::RatingTableDisplay& display,
                   RatingCurveKind kind, model::UnitSystem units, RatingCurveTexts texts);
 
-  void paint(QPainter& painter) const;
+  double width() const override { return kWidth; }
+  double height() const override { return kHeight; }
+  void paint(PictureSurface& surface) const override;
   // The rotated title of the vertical axis (the printed page draws it over the picture).
-  void paintVerticalTitle(QPainter& painter, QPointF start) const;
+  void paintVerticalTitle(PictureSurface& surface, Point start) const;
 
   // The plotted points of the eleven rows, the design point on the curve and its value in
   // display units, as the labels show them.
-  const std::array<QPointF, model::kRatingRows>& points() const { return m_points; }
+  const std::array<Point, model::kRatingRows>& points() const { return m_points; }
   bool hasDesignPoint() const { return m_hasDesignPoint; }
-  QPointF designPoint() const { return m_designPoint; }
+  Point designPoint() const { return m_designPoint; }
   std::string designValueText() const;
   std::string designDischargeText() const;
   // The design value's label as drawn: "Design D = 7.39 ft", "Design V = 8.33 ft/s".
@@ -79,10 +80,10 @@ class RatingCurvePlot {
   double m_designCfs = 0;
   float m_minimum = 0;
   float m_maximum = 0;
-  std::array<QPointF, model::kRatingRows> m_points{};
+  std::array<Point, model::kRatingRows> m_points{};
   bool m_hasDesignPoint = false;
-  QPointF m_designPoint;
+  Point m_designPoint;
   double m_designValue = 0;
 };
 
-}  // namespace zelk::render
+}  // namespace zelk::pictures

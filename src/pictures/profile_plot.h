@@ -1,10 +1,5 @@
 #pragma once
 
-#include <QFont>
-#include <QPainter>
-#include <QPointF>
-#include <QPolygonF>
-#include <QRectF>
 #include <array>
 #include <string>
 #include <vector>
@@ -12,13 +7,14 @@
 #include "model/analysis_results.h"
 #include "model/codes.h"
 #include "model/project_record.h"
+#include "pictures/picture_surface.h"
 
 namespace zelk::form {
 class AnalysisDisplay;
 class InputForm;
 }  // namespace zelk::form
 
-namespace zelk::render {
+namespace zelk::pictures {
 
 // What the profile plot shows besides the records: the analysis window's project texts,
 // the culvert description as typed on the input form, and the file name.
@@ -59,7 +55,7 @@ std::string listTabSeparated(const std::vector<ProfileListRow>& rows, bool withH
 // headwater and tailwater bars, the water surface with the water shaded, critical depth,
 // the slope labels along the crown, the axes and the header. Coordinates are twips of the
 // plot window (10890 x 8385, y downwards): the inlet lies at x = 2640, the outlet at 9840.
-class ProfilePlot {
+class ProfilePlot : public Plot {
  public:
   static constexpr double kWidth = 10890;
   static constexpr double kHeight = 8385;
@@ -69,11 +65,13 @@ class ProfilePlot {
   ProfilePlot(const model::ProjectRecord& record, const model::AnalysisResults& results,
               model::UnitSystem units, ProfileTexts texts);
 
-  // Paints the whole plot; the painter maps twips to its device.
-  void paint(QPainter& painter) const;
+  double width() const override { return kWidth; }
+  double height() const override { return kHeight; }
+  // Paints the whole plot; the surface maps twips to its device.
+  void paint(PictureSurface& surface) const override;
   // Paints the slope labels along the crown (the printed page draws them again over the
   // window's picture).
-  void paintSlopeLabels(QPainter& painter) const;
+  void paintSlopeLabels(PictureSurface& surface) const;
 
   // The rows of the station/elevation/depth list, with its section headings and blank lines.
   const std::vector<ProfileListRow>& listRows() const { return m_listRows; }
@@ -101,16 +99,19 @@ class ProfilePlot {
   // the crown until it is clear, or else hangs under the crown.
   struct SlopeLabel {
     std::string text;
-    QPointF from;
-    QPointF to;
-    QPointF origin = {};
+    Point from;
+    Point to;
+    Point origin = {};
     double degrees = 0;
-    QPolygonF outline = {};
+    std::vector<Point> outline = {};
   };
   // The discharge box, which no slope label may cross.
-  static QRectF dischargeBox() { return QRectF(QPointF(1200, 1800), QPointF(3000, 2160)); }
-  std::vector<SlopeLabel> slopeLabels() const;
-  static QFont slopeLabelFont();
+  static Rect dischargeBox() { return Rect::between({1200, 1800}, {3000, 2160}); }
+  // The labels' texts and crown points, not yet placed.
+  std::vector<SlopeLabel> slopeLabelTexts() const;
+  // The labels as texts measured by the surface's fonts.
+  std::vector<SlopeLabel> slopeLabels(const PictureSurface& measure) const;
+  static Font slopeLabelFont();
   // How far the bottom of a slope label stands above the crown's centre line (twips): half
   // the crown's pen and a little air.
   static constexpr double kCrownClearance = 45;
@@ -119,8 +120,8 @@ class ProfilePlot {
   void buildGeometry();
   void buildWaterSurface();
   double invertYAt(double x) const;
-  void paintText(QPainter& painter, double x, double y, const std::string& text) const;
-  void paintRotated(QPainter& painter, QPointF bottomLeft, double degrees,
+  void paintText(PictureSurface& surface, double x, double y, const std::string& text) const;
+  void paintRotated(PictureSurface& surface, Point bottomLeft, double degrees,
                     const std::string& text) const;
 
   const model::ProjectRecord& m_record;
@@ -133,11 +134,11 @@ class ProfilePlot {
   double m_xScale = 0;
   double m_yScale = 0;
   // Invert and crown points: outlet, lower break, upper break, inlet.
-  std::vector<QPointF> m_invert;
-  std::vector<QPointF> m_crown;
+  std::vector<Point> m_invert;
+  std::vector<Point> m_crown;
   // The water surface from the outlet upstream, with the slope of each segment's section.
-  std::vector<QPointF> m_surface;
+  std::vector<Point> m_surface;
   std::vector<ProfileListRow> m_listRows;
 };
 
-}  // namespace zelk::render
+}  // namespace zelk::pictures

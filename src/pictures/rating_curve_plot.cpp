@@ -1,7 +1,5 @@
-#include "render/rating_curve_plot.h"
+#include "pictures/rating_curve_plot.h"
 
-#include <QFont>
-#include <QPen>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -13,7 +11,7 @@
 #include "text/number_parse.h"
 #include "text/picture_format.h"
 
-namespace zelk::render {
+namespace zelk::pictures {
 
 RatingCurveTexts ratingCurveTextsOf(const form::InputForm& input,
                                     const form::RatingTableDisplay& display, std::string fileName) {
@@ -23,23 +21,19 @@ RatingCurveTexts ratingCurveTextsOf(const form::InputForm& input,
 
 namespace {
 
-const QColor kCurveRed(255, 0, 0);
-const QColor kDesignBlue(0, 0, 255);
+constexpr Colour kCurveRed{255, 0, 0};
+constexpr Colour kDesignBlue{0, 0, 255};
 constexpr double kTwipsPerPixel = 15;
 constexpr double kLeft = 1800;
 constexpr double kRight = 9000;
 constexpr double kBase = 6480;
 
-QFont fontOfHeight(const char* family, double twips, bool bold = false) {
-  QFont font(family);
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(twips))));
-  font.setBold(bold);
-  return font;
+Font fontOfHeight(const char* family, double twips, bool bold = false) {
+  return {family, std::max(1, static_cast<int>(std::lround(twips))), bold};
 }
 
-void paintText(QPainter& painter, double x, double y, const std::string& text) {
-  painter.drawText(QPointF(x, y + QFontMetricsF(painter.font()).ascent()),
-                   QString::fromStdString(text));
+void paintText(PictureSurface& surface, double x, double y, const std::string& text) {
+  surface.drawText({x, y + surface.metrics(surface.font()).ascent}, text);
 }
 
 }  // namespace
@@ -93,7 +87,7 @@ RatingCurvePlot::RatingCurvePlot(const model::RatingTable& table,
                                          : (kLeft + kRight) / 2;
     const double y = valueRange != 0 ? kBase - (m_values[i] - m_minimum) * height / valueRange
                                      : kBase - height / 2;
-    m_points[i] = QPointF(x, y);
+    m_points[i] = Point{x, y};
   }
 
   for (int i = 1; i < model::kRatingRows; ++i) {
@@ -192,100 +186,95 @@ std::string RatingCurvePlot::horizontalTitle() const {
   return m_units == model::UnitSystem::Metric ? "DISCHARGE (cms)" : "DISCHARGE (cfs)";
 }
 
-void RatingCurvePlot::paintVerticalTitle(QPainter& painter, QPointF start) const {
-  painter.save();
-  painter.setPen(Qt::black);
-  painter.setFont(fontOfHeight("Courier New", 200, true));
-  painter.translate(start);
-  painter.rotate(-90);
-  painter.drawText(QPointF(0, 0), QString::fromStdString(verticalTitle()));
-  painter.restore();
+void RatingCurvePlot::paintVerticalTitle(PictureSurface& surface, Point start) const {
+  surface.save();
+  surface.setPen({kBlack});
+  surface.setFont(fontOfHeight("Courier New", 200, true));
+  surface.translate(start);
+  surface.rotate(-90);
+  surface.drawText({0, 0}, verticalTitle());
+  surface.restore();
 }
 
-void RatingCurvePlot::paint(QPainter& painter) const {
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.fillRect(QRectF(0, 0, kWidth, kHeight), Qt::white);
-  const QPen black(Qt::black, kTwipsPerPixel);
+void RatingCurvePlot::paint(PictureSurface& surface) const {
+  surface.save();
+  surface.setAntialiasing(true);
+  surface.fillRect({0, 0, kWidth, kHeight}, kWhite);
+  const Pen black{kBlack, kTwipsPerPixel};
 
-  painter.setPen(black);
+  surface.setPen(black);
   // The header line in 10-point bold type, made smaller only when long texts would run past
   // the window's edge.
-  const QString header = QString::fromStdString(
+  const std::string header =
       "Project: " + text::trimmed(m_texts.project) + std::string(9, ' ') +
       "Location: " + text::trimmed(m_texts.location) + std::string(9, ' ') +
-      "Date: " + text::rewriteDate(text::trimmed(m_texts.date), "mm/dd/yyyy"));
-  QFont headerFont = fontOfHeight("Courier New", 200, true);
-  const double headerWidth = QFontMetricsF(headerFont).horizontalAdvance(header);
+      "Date: " + text::rewriteDate(text::trimmed(m_texts.date), "mm/dd/yyyy");
+  Font headerFont = fontOfHeight("Courier New", 200, true);
+  const double headerWidth = surface.textWidth(headerFont, header);
   if (headerWidth > kWidth - 900) {
-    headerFont.setPixelSize(std::max(1, static_cast<int>(200 * (kWidth - 900) / headerWidth)));
+    headerFont.pixelSize = std::max(1, static_cast<int>(200 * (kWidth - 900) / headerWidth));
   }
-  painter.setFont(headerFont);
-  painter.drawText(QPointF(700, 800), header);
-  painter.setFont(fontOfHeight("Arial", 240, true));
-  const QString titleText = QString::fromStdString(title());
-  paintText(painter,
-            (kLeft + kRight) / 2 - QFontMetricsF(painter.font()).horizontalAdvance(titleText) / 2,
-            950, title());
+  surface.setFont(headerFont);
+  surface.drawText({700, 800}, header);
+  surface.setFont(fontOfHeight("Arial", 240, true));
+  paintText(surface, (kLeft + kRight) / 2 - surface.textWidth(surface.font(), title()) / 2, 950,
+            title());
 
   // Grid, axes, ticks and their labels.
-  painter.setPen(QPen(QColor(128, 128, 128), kTwipsPerPixel, Qt::DotLine));
-  for (int i = 1; i <= 10; ++i)
-    painter.drawLine(QPointF(kLeft + 720 * i, kBase), QPointF(kLeft + 720 * i, 2160));
+  surface.setPen({{128, 128, 128}, kTwipsPerPixel, LineStyle::Dot});
+  for (int i = 1; i <= 10; ++i) surface.drawLine({kLeft + 720 * i, kBase}, {kLeft + 720 * i, 2160});
   for (int i = 1; i <= 6; ++i)
-    painter.drawLine(QPointF(kLeft, kBase - 720 * i), QPointF(kRight, kBase - 720 * i));
-  painter.setPen(black);
-  painter.drawLine(QPointF(kLeft, kBase), QPointF(kLeft, 2000));
-  painter.drawLine(QPointF(kLeft, kBase), QPointF(kRight + 200, kBase));
-  painter.setFont(fontOfHeight("Arial", 160));
-  const QFontMetricsF metrics(painter.font());
+    surface.drawLine({kLeft, kBase - 720 * i}, {kRight, kBase - 720 * i});
+  surface.setPen(black);
+  surface.drawLine({kLeft, kBase}, {kLeft, 2000});
+  surface.drawLine({kLeft, kBase}, {kRight + 200, kBase});
+  surface.setFont(fontOfHeight("Arial", 160));
+  const Font labelFont = surface.font();
   const std::vector<std::string> discharges = dischargeLabels();
   for (int i = 0; i <= 10; ++i) {
     const double x = kLeft + 720.0 * i;
-    painter.drawLine(QPointF(x, kBase), QPointF(x, kBase + 80));
-    paintText(painter, x - metrics.horizontalAdvance(QString::fromStdString(discharges[i])) / 2,
-              kBase + 120, discharges[i]);
+    surface.drawLine({x, kBase}, {x, kBase + 80});
+    paintText(surface, x - surface.textWidth(labelFont, discharges[i]) / 2, kBase + 120,
+              discharges[i]);
   }
   const std::vector<std::string> values = valueLabels();
   for (int i = 0; i <= 6; ++i) {
     const double y = kBase - 720.0 * i;
-    painter.drawLine(QPointF(kLeft - 80, y), QPointF(kLeft, y));
-    paintText(painter, kLeft - 120 - metrics.horizontalAdvance(QString::fromStdString(values[i])),
-              y - 90, values[i]);
+    surface.drawLine({kLeft - 80, y}, {kLeft, y});
+    paintText(surface, kLeft - 120 - surface.textWidth(labelFont, values[i]), y - 90, values[i]);
   }
-  painter.setFont(fontOfHeight("Courier New", 200, true));
-  const QString axisTitle = QString::fromStdString(horizontalTitle());
-  paintText(painter,
-            (kLeft + kRight) / 2 - QFontMetricsF(painter.font()).horizontalAdvance(axisTitle) / 2,
+  surface.setFont(fontOfHeight("Courier New", 200, true));
+  paintText(surface,
+            (kLeft + kRight) / 2 - surface.textWidth(surface.font(), horizontalTitle()) / 2,
             kBase + 420, horizontalTitle());
-  paintVerticalTitle(painter, QPointF(960, 5265));
+  paintVerticalTitle(surface, {960, 5265});
 
   // Legend and the design labels.
-  painter.setFont(fontOfHeight("Arial", 170));
-  painter.setPen(black);
-  painter.drawRect(QRectF(QPointF(7200, 1450), QPointF(9300, 1900)));
-  paintText(painter, 8000, 1580, "Design Value");
-  painter.setPen(QPen(kDesignBlue, 2 * kTwipsPerPixel));
-  painter.drawLine(QPointF(7350, 1675), QPointF(7850, 1675));
-  painter.setPen(black);
-  paintText(painter, 2000, 1450, "Design Q = " + designDischargeText());
-  paintText(painter, 2000, 1700, designValueLabel());
-  painter.setFont(fontOfHeight("Arial", 160));
-  paintText(painter, 1200, 7600, "Source: " + m_texts.fileName);
+  surface.setFont(fontOfHeight("Arial", 170));
+  surface.setPen(black);
+  surface.drawRect(Rect::between({7200, 1450}, {9300, 1900}));
+  paintText(surface, 8000, 1580, "Design Value");
+  surface.setPen({kDesignBlue, 2 * kTwipsPerPixel});
+  surface.drawLine({7350, 1675}, {7850, 1675});
+  surface.setPen(black);
+  paintText(surface, 2000, 1450, "Design Q = " + designDischargeText());
+  paintText(surface, 2000, 1700, designValueLabel());
+  surface.setFont(fontOfHeight("Arial", 160));
+  paintText(surface, 1200, 7600, "Source: " + m_texts.fileName);
 
   // The curve, the circle at a design discharge equal to the first row's, and the design
   // point's two lines.
-  painter.setPen(QPen(kCurveRed, 2 * kTwipsPerPixel));
-  painter.drawPolyline(m_points.data(), static_cast<int>(m_points.size()));
-  painter.setPen(QPen(kDesignBlue, 2 * kTwipsPerPixel));
+  surface.setPen({kCurveRed, 2 * kTwipsPerPixel});
+  surface.drawPolyline({m_points.begin(), m_points.end()});
+  surface.setPen({kDesignBlue, 2 * kTwipsPerPixel});
   if (static_cast<float>(m_design) == static_cast<float>(m_discharges[0])) {
-    painter.drawEllipse(m_points[0], 50, 50);
+    surface.drawEllipse(m_points[0], 50, 50);
   }
   if (m_hasDesignPoint) {
-    painter.drawLine(m_designPoint, QPointF(m_designPoint.x(), m_points[0].y()));
-    painter.drawLine(m_designPoint, QPointF(kLeft, m_designPoint.y()));
+    surface.drawLine(m_designPoint, {m_designPoint.x, m_points[0].y});
+    surface.drawLine(m_designPoint, {kLeft, m_designPoint.y});
   }
-  painter.restore();
+  surface.restore();
 }
 
-}  // namespace zelk::render
+}  // namespace zelk::pictures

@@ -1,0 +1,487 @@
+// ZELK (Zelkara) in JavaScript: the engine and the input form of the desktop program,
+// compiled to WebAssembly. A project is opened from the bytes of a .zlk file as the program
+// opens a file, edited field by field under the form's rules, analysed at the design
+// discharge or over the range of discharges, and saved as bytes. Results are the objects
+// that `zelk-cli design` and `zelk-cli range` print (JSON.parse of their output).
+//
+//   import { load } from './zelk.mjs';
+//   const zelk = await load();
+//   const project = zelk.open(bytesOfTheFile);
+//   const result = project.design();
+//   result.display.lblHWdepth;                       // "6.77"
+//
+// This file follows the compiled core (createZelkCore) in zelk.mjs. It makes no network
+// request of its own and needs no file system and no threads.
+
+/** A failure the program reports with a message; `message` is its exact text. */
+export class ZelkError extends Error {
+  constructor(message) {
+    super(message);
+    this.name = new.target.name;
+  }
+}
+
+/**
+ * A check refused the input (a run's checks, a form that cannot be taken into the record, a
+ * field of the irregular channel window that cannot be stored); `field` names the input
+ * field the program puts the focus on, or is null.
+ */
+export class CheckError extends ZelkError {
+  constructor(message, field = null) {
+    super(message);
+    this.field = field;
+  }
+}
+
+/** A run-time error ended an analysis. */
+export class AnalysisError extends ZelkError {}
+
+/** The bytes of a project file cannot be read (the program's read-failure message). */
+export class ReadError extends ZelkError {}
+
+/** A file cannot be made (a project file too large for the reader). */
+export class WriteError extends ZelkError {}
+
+/** The options of Project.choose: barrel shape, profile, tailwater. */
+export const OPTIONS = Object.freeze([
+  'pipe', 'box', 'single', 'double', 'constant', 'channel', 'irregular',
+]);
+
+const failures = {
+  read: (answer) => new ReadError(answer.message),
+  check: (answer) => new CheckError(answer.message, answer.field ?? null),
+  analysis: (answer) => new AnalysisError(answer.message),
+  write: (answer) => new WriteError(answer.message),
+  refused: (answer) => new RangeError(answer.message),
+};
+
+// The value of a core call that can fail, or its failure thrown as its error class.
+function valueOf(answer) {
+  if (answer.failure !== undefined) throw failures[answer.failure](answer);
+  return answer.value;
+}
+
+function requireText(value, what) {
+  if (typeof value !== 'string') {
+    throw new TypeError(`${what} must be a string, not ${value === null ? 'null' : typeof value}`);
+  }
+  return value;
+}
+
+function requireName(names, name, what) {
+  requireText(name, what);
+  if (!names.includes(name)) throw new RangeError(`no ${what} '${name}'`);
+  return name;
+}
+
+function bytesOf(bytes) {
+  if (bytes instanceof Uint8Array) return bytes;
+  if (bytes instanceof ArrayBuffer) return new Uint8Array(bytes);
+  if (ArrayBuffer.isView(bytes)) {
+    return new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  }
+  throw new TypeError('the bytes of a project file are a Uint8Array or an ArrayBuffer');
+}
+
+// What the views below keep of their project, under keys of this module only.
+const core = Symbol('core');
+const checked = Symbol('checked');
+
+// A map-like view of named texts: get, set, has, keys, values, entries, size, iteration.
+class NamedTexts {
+  #names;
+  #what;
+  constructor(projectCore, names, what) {
+    this[core] = projectCore;
+    this.#names = names;
+    this.#what = what;
+  }
+  // The name, when it is one of the view's.
+  [checked](name) {
+    return requireName(this.#names, name, this.#what);
+  }
+  get size() {
+    return this.#names.length;
+  }
+  has(name) {
+    return this.#names.includes(name);
+  }
+  keys() {
+    return this.#names[Symbol.iterator]();
+  }
+  *values() {
+    for (const name of this.#names) yield this.get(name);
+  }
+  *entries() {
+    for (const name of this.#names) yield [name, this.get(name)];
+  }
+  [Symbol.iterator]() {
+    return this.entries();
+  }
+  forEach(callback, thisArg) {
+    for (const [name, text] of this.entries()) callback.call(thisArg, text, name, this);
+  }
+  delete() {
+    throw new TypeError('the fields of a form cannot be removed; set "" to empty one');
+  }
+  clear() {
+    this.delete();
+  }
+  /** The texts as a plain object by name. */
+  toJSON() {
+    return Object.fromEntries(this.entries());
+  }
+}
+
+/**
+ * The 26 text fields of the input form by name, in form order (txtProject ... txtOutletelev),
+ * each value the field's text. Setting a text types it as a user would: the field is
+ * entered, its text replaced and the field left, with every rule that applies. A number
+ * field takes the digits 0 to 9 and one decimal point (any other character is refused with
+ * a RangeError and changes nothing); paste() puts any text, as pasting does. A field the
+ * options disable is refused with a RangeError, an unknown name too.
+ */
+export class Fields extends NamedTexts {
+  #caption;
+  #key;
+  constructor(projectCore, names, caption, key) {
+    super(projectCore, names, 'field');
+    this.#caption = caption;
+    this.#key = key;
+  }
+  get(name) {
+    return this[core].fieldText(this[checked](name));
+  }
+  set(name, text) {
+    valueOf(this[core].typeText(this[checked](name),
+                                requireText(text, 'a field\'s text')));
+    return this;
+  }
+  /** Puts any text into a field, as pasting does; a run or a save checks it. */
+  paste(name, text) {
+    valueOf(this[core].pasteText(this[checked](name),
+                                 requireText(text, 'a field\'s text')));
+  }
+  /** Whether a field can be edited (the options chosen disable some). */
+  enabled(name) {
+    return this[core].fieldEnabled(this[checked](name));
+  }
+  /** The caption beside a field ("Design Discharge"). */
+  caption(name) {
+    return this.#caption(this[checked](name));
+  }
+  /** The unit label beside a field in the current unit system ("cfs", "m"), or "". */
+  unit(name) {
+    return this[core].fieldUnit(this[checked](name));
+  }
+  /**
+   * What a key pressed in a field does, under its keystroke rule, to the field's text as it
+   * is: "accept", "drop" (nothing), "beep" (nothing, and the beep sounds) or "next" (Enter:
+   * the focus moves to the next field). `key` is one character, "Enter", "Backspace" or a
+   * character code.
+   */
+  keyOutcome(name, key) {
+    this[checked](name);
+    const codes = { Enter: 13, Backspace: 8 };
+    let code = key;
+    if (typeof key === 'string') code = codes[key] ?? (key.length === 1 ? key.charCodeAt(0) : NaN);
+    if (!Number.isInteger(code)) throw new RangeError(`no key '${key}'`);
+    return this.#key(name, code, this[core].fieldText(name));
+  }
+}
+
+/**
+ * The four choice lists of the input form by name (cboTWshape, cboPipematerial, cboBoxinlet,
+ * cboTWMaterial), each value the text of the selected entry ("" for none). Setting an
+ * entry's text chooses it and runs the list's rule; a text that is not an entry, or a
+ * disabled list, is refused with a RangeError.
+ */
+export class Lists extends NamedTexts {
+  constructor(projectCore, names) {
+    super(projectCore, names, 'list');
+  }
+  get(name) {
+    return this[core].listSelected(this[checked](name));
+  }
+  set(name, entry) {
+    valueOf(this[core].chooseEntry(this[checked](name),
+                                   requireText(entry, 'an entry')));
+    return this;
+  }
+  /** The entries a list offers now, in list order. */
+  entriesOf(name) {
+    return this[core].listEntries(this[checked](name));
+  }
+  /** Whether a list can be used (the options chosen disable some). */
+  enabled(name) {
+    return this[core].listEnabled(this[checked](name));
+  }
+}
+
+/**
+ * The fields of the irregular channel window by name: txtSlope, txtNIRC (number of
+ * coordinates), txtCOPT, txtLLP and txtRP (coordinate numbers of the channel boundaries),
+ * txtNleft, txtNmain, txtNright (Manning's n), txtSTA1 ... txtSTA15 and txtELEV1 ...
+ * txtELEV15 (the coordinates, in the project's unit system). They take any text; save()
+ * checks it. A field the window does not show is refused with a RangeError.
+ */
+export class IrregularChannelFields extends NamedTexts {
+  constructor(projectCore, names) {
+    super(projectCore, names, 'field');
+  }
+  get(name) {
+    return valueOf(this[core].irregularText(this[checked](name)));
+  }
+  set(name, text) {
+    valueOf(this[core].irregularSetText(this[checked](name),
+                                        requireText(text, 'a field\'s text')));
+    return this;
+  }
+}
+
+/**
+ * The irregular channel window ("Irregular TW Rating Curve") of a project, opened by
+ * project.irregularChannel(): one surveyed cross-section of 3 to 15 points. Edits stay in the
+ * window until save() ("&Save and Exit") stores them in the project; close() discards them.
+ */
+export class IrregularChannel {
+  #core;
+  constructor(projectCore, names) {
+    this.#core = projectCore;
+    this.fields = new IrregularChannelFields(projectCore, names);
+  }
+  /** Whether the window is open (false after save() or close()). */
+  get isOpen() {
+    return this.#core.irregularIsOpen();
+  }
+  /** The subchannel option chosen, 1 to 4, or 0 when none is. */
+  get option() {
+    return valueOf(this.#core.irregularOption());
+  }
+  set option(option) {
+    if (!Number.isInteger(option)) throw new TypeError('the subchannel option is 1, 2, 3 or 4');
+    valueOf(this.#core.irregularChooseOption(option));
+  }
+  /** Whether the window shows a field (and so whether it can be set). */
+  isShown(name) {
+    requireText(name, 'a field name');
+    if (!this.fields.has(name)) throw new RangeError(`no field '${name}'`);
+    return valueOf(this.#core.irregularIsShown(name));
+  }
+  /** The coordinate column headings: ["Station (ft)", "Elevation (ft)"] or metres. */
+  get headings() {
+    return valueOf(this.#core.irregularHeadings());
+  }
+  /** The messages of "Click Here to Enter Cross Section Data" for the number typed. */
+  checkCoordinateCount() {
+    return valueOf(this.#core.irregularCheck());
+  }
+  /**
+   * Types the number of coordinates and then each station and elevation (numbers or texts,
+   * in the project's unit system), row 1 first; at most 15 points.
+   */
+  setCoordinates(points) {
+    const pairs = Array.from(points, (point, index) => {
+      if (!Array.isArray(point) || point.length !== 2) {
+        throw new TypeError(`points[${index}] must be a [station, elevation] pair`);
+      }
+      return point.map((value) => {
+        if (typeof value === 'number' || typeof value === 'string') return String(value);
+        throw new TypeError(`points[${index}] holds ${typeof value}, not a number or a string`);
+      });
+    });
+    if (pairs.length > 15) {
+      throw new RangeError(`the window has rows for 15 points, not ${pairs.length}`);
+    }
+    this.fields.set('txtNIRC', String(pairs.length));
+    pairs.forEach(([station, elevation], index) => {
+      this.fields.set(`txtSTA${index + 1}`, station);
+      this.fields.set(`txtELEV${index + 1}`, elevation);
+    });
+  }
+  /**
+   * "&Save and Exit": stores every field into the project and closes the window; a field
+   * that is empty or not a number throws CheckError and stores nothing.
+   */
+  save() {
+    valueOf(this.#core.irregularSave());
+  }
+  /** Closes the window with its close control, discarding every change made in it. */
+  close() {
+    this.#core.irregularClose();
+  }
+}
+
+// Frees the core of a project that was dropped without close().
+const unclosed = typeof FinalizationRegistry === 'function'
+  ? new FinalizationRegistry((projectCore) => projectCore.delete())
+  : null;
+
+function projectClass(module, names) {
+  /**
+   * One culvert project: the program's input form, project record and results. A new
+   * project has the program's defaults; zelk.open() opens a file's bytes.
+   */
+  return class Project {
+    #core;
+    constructor(projectCore = new module.Project()) {
+      this.#core = projectCore;
+      this.fields = new Fields(projectCore, names.fields, module.fieldCaption, module.fieldKey);
+      this.lists = new Lists(projectCore, names.lists);
+      unclosed?.register(this, projectCore, this);
+    }
+    /** Frees the project's memory in the module; the project cannot be used afterwards. */
+    close() {
+      unclosed?.unregister(this);
+      this.#core.delete();
+    }
+    [Symbol.dispose]() {
+      this.close();
+    }
+    /**
+     * Chooses an option of the input form with its rule: "pipe" or "box", "single" or
+     * "double", "constant", "channel" or "irregular". With {label: true} the caption beside
+     * the option is clicked instead of its round button.
+     */
+    choose(option, { label = false } = {}) {
+      requireText(option, 'an option');
+      if (typeof label !== 'boolean') throw new TypeError('label is true or false');
+      valueOf(this.#core.choose(option, label));
+    }
+    /** The options chosen: {tailwater, barrel, profile}. */
+    get choices() {
+      return this.#core.choices();
+    }
+    /** The unit system of the input form, "english" or "metric"; setting it converts. */
+    get units() {
+      return this.#core.units();
+    }
+    set units(units) {
+      valueOf(this.#core.setUnits(requireText(units, 'the unit system')));
+    }
+    /** "Create/Edit Irregular Channel Data": chooses the option and opens the window. */
+    irregularChannel() {
+      this.#core.irregularOpen();
+      return new IrregularChannel(this.#core, names.irregular);
+    }
+    /** The project's name: "UNTITLED", or the name it was opened or saved with. */
+    get fileName() {
+      return this.#core.fileName();
+    }
+    /** Whether the input form changed since the project was created, opened or saved. */
+    get changed() {
+      return this.#core.changed();
+    }
+    /**
+     * Save As: takes the input form into the record and returns the bytes of the project
+     * file; the project then carries `name` (its own by default) and counts as unchanged.
+     * Throws CheckError when a field cannot be read, WriteError for a file the reader could
+     * not take back.
+     */
+    save(name = this.fileName) {
+      return valueOf(this.#core.save(requireText(name, 'the file name')));
+    }
+    /**
+     * The design run, as the input form's design-discharge button starts it: the object
+     * `zelk-cli design` prints ({kind, Q, results, display, warnings}). Throws CheckError or
+     * AnalysisError.
+     */
+    design() {
+      return JSON.parse(valueOf(this.#core.design()));
+    }
+    /** The range run of eleven discharges: the object `zelk-cli range` prints. */
+    range() {
+      return JSON.parse(valueOf(this.#core.range()));
+    }
+    /** A row button of the rating table (0 to 10, after range()): the row's design object. */
+    analyseRow(row) {
+      if (!Number.isInteger(row)) throw new TypeError('a row is a whole number, 0 to 10');
+      return JSON.parse(valueOf(this.#core.analyseRow(row)));
+    }
+    /**
+     * A plot as SVG text, as `zelk-cli plot --svg` writes it: "profile" (the water-surface
+     * profile of the design run) or a rating curve of the range run, "headwater",
+     * "outlet-depth", "outlet-velocity" or "tailwater" (not offered for a constant tailwater
+     * elevation: CheckError).
+     */
+    plot(kind) {
+      return valueOf(this.#core.plot(requireText(kind, 'the kind of plot')));
+    }
+    /**
+     * A report as the SVG text of its letter page, as the program prints it: "input",
+     * "output" (the design run) or "table" (the range run), headed by `organisation` (by
+     * default the program's, "Hydraulics Section").
+     */
+    report(kind, { organisation = module.defaultOrganisation() } = {}) {
+      return valueOf(this.#core.report(requireText(kind, 'the kind of report'),
+                                       requireText(organisation, 'the organisation')));
+    }
+    /**
+     * The design run and the two files of HY-8's energy-dissipator module, NAME.INP and
+     * NAME.PC (from the first "." of `name` on dropped), in English units:
+     * {name, input, performance}, the files as bytes.
+     */
+    hy8(name = 'ZELK') {
+      requireText(name, 'the name of the HY-8 files');
+      if (name === '') throw new RangeError('the HY-8 files need a name');
+      return valueOf(this.#core.hy8(name));
+    }
+    toString() {
+      return `[zelk Project ${this.fileName}]`;
+    }
+  };
+}
+
+/**
+ * Loads the module: zelk.wasm beside this file (read from the file system in node, fetched
+ * in a browser), or the bytes given as {wasmBinary}. Resolves to the module's interface:
+ * {version, Project, open, OPTIONS, PLOT_KINDS, REPORT_KINDS}.
+ */
+export async function load({ wasmBinary } = {}) {
+  let binary = wasmBinary;
+  if (binary === undefined && typeof process === 'object' && process.versions?.node) {
+    const files = 'node:fs/promises';
+    const { readFile } = await import(files);
+    binary = await readFile(new URL('zelk.wasm', import.meta.url));
+  }
+  const module = await createZelkCore({
+    wasmBinary: binary,
+    locateFile: (path) => new URL(path, import.meta.url).href,
+  });
+  const names = {
+    fields: module.fieldNames(),
+    lists: module.listNames(),
+    irregular: module.irregularFieldNames(),
+  };
+  const Project = projectClass(module, names);
+  return Object.freeze({
+    version: module.version(),
+    OPTIONS,
+    PLOT_KINDS: Object.freeze(module.plotKinds()),
+    REPORT_KINDS: Object.freeze(module.reportKinds()),
+    Project,
+    /**
+     * Opens the bytes of a project file as the program opens a file in a freshly started
+     * program; {metric: true} chooses the metric unit system first, {name} is the name the
+     * project carries. Throws ReadError with the program's message.
+     */
+    open(bytes, { metric = false, name = 'UNTITLED' } = {}) {
+      if (typeof metric !== 'boolean') throw new TypeError('metric is true or false');
+      const projectCore = new module.Project();
+      try {
+        valueOf(projectCore.open(bytesOf(bytes), requireText(name, 'the name'), metric));
+      } catch (error) {
+        projectCore.delete();
+        throw error;
+      }
+      return new Project(projectCore);
+    },
+    /**
+     * What `zelk-cli design|range` prints for a file's bytes ({status, output}); with
+     * `unreadable` the description of a failure to read the file instead.
+     */
+    commandOutput(verb, bytes, { name = '', unreadable = '', metric = false } = {}) {
+      return module.commandOutput(verb, bytesOf(bytes), name, unreadable, metric);
+    },
+  });
+}

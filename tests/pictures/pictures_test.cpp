@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "form/session.h"
+#include "pictures/profile_plot.h"
+#include "pictures/svg_surface.h"
+#include "scripting/project_drawings.h"
+
+namespace zelk::pictures {
+namespace {
+
+const std::string kSamples = std::string(ZELK_SOURCE_DIR) + "/samples/";
+
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(SvgNumber, AtMostTwoDecimalsWithoutExponentOrLocale) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{0, "0"},          {100, "100"},          {1.5, "1.5"},
+               {-0.125, "-0.13"}, {1234.567, "1234.57"}, {1e-9, "0"},
+               {-1e-9, "0"},      {6480.25, "6480.25"},  {1e12, "1000000000000"}};
+  for (const auto& c : cases) EXPECT_EQ(svgNumber(c.value), c.text) << c.value;
+}
+
+// Every call of a plot becomes one element, with the pen, brush, font and transformation of
+// the state it was made in.
+TEST(SvgSurface, WritesEachCallAsAnElementOfItsState) {
+  SvgSurface surface(1500, 750, 15, "Test & <picture>");
+  surface.setPen({{255, 0, 0}, 30, LineStyle::Dash});
+  surface.drawLine({0, 10}, {100, 10});
+  surface.save();
+  surface.setNoPen();
+  surface.setBrush({0, 0, 255});
+  surface.drawPolygon({{0, 0}, {10, 0}, {10, 10}});
+  surface.translate({100, 200});
+  surface.rotate(-90);
+  surface.setFont({"Courier New", 200, true});
+  surface.drawText({0, 0}, "Caf\xE9 <&>");
+  surface.restore();
+  surface.drawRect({10, 10, -5, 5});
+  const std::string svg = surface.document();
+
+  EXPECT_EQ(svg.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "), 0u);
+  EXPECT_NE(svg.find("width=\"100\" height=\"50\" viewBox=\"0 0 1500 750\""), std::string::npos);
+  EXPECT_NE(svg.find("<title>Test &amp; &lt;picture&gt;</title>"), std::string::npos);
+  EXPECT_NE(svg.find("<line x1=\"0\" y1=\"10\" x2=\"100\" y2=\"10\" fill=\"none\" "
+                     "stroke=\"#ff0000\" stroke-width=\"30\" stroke-linecap=\"square\" "
+                     "stroke-linejoin=\"bevel\" stroke-dasharray=\"120 60\"/>"),
+            std::string::npos);
+  EXPECT_NE(svg.find("<polygon points=\"0,0 10,0 10,10\" fill-rule=\"evenodd\" fill=\"#0000ff\" "
+                     "stroke=\"none\"/>"),
+            std::string::npos);
+  // A project text is single-byte: é is written as UTF-8; the text is turned about the
+  // point it was moved to.
+  EXPECT_NE(svg.find("font-weight=\"bold\" fill=\"#000000\" xml:space=\"preserve\" "
+                     "transform=\"matrix(0e-4 -10000e-4 10000e-4 0e-4 100 200)\">"
+                     "Caf\xC3\xA9 &lt;&amp;&gt;</text>"),
+            std::string::npos);
+  // After restore: the red dashed pen again, no transformation, the rectangle normalized.
+  EXPECT_NE(svg.find("<rect x=\"5\" y=\"10\" width=\"5\" height=\"5\" fill=\"none\" "
+                     "stroke=\"#ff0000\""),
+            std::string::npos);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+}
+
+TEST(StandardFontMetrics, CourierIsFixedArialByItsCharacters) {
+  const Font courier{"Courier New", 200};
+  EXPECT_DOUBLE_EQ(standardTextWidth(courier, "0.1 ft/ft"), 9 * 120);
+  EXPECT_DOUBLE_EQ(standardTextWidth({"Arial", 1000}, "10.5"), 556 * 3 + 278);
+  EXPECT_GT(standardTextWidth({"Arial", 1000, true}, "b"), standardTextWidth({"Arial", 1000}, "b"));
+  EXPECT_NEAR(standardFontMetrics({"Arial", 2048}).ascent, 1854, 1e-9);
+}
+
+// Plots and reports of a project as the WebAssembly module and zelk-cli write them.
+struct OpenedProject {
+  form::Session session{"3/14/2005"};
+  explicit OpenedProject(const char* sample) { session.openProject(kSamples + sample); }
+};
+
+TEST(PlotsAsSvg, EachKindIsAPictureOfItsWindowsSize) {
+  for (const scripting::PlotKind kind :
+       {scripting::PlotKind::Profile, scripting::PlotKind::Headwater,
+        scripting::PlotKind::OutletDepth, scripting::PlotKind::OutletVelocity,
+        scripting::PlotKind::Tailwater}) {
+    OpenedProject project("sample2.zlk");
+    std::unique_ptr<Plot> plot;
+    ASSERT_EQ(scripting::makePlot(project.session, kind, plot), std::nullopt);
+    const std::string svg = svgOf(*plot);
+    const bool isProfile = kind == scripting::PlotKind::Profile;
+    EXPECT_NE(svg.find(isProfile ? "width=\"726\" height=\"559\"" : "width=\"698\" height=\"538\""),
+              std::string::npos);
+    EXPECT_NE(svg.find(">Project: Sample 2: Pine Hollow road"), std::string::npos);
+    EXPECT_NE(svg.find(isProfile ? ">Q =  120 cfs<" : ">Design Q = 120 cfs<"), std::string::npos);
+    EXPECT_EQ(occurrences(svg, "<text "), occurrences(svg, "</text>"));
+  }
+}
+
+TEST(ReportsAsSvg, ALetterPageInTheReportsOrientation) {
+  const struct {
+    scripting::ReportKind kind;
+    const char* size;
+    const char* text;
+  } cases[] = {
+      {scripting::ReportKind::Input, "width=\"816\" height=\"1056\"", "Corr. Metal Pipe"},
+      {scripting::ReportKind::Output, "width=\"816\" height=\"1056\"", "4.15 ft"},
+      {scripting::ReportKind::Table, "width=\"1056\" height=\"816\"", "250.0"},
+  };
+  for (const auto& c : cases) {
+    OpenedProject project("sample2.zlk");
+    SvgReportSurface surface;
+    ASSERT_EQ(scripting::drawReport(project.session, c.kind, surface, "County Roads"),
+              std::nullopt);
+    const std::string svg = surface.document();
+    EXPECT_NE(svg.find(c.size), std::string::npos) << svg.substr(0, 200);
+    EXPECT_NE(svg.find(">County Roads<"), std::string::npos);
+    EXPECT_NE(svg.find(c.text), std::string::npos) << c.text;
+  }
+}
+
+TEST(ReportsAsSvg, AFailedRunDrawsNothing) {
+  OpenedProject project("sample2.zlk");
+  project.session.input.setText("txtDesDischarge", "5");
+  SvgReportSurface surface;
+  const auto problem =
+      scripting::drawReport(project.session, scripting::ReportKind::Output, surface);
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_EQ(problem->kind, scripting::Failure::Kind::Check);
+  EXPECT_EQ(surface.document(), "");
+}
+
+}  // namespace
+}  // namespace zelk::pictures
