@@ -9,6 +9,7 @@
 #include "text/date_text.h"
 #include "text/fields.h"
 #include "text/general_number.h"
+#include "text/latin1.h"
 #include "text/picture_format.h"
 
 namespace zelk::pictures {
@@ -47,17 +48,19 @@ std::string listTabSeparated(const std::vector<ProfileListRow>& rows, bool withH
 
 ProfileTexts profileTextsOf(const form::InputForm& input, const form::AnalysisDisplay& display,
                             std::string fileName) {
-  return {display.text("lblProject"),
-          display.text("lblLocation"),
-          display.text("lblDate"),
-          input.text("txtDiameter"),
-          input.list("cboPipematerial").selectedText(),
-          input.text("txtSpan"),
-          input.text("txtRise"),
+  // Project texts are single-byte; the picture's texts are UTF-8, as the file name is.
+  const auto utf8 = [](const std::string& projectText) { return text::utf8OfLatin1(projectText); };
+  return {utf8(display.text("lblProject")),
+          utf8(display.text("lblLocation")),
+          utf8(display.text("lblDate")),
+          utf8(input.text("txtDiameter")),
+          utf8(input.list("cboPipematerial").selectedText()),
+          utf8(input.text("txtSpan")),
+          utf8(input.text("txtRise")),
           input.unitLabel("txtSpan"),
-          input.list("cboBoxinlet").selectedText(),
-          input.text("txtBoxrough"),
-          input.text("txtNOut"),
+          utf8(input.list("cboBoxinlet").selectedText()),
+          utf8(input.text("txtBoxrough")),
+          utf8(input.text("txtNOut")),
           std::move(fileName)};
 }
 

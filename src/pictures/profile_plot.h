@@ -18,6 +18,7 @@ namespace zelk::pictures {
 
 // What the profile plot shows besides the records: the analysis window's project texts,
 // the culvert description as typed on the input form, and the file name.
+// The plot's texts, in UTF-8.
 struct ProfileTexts {
   std::string project;
   std::string location;

@@ -8,6 +8,7 @@
 #include "model/units.h"
 #include "text/date_text.h"
 #include "text/fields.h"
+#include "text/latin1.h"
 #include "text/number_parse.h"
 #include "text/picture_format.h"
 
@@ -15,8 +16,13 @@ namespace zelk::pictures {
 
 RatingCurveTexts ratingCurveTextsOf(const form::InputForm& input,
                                     const form::RatingTableDisplay& display, std::string fileName) {
-  return {display.text("lblProject"),    display.text("lblLocation"), display.text("lblDate"),
-          input.text("txtDesDischarge"), std::move(fileName),         input.unitSystem()};
+  // Project texts are single-byte; the picture's texts are UTF-8, as the file name is.
+  return {text::utf8OfLatin1(display.text("lblProject")),
+          text::utf8OfLatin1(display.text("lblLocation")),
+          text::utf8OfLatin1(display.text("lblDate")),
+          input.text("txtDesDischarge"),
+          std::move(fileName),
+          input.unitSystem()};
 }
 
 namespace {

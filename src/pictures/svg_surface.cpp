@@ -42,10 +42,10 @@ std::string colourText(Colour colour) {
   return text;
 }
 
-// Characters that XML reserves, and the project text's bytes as UTF-8.
+// The characters that XML reserves, in a picture's UTF-8 text.
 std::string escaped(std::string_view text) {
   std::string result;
-  for (const char c : text::utf8OfLatin1(text)) {
+  for (const char c : text) {
     switch (c) {
       case '&':
         result += "&amp;";
@@ -107,6 +107,7 @@ double standardTextWidth(const Font& font, std::string_view text) {
   double thousandths = 0;
   for (const char c : text) {
     const auto code = static_cast<unsigned char>(c);
+    if ((code & 0xC0) == 0x80) continue;  // the rest of a UTF-8 character
     thousandths += code >= 32 && code < 127 ? widths[code - 32] : 556;
   }
   return thousandths * font.pixelSize / 1000;
@@ -271,8 +272,10 @@ void SvgReportSurface::drawText(double column, double row, std::string_view text
   if (!m_page) return;
   // A column is 1/12 inch, a row 1/6 inch; texts stand by their top-left corner.
   const double top = kMargin + row * kTwipsPerInch / 6;
+  // Reports print project texts, single-byte; a picture's texts are UTF-8.
   m_page->drawText(
-      {kMargin + column * kTwipsPerInch / 12, top + standardFontMetrics(m_font).ascent}, text);
+      {kMargin + column * kTwipsPerInch / 12, top + standardFontMetrics(m_font).ascent},
+      text::utf8OfLatin1(text));
 }
 
 void SvgReportSurface::drawRule(double fromColumn, double toColumn, double row) {

@@ -42,7 +42,7 @@ TEST(SvgSurface, WritesEachCallAsAnElementOfItsState) {
   surface.translate({100, 200});
   surface.rotate(-90);
   surface.setFont({"Courier New", 200, true});
-  surface.drawText({0, 0}, "Caf\xE9 <&>");
+  surface.drawText({0, 0}, "Caf\xC3\xA9 <&>");
   surface.restore();
   surface.drawRect({10, 10, -5, 5});
   const std::string svg = surface.document();
@@ -121,6 +121,21 @@ TEST(ReportsAsSvg, ALetterPageInTheReportsOrientation) {
     EXPECT_NE(svg.find(c.size), std::string::npos) << svg.substr(0, 200);
     EXPECT_NE(svg.find(">County Roads<"), std::string::npos);
     EXPECT_NE(svg.find(c.text), std::string::npos) << c.text;
+  }
+}
+
+// Project texts are single-byte (Latin-1); plots and reports write them as UTF-8.
+TEST(PicturesAsSvg, ProjectTextsAreWrittenAsUtf8) {
+  OpenedProject project("sample2.zlk");
+  project.session.input.setText("txtProject", "Caf\xe9 cr\xeating");
+  std::unique_ptr<Plot> plot;
+  ASSERT_EQ(scripting::makePlot(project.session, scripting::PlotKind::Profile, plot), std::nullopt);
+  SvgReportSurface report;
+  ASSERT_EQ(scripting::drawReport(project.session, scripting::ReportKind::Input, report),
+            std::nullopt);
+  for (const std::string& svg : {svgOf(*plot), report.document()}) {
+    EXPECT_NE(svg.find("Caf\xc3\xa9 cr\xc3\xaating"), std::string::npos);
+    EXPECT_EQ(svg.find("Caf\xe9"), std::string::npos);
   }
 }
 

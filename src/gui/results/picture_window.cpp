@@ -60,8 +60,9 @@ PictureWindow::PictureWindow(Platform& platform, double widthTwips, double heigh
 QWidget* PictureWindow::pictureView() const { return m_view; }
 
 void PictureWindow::describePicture(const std::string& title, const std::string& description) {
-  m_view->setAccessibleName(fromProgramText(title));
-  m_view->setAccessibleDescription(fromProgramText(description));
+  // The pictures' texts are UTF-8.
+  m_view->setAccessibleName(QString::fromStdString(title));
+  m_view->setAccessibleDescription(QString::fromStdString(description));
 }
 
 void PictureWindow::setPlotPainter(render::TwipPainter painter) {
