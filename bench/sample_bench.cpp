@@ -57,26 +57,24 @@ void rangeRun(benchmark::State& state, const char* sample, SearchMethod method) 
 
 // A run and the JSON text of its result object, as zelk-cli prints it and the WebAssembly
 // module's design() and range() return it (bench/wasm_bench.mjs holds the two side by side).
-void designObject(benchmark::State& state, const char* sample, SearchMethod method) {
+void resultObject(benchmark::State& state, const char* sample, SearchMethod method,
+                  scripting::RunResult (*run)(form::Session&)) {
   const Searches searches(method);
   form::Session session("03-14-2005");
   session.openProject(samplePath(sample));
   for (auto _ : state) {
-    const scripting::RunResult result = scripting::runDesign(session);
-    if (result.failure) state.SkipWithError("the design run failed");
+    const scripting::RunResult result = run(session);
+    if (result.failure) state.SkipWithError("the run failed");
     benchmark::DoNotOptimize(scripting::toJson(result.object));
   }
 }
 
+void designObject(benchmark::State& state, const char* sample, SearchMethod method) {
+  resultObject(state, sample, method, scripting::runDesign);
+}
+
 void rangeObject(benchmark::State& state, const char* sample, SearchMethod method) {
-  const Searches searches(method);
-  form::Session session("03-14-2005");
-  session.openProject(samplePath(sample));
-  for (auto _ : state) {
-    const scripting::RunResult result = scripting::runRange(session);
-    if (result.failure) state.SkipWithError("the range run failed");
-    benchmark::DoNotOptimize(scripting::toJson(result.object));
-  }
+  resultObject(state, sample, method, scripting::runRange);
 }
 
 // The share of the profile steps in a design run. Each iteration times a design run, then its
