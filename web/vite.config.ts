@@ -6,7 +6,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { defineConfig, type Plugin } from 'vite';
 
-const moduleDir = resolve(process.env.ZELK_MODULE_DIR ?? resolve(__dirname, '../build/wasm/zelk'));
+const moduleDir = resolve(process.env.ZELK_MODULE_DIR ?? resolve(import.meta.dirname, '../build/wasm/zelk'));
 // `virtual:zelk-wasm` gives the bytes of zelk.wasm: fetched from the site, or built in.
 function zelkWasm(single: boolean): Plugin {
   const id = 'virtual:zelk-wasm';
@@ -77,6 +77,12 @@ export default defineConfig(({ mode }) => {
     assetsInlineLimit: single ? Number.MAX_SAFE_INTEGER : 4096,
     chunkSizeWarningLimit: 4096,
     modulePreload: false,
+    rolldownOptions: {
+      // The module's loader asks whether it runs as CommonJS; in the browser it does not.
+      onwarn(warning, warn) {
+        if (warning.code !== 'COMMONJS_VARIABLE_IN_ESM') warn(warning);
+      },
+    },
   },
   };
 });

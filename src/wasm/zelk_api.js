@@ -541,9 +541,10 @@ function projectClass(module, names) {
 export async function load({ wasmBinary } = {}) {
   let binary = wasmBinary;
   if (binary === undefined && typeof process === 'object' && process.versions?.node) {
-    const files = 'node:fs/promises';
-    const { readFile } = await import(files);
-    binary = await readFile(new URL('zelk.wasm', import.meta.url));
+    // Neither the import nor the file is for a bundler to follow: a browser build hands the
+    // bytes over (or fetches the file through locateFile).
+    const { readFile } = await import(/* @vite-ignore */ 'node:fs/promises');
+    binary = await readFile(new URL(/* @vite-ignore */ 'zelk.wasm', import.meta.url));
   }
   const module = await createZelkCore({
     wasmBinary: binary,

@@ -134,6 +134,12 @@ export class App {
     root.replaceChildren(h('header', {}, h('p', { class: 'program' }, 'ZELK'), this.#list), this.#heading, this.#main,
       this.#status, h('div', { id: 'print-area', 'aria-hidden': 'true' }));
     this.workspace.onChange = () => this.refresh();
+    let told = false;
+    this.workspace.onStorageFailure = () => {
+      if (told) return;
+      told = true;
+      void message('The browser does not keep this work for you (its storage is full or switched off). Save the project to keep it.');
+    };
     this.#listenToPage();
   }
 

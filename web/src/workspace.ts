@@ -88,8 +88,8 @@ export class Workspace {
   #pending = 0;
   /** Called after every change the workspace makes to the project. */
   onChange: () => void = () => {};
-  /** Set when the browser's storage refused the journal (full, or switched off). */
-  storageFailed = false;
+  /** Called when the browser's storage refuses the journal (full, or switched off). */
+  onStorageFailure: () => void = () => {};
 
   constructor(zelk: Zelk) {
     this.zelk = zelk;
@@ -188,7 +188,7 @@ export class Workspace {
   flush(): void {
     if (this.#pending) clearTimeout(this.#pending);
     this.#pending = 0;
-    this.storageFailed = !writeStorage(journalKey, this.#journal);
+    if (!writeStorage(journalKey, this.#journal)) this.onStorageFailure();
   }
 
   /** The recent projects, newest first. */

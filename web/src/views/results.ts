@@ -123,7 +123,9 @@ export class RatingTableView {
     const headingRow = h('tr', {}, h('th', { scope: 'col', class: 'row-caption' }, captions['table.rowButtons'] ?? ''));
     const unitRow = h('tr', { class: 'units' }, h('td', {}));
     for (const column of window.columns) {
-      headingRow.append(h('th', { scope: 'col', id: `${column.name}-heading` }, column.heading));
+      // The unit row stands under the headings for the eye; a reader hears it with them.
+      headingRow.append(h('th', { scope: 'col', id: `${column.name}-heading` }, column.heading,
+        column.unit ? h('span', { class: 'sr-only' }, ` (${column.unit})`) : null));
       unitRow.append(h('td', { 'aria-hidden': 'true' }, column.unit));
     }
     const body = h('tbody', {});
@@ -135,8 +137,7 @@ export class RatingTableView {
       cells.append(h('th', { scope: 'row' }, button));
       for (const column of window.columns) {
         const text = column.cells[row] ?? '';
-        cells.append(h('td', { id: `${column.name}-${row}`, 'data-unit': column.unit,
-          'aria-label': column.unit ? `${text} ${column.unit}` : undefined }, text));
+        cells.append(h('td', { id: `${column.name}-${row}` }, text));
       }
       body.append(cells);
     }
