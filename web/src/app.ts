@@ -90,28 +90,22 @@ export class App {
       { caption: caption('menu.about'), action: () => this.show('about') },
     ]);
     this.#add('irregular', caption('irregular.title'), 'Irregular channel', this.#irregular.element, []);
-    this.#add('analysis', caption('output.title'), 'Analysis', this.#analysis.element, [
+    // The result windows' menus: their report, their return, their unit switch.
+    const resultMenu = (window: 'analysis' | 'table', report: ReportKind, back: () => void, unitMenu: string): Menu[] => [
       { caption: caption('menu.file'), items: [
-        { caption: caption('menu.preview'), action: () => void this.previewReport('output') },
-        { caption: caption('menu.print'), action: () => void this.printReport('output') },
+        { caption: caption('menu.preview'), action: () => void this.previewReport(report) },
+        { caption: caption('menu.print'), action: () => void this.printReport(report) },
         'separator',
-        { caption: caption('menu.return'), action: () => this.returnToTable() },
+        { caption: caption('menu.return'), action: back },
         { caption: caption('menu.exit'), action: () => void this.exit() },
       ] },
-      { caption: caption('menu.unit'), items: () => units('analysis') },
+      { caption: caption(unitMenu), items: () => units(window) },
       helpMenu,
-    ]);
-    this.#add('table', caption('table.title'), 'Rating table', this.#table.element, [
-      { caption: caption('menu.file'), items: [
-        { caption: caption('menu.preview'), action: () => void this.previewReport('table') },
-        { caption: caption('menu.print'), action: () => void this.printReport('table') },
-        'separator',
-        { caption: caption('menu.return'), action: () => this.returnToInput() },
-        { caption: caption('menu.exit'), action: () => void this.exit() },
-      ] },
-      { caption: caption('menu.units'), items: () => units('table') },
-      helpMenu,
-    ]);
+    ];
+    this.#add('analysis', caption('output.title'), 'Analysis', this.#analysis.element,
+      resultMenu('analysis', 'output', () => this.returnToTable(), 'menu.unit'));
+    this.#add('table', caption('table.title'), 'Rating table', this.#table.element,
+      resultMenu('table', 'table', () => this.returnToInput(), 'menu.units'));
     const pictureMenu = (picture: 'profile' | 'curve', back: ViewName): Menu[] => [
       { caption: caption('menu.file'), items: [
         { caption: caption('menu.print'), action: () => this.printPicture(picture) },

@@ -3,26 +3,17 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { after, before, test } from 'node:test';
-import { launch, openPage, site } from './support.mjs';
+import { test } from 'node:test';
+import { browserAndSite, openPage } from './support.mjs';
 import { goTo, views } from './views.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-let browser;
-let server;
-before(async () => {
-  browser = await launch();
-  server = await site();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = browserAndSite();
 
 for (const [name, steps] of views) {
   test(`${name}: no serious or critical axe-core finding`, async () => {
-    const { page, context } = await openPage(browser, server.url);
+    const { page, context } = await openPage(shared.browser, shared.server.url);
     await goTo(page, steps);
     await page.addScriptTag({ content: axeSource });
     const findings = await page.evaluate(async () => {
@@ -36,7 +27,7 @@ for (const [name, steps] of views) {
 }
 
 test('the keyboard reaches every field of the input form, each with a visible focus frame', async () => {
-  const { page, context } = await openPage(browser, server.url);
+  const { page, context } = await openPage(shared.browser, shared.server.url);
   const reached = new Set();
   for (let i = 0; i < 80; ++i) {
     await page.keyboard.press('Tab');

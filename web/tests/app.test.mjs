@@ -4,25 +4,16 @@
 // reload.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { cli, launch, menu, moduleDir, openPage, openProject, sample1, sample2, site } from './support.mjs';
+import { describe, test } from 'node:test';
+import { browserAndSite, cli, menu, nodeProject, openPage, openProject, sample1, sample2 } from './support.mjs';
 
 // The unit labels of a result window stand beside its values; the values are compared here.
 const unitLabels = new Set(['lblLLLPT', 'lblL', 'lblLPT']);
 
-let browser;
-let server;
-before(async () => {
-  browser = await launch();
-  server = await site();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = browserAndSite();
 
 async function valuesShown(page, names) {
   return page.evaluate((ids) => Object.fromEntries(ids.map((id) => [id, document.getElementById(id)?.value ?? null])), names);
@@ -35,7 +26,7 @@ async function designOf(page) {
 
 describe('sample 1 opened through the file picker', () => {
   test('the design run shows every value of zelk-cli design, with caption and unit', async () => {
-    const { page, context, failures } = await openPage(browser, server.url);
+    const { page, context, failures } = await openPage(shared.browser, shared.server.url);
     await openProject(page, sample1);
     await designOf(page);
     const expected = cli('design', sample1).display;
@@ -52,7 +43,7 @@ describe('sample 1 opened through the file picker', () => {
   });
 
   test('the range run shows zelk-cli range; a row button shows that row\'s analysis', async () => {
-    const { page, context } = await openPage(browser, server.url);
+    const { page, context } = await openPage(shared.browser, shared.server.url);
     await openProject(page, sample1);
     await page.getByRole('button', { name: 'Press Button to Analyze Range of Discharges' }).click();
     await page.getByRole('heading', { name: 'Data Output Table' }).waitFor();
@@ -64,9 +55,7 @@ describe('sample 1 opened through the file picker', () => {
       assert.deepEqual(shown, cells, column);
     }
     // The row's analysis, as the module in node makes it.
-    const { load } = await import(join(moduleDir, 'zelk.mjs'));
-    const zelk = await load();
-    const project = zelk.open(readFileSync(sample1), { name: 'sample1.zlk' });
+    const project = await nodeProject(sample1);
     project.range();
     const row = project.analyseRow(4).display;
     project.close();
@@ -81,7 +70,7 @@ describe('sample 1 opened through the file picker', () => {
   });
 
   test('the profile plot with its points and a rating curve are drawn and described', async () => {
-    const { page, context } = await openPage(browser, server.url);
+    const { page, context } = await openPage(shared.browser, shared.server.url);
     await openProject(page, sample1);
     await designOf(page);
     await page.getByRole('button', { name: 'Press Button to Plot Profile' }).click();
@@ -103,7 +92,7 @@ describe('sample 1 opened through the file picker', () => {
   });
 
   test('a report printed to PDF holds the report\'s text on one letter page', async () => {
-    const { page, context } = await openPage(browser, server.url);
+    const { page, context } = await openPage(shared.browser, shared.server.url);
     await openProject(page, sample1);
     await designOf(page);
     const shown = cli('design', sample1).display;
@@ -124,12 +113,10 @@ describe('sample 1 opened through the file picker', () => {
 });
 
 test('the unit switches: the input form in metric, and the analysis window as zelk-cli --metric', async () => {
-  const { page, context } = await openPage(browser, server.url);
+  const { page, context } = await openPage(shared.browser, shared.server.url);
   await openProject(page, sample1);
   await menu(page, 'Unit', 'Metric');
-  const { load } = await import(join(moduleDir, 'zelk.mjs'));
-  const zelk = await load();
-  const project = zelk.open(readFileSync(sample1), { name: 'sample1.zlk' });
+  const project = await nodeProject(sample1);
   project.units = 'metric';
   assert.equal(await page.getByLabel('Design Discharge').inputValue(), project.fields.get('txtDesDischarge'));
   assert.equal(await page.getByLabel('Design Discharge').getAttribute('aria-label'), 'Design Discharge (cms)');
@@ -145,7 +132,7 @@ test('the unit switches: the input form in metric, and the analysis window as ze
 });
 
 test('a number field takes digits and one point; Enter moves on; a refused option is told', async () => {
-  const { page, context } = await openPage(browser, server.url);
+  const { page, context } = await openPage(shared.browser, shared.server.url);
   const discharge = page.getByLabel('Design Discharge');
   await discharge.click();
   await page.keyboard.type('12a.5.3');
@@ -163,7 +150,7 @@ test('a number field takes digits and one point; Enter moves on; a refused optio
 });
 
 test('work survives a reload; leaving with unsaved changes asks first', async () => {
-  const { page, context } = await openPage(browser, server.url);
+  const { page, context } = await openPage(shared.browser, shared.server.url);
   await openProject(page, sample2);
   await page.getByLabel('Project', { exact: true }).fill('Elk Creek crossing');
   await page.getByLabel('Design Discharge').fill('131.5');
@@ -180,9 +167,7 @@ test('work survives a reload; leaving with unsaved changes asks first', async ()
   assert.equal(await page.getByLabel('Design Discharge').inputValue(), '131.5');
   assert.equal(await page.title(), 'sample2.zlk');
   // The restored project analyses as the same edits made in the module.
-  const { load } = await import(join(moduleDir, 'zelk.mjs'));
-  const zelk = await load();
-  const project = zelk.open(readFileSync(sample2), { name: 'sample2.zlk' });
+  const project = await nodeProject(sample2);
   project.fields.set('txtProject', 'Elk Creek crossing');
   project.fields.set('txtDesDischarge', '131.5');
   const expected = project.design().display;

@@ -2,22 +2,10 @@
 // the HY-8 files and the pictures as downloads, and the irregular channel window's data.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { launch, menu, moduleDir, openPage, openProject, sample1, sample2, site } from './support.mjs';
+import { test } from 'node:test';
+import { browserAndSite, menu, nodeProject, openPage, openProject, sample1, sample2 } from './support.mjs';
 
-let browser;
-let server;
-let zelk;
-before(async () => {
-  browser = await launch();
-  server = await site();
-  zelk = await (await import(join(moduleDir, 'zelk.mjs'))).load();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = browserAndSite();
 
 async function downloaded(download) {
   const chunks = [];
@@ -33,7 +21,7 @@ async function answerInputBox(page, text) {
 }
 
 test('a project dropped on the page opens as by the file picker', async () => {
-  const { page, context } = await openPage(browser, server.url);
+  const { page, context } = await openPage(shared.browser, shared.server.url);
   const bytes = [...readFileSync(sample2)];
   await page.evaluate((content) => {
     const transfer = new DataTransfer();
@@ -41,7 +29,7 @@ test('a project dropped on the page opens as by the file picker', async () => {
     document.querySelector('main').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
   }, bytes);
   await page.waitForFunction(() => document.title === 'sample2.zlk');
-  const project = zelk.open(readFileSync(sample2), { name: 'sample2.zlk' });
+  const project = await nodeProject(sample2);
   assert.equal(await page.getByLabel('Pipe Diameter').inputValue(), project.fields.get('txtDiameter'));
   assert.equal(await page.getByLabel('Culvert Material').inputValue(), project.lists.get('cboPipematerial'));
   project.close();
@@ -49,13 +37,13 @@ test('a project dropped on the page opens as by the file picker', async () => {
 });
 
 test('Save As downloads the bytes the program writes, and the project counts as saved', async () => {
-  const { page, context } = await openPage(browser, server.url);
+  const { page, context } = await openPage(shared.browser, shared.server.url);
   await openProject(page, sample1);
   await page.getByLabel('Project', { exact: true }).fill('Elk Creek, culvert 2');
   await menu(page, 'File', 'Save As...');
   const [download] = await Promise.all([page.waitForEvent('download'), answerInputBox(page, 'elk-creek-2')]);
   assert.equal(download.suggestedFilename(), 'elk-creek-2.zlk');
-  const project = zelk.open(readFileSync(sample1), { name: 'sample1.zlk' });
+  const project = await nodeProject(sample1);
   project.fields.set('txtProject', 'Elk Creek, culvert 2');
   assert.deepEqual([...await downloaded(download)], [...project.save('elk-creek-2.zlk')]);
   project.close();
@@ -66,7 +54,7 @@ test('Save As downloads the bytes the program writes, and the project counts as 
 });
 
 test('the HY-8 files and the pictures come as downloads', async () => {
-  const { page, context } = await openPage(browser, server.url);
+  const { page, context } = await openPage(shared.browser, shared.server.url);
   await openProject(page, sample1);
   await page.getByRole('button', { name: 'Press Button to Analyze Design Discharge' }).click();
   await page.getByRole('button', { name: 'Press Button to Enter HY-8 Energy Dissipation' }).click();
@@ -90,11 +78,11 @@ test('the HY-8 files and the pictures come as downloads', async () => {
 });
 
 test('the irregular channel window shows the project\'s section and stores what is typed', async () => {
-  const { page, context } = await openPage(browser, server.url);
+  const { page, context } = await openPage(shared.browser, shared.server.url);
   await openProject(page, sample2);
   await page.getByRole('button', { name: 'Create/Edit Irregular Channel Data' }).click();
   await page.getByRole('heading', { name: 'Irregular TW Rating Curve' }).waitFor();
-  const project = zelk.open(readFileSync(sample2), { name: 'sample2.zlk' });
+  const project = await nodeProject(sample2);
   const channel = project.irregularChannel();
   assert.equal(await page.getByRole('columnheader', { name: 'Station (ft)' }).count(), 1);
   assert.equal(await page.getByLabel('Station of coordinate 2 (ft)').inputValue(), channel.fields.get('txtSTA2'));

@@ -1,8 +1,10 @@
 // What the browser tests share: Debian's Chromium driven by playwright-core, the built site
 // served on a free port of localhost, the sample projects, and zelk-cli's output to compare.
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import { serve } from '../scripts/serve.mjs';
 
@@ -77,4 +79,34 @@ export async function openProject(page, path) {
 export async function menu(page, title, item) {
   await page.getByRole('navigation', { name: /^Menu of / }).getByRole('button', { name: title, exact: true }).click();
   await page.getByRole('button', { name: item, exact: true }).click();
+}
+
+/**
+ * A browser and the built site for the tests of a file, started before them and stopped
+ * after them: {browser, server} once the tests run.
+ */
+export function browserAndSite() {
+  const shared = { browser: null, server: null };
+  before(async () => {
+    shared.browser = await launch();
+    shared.server = await site();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
+  return shared;
+}
+
+let loaded = null;
+/** The module itself in node, to compare the page with what it makes of the same steps. */
+export function nodeModule() {
+  loaded ??= import(join(moduleDir, 'zelk.mjs')).then((module) => module.load());
+  return loaded;
+}
+
+/** A project of the module in node opened from a sample file, as the page opens it. */
+export async function nodeProject(path) {
+  const zelk = await nodeModule();
+  return zelk.open(readFileSync(path), { name: path.split('/').pop() });
 }
