@@ -8,6 +8,7 @@
 #include "form/results/rating_table_display.h"
 #include "model/units.h"
 #include "text/fields.h"
+#include "text/letter_case.h"
 #include "text/number_parse.h"
 #include "text/picture_format.h"
 #include "text/run_time_error.h"
@@ -46,6 +47,27 @@ std::string failedRowText(const engine::RowAnalysisError& error, model::UnitSyst
 }
 
 }  // namespace
+
+std::optional<Message> saveQuestionBefore(LeavingCommand command, const Session& session) {
+  const InputForm& input = session.input;
+  switch (command) {
+    case LeavingCommand::New: {
+      const bool hasDischarges = !input.text("txtMinDischarge").empty() &&
+                                 !input.text("txtDesDischarge").empty() &&
+                                 !input.text("txtMaxDischarge").empty();
+      if (!hasDischarges && !input.fileChanged()) return std::nullopt;
+      return Message{"Save current file?"};
+    }
+    case LeavingCommand::Open:
+      if (!input.fileChanged()) return std::nullopt;
+      return Message{"WISH TO SAVE : " + session.fileName + " BEFORE OPENING OTHER FILE ?", "ZELK",
+                     Message::Icon::Question};
+    case LeavingCommand::Exit:
+      break;
+  }
+  if (!input.fileChanged()) return std::nullopt;
+  return Message{"WISH TO SAVE FILE BEFORE EXITING ?", "ZELK", Message::Icon::Question};
+}
 
 std::optional<Message> warningMessage(const RunOutcome& outcome) {
   if (outcome.warnings.empty()) return std::nullopt;
@@ -206,6 +228,12 @@ void Session::openProjectText(std::string_view bytes, const std::string& name) {
   input.showRecord(read, m_today);
   fileName = name;
   input.setFileChanged(false);
+}
+
+bool Session::isUntitled() const { return text::asciiUpper(text::trimmed(fileName)) == "UNTITLED"; }
+
+std::string Session::windowTitle() const {
+  return isUntitled() ? std::string("ZELK : UNTITLED") : fileName;
 }
 
 }  // namespace zelk::form

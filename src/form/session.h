@@ -22,6 +22,15 @@ struct Message {
   Icon icon = Icon::None;
 };
 
+// The commands that replace or leave the project on the input form.
+enum class LeavingCommand { New, Open, Exit };
+
+class Session;
+// The save question a command asks before it replaces or leaves the project, or nothing
+// when there is no work to lose: New asks "Save current file?" when the project changed or
+// the form holds all three discharges, Open and Exit ask when the project changed.
+std::optional<Message> saveQuestionBefore(LeavingCommand command, const Session& session);
+
 // The message shown when a project file cannot be read.
 inline std::string readFailureMessage(const std::string& description) {
   return " Program Error: " + description + " RadingTheFile ";
@@ -102,6 +111,11 @@ class Session {
   std::optional<SaveProblem> saveToBytes(const std::string& name, std::string& bytes);
 
   const std::string& today() const { return m_today; }
+
+  // Whether the project has no file yet (its name reads "UNTITLED" in any case), and the
+  // input window's title: "ZELK : UNTITLED", or the project's file name.
+  bool isUntitled() const;
+  std::string windowTitle() const;
 
   model::ProjectRecord record;
   std::unique_ptr<model::AnalysisResults> results;

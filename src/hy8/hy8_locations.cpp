@@ -134,6 +134,17 @@ std::string spelledPath(const std::string& path) {
 
 }  // namespace
 
+std::string hy8InstructionsMessage(const std::string& name) {
+  const char cr = '\r';
+  return std::string("HY8 input and output files have been created") + cr +
+         "HY8 should be used only for Energy Dissipation at this time" + cr +
+         "Any other option will create errors and the Dissipator option will not operate "
+         "properly" +
+         cr + " " + cr + "Follow steps to start Energy Dissipator" + cr +
+         "Step1: Press \"D\" then type \"" + name + "\" to set up Culvert and Output files" + cr +
+         "Step2: Press \"J\" to enter the Engery Dissipator";
+}
+
 std::string hy8BaseName(std::string_view answer) {
   return std::string(answer.substr(0, answer.find('.')));
 }

@@ -18,6 +18,15 @@ inline constexpr PathStyle kHostPathStyle = PathStyle::DriveLetters;
 inline constexpr PathStyle kHostPathStyle = PathStyle::Wine;
 #endif
 
+// The question that asks for the name of the HY-8 files, and the name it offers.
+inline constexpr const char* kNameQuestion =
+    "Please enter the filename to be used in HY8\rOr,click on OK to use ZELK in HY8";
+inline constexpr const char* kDefaultName = "ZELK";
+
+// Returns the message that explains how to go on in HY-8 after the files are written for
+// `name`.
+std::string hy8InstructionsMessage(const std::string& name);
+
 // Returns the name the user typed with everything from the first "." on dropped
 // ("culv.dat" gives "culv").
 std::string hy8BaseName(std::string_view answer);

@@ -41,11 +41,15 @@ export interface Fields extends NamedTexts {
   caption(name: string): string;
   unit(name: string): string;
   keyOutcome(name: string, key: string | number): KeyOutcome;
+  enter(name: string): void;
+  edit(name: string, text: string): void;
+  leave(name: string): void;
 }
 
 /** The choice lists of the input form (cboTWshape, cboPipematerial, cboBoxinlet, cboTWMaterial). */
 export interface Lists extends NamedTexts {
   entriesOf(name: string): string[];
+  keyOutcome(name: string, key: string | number): KeyOutcome;
   enabled(name: string): boolean;
 }
 
@@ -100,6 +104,76 @@ export interface Choices {
   profile: 'single' | 'double';
 }
 
+export type FieldColour = 'white' | 'grey' | 'buttonFace' | 'lightBlue';
+
+/** The input window as it stands. */
+export interface InputWindow {
+  title: string;
+  units: 'english' | 'metric';
+  changed: boolean;
+  choices: Choices;
+  irregularChannelOpen: boolean;
+  fields: Record<string, { text: string; enabled: boolean; colour: FieldColour;
+                           captionEnabled: boolean; unit: string; name: string }>;
+  lists: Record<string, { entries: string[]; selected: number; enabled: boolean;
+                          captionEnabled: boolean; name: string }>;
+}
+
+/** The irregular channel window while it is open. */
+export interface IrregularWindow {
+  option: number;
+  stationHeading: string;
+  elevationHeading: string;
+  unstoredEdits: boolean;
+  fields: Record<string, { text: string; shown: boolean; name: string }>;
+}
+
+/** The analysis window of one analysed discharge. */
+export interface AnalysisWindow {
+  units: 'english' | 'metric';
+  runKind: 'design' | 'range';
+  /** The rating table row analysed, or -1 for the design discharge. */
+  row: number;
+  fields: Array<{ name: string; group: string; caption: string; spokenCaption: string;
+                  text: string; unit: string; enabled: boolean }>;
+}
+
+/** The rating table window of a range run. */
+export interface TableWindow {
+  units: 'english' | 'metric';
+  project: Array<{ name: string; caption: string; text: string }>;
+  columns: Array<{ name: string; heading: string; unit: string; cells: string[] }>;
+  rowCommands: string[];
+  rowZeroButton: boolean;
+  tailwaterCurve: boolean;
+}
+
+/** A plot for a window: the SVG document, its title and its description in words. */
+export interface PictureView {
+  svg: string;
+  title: string;
+  description: string;
+}
+
+export interface ProfileView extends PictureView {
+  rows: Array<{ title: string; values: string[] }>;
+}
+
+export interface WindowReport {
+  svg: string;
+  landscape: boolean;
+  message: string;
+}
+
+/** The input window's frames and controls, the analysis buttons and the windows' captions. */
+export interface FormLayout {
+  groups: Array<{ name: string; caption: string;
+                  controls: Array<{ kind: 'field' | 'list' | 'option' | 'button'; name: string;
+                                    caption: string; indented: boolean }> }>;
+  analysisButtons: Array<{ name: string; caption: string; run: 'range' | 'design' }>;
+  captions: Record<string, string>;
+}
+
 /** One culvert project: the input form, the project record and the results. */
 export interface Project {
   readonly fields: Fields;
@@ -108,6 +182,7 @@ export interface Project {
   readonly choices: Choices;
   units: 'english' | 'metric';
   irregularChannel(): IrregularChannel;
+  shownIrregularChannel(): IrregularChannel | null;
   readonly fileName: string;
   readonly changed: boolean;
   save(name?: string): Uint8Array;
@@ -119,6 +194,17 @@ export interface Project {
   plot(kind: string): string;
   /** A report's letter page as SVG text: "input", "output" or "table". */
   report(kind: string, options?: { organisation?: string }): string;
+  inputWindow(): InputWindow;
+  irregularWindow(): IrregularWindow | null;
+  analysisWindow(): AnalysisWindow | null;
+  tableWindow(): TableWindow | null;
+  resultUnits(window: 'analysis' | 'table', units: 'english' | 'metric'): void;
+  returnToInputUnits(): void;
+  profileView(): ProfileView;
+  ratingCurveView(kind: 'headwater' | 'outlet-depth' | 'outlet-velocity' | 'tailwater'): PictureView;
+  windowReport(kind: 'input' | 'output' | 'table', options?: { organisation?: string }): WindowReport;
+  hy8OfAnalysis(name?: string): Hy8Files & { instructions: string };
+  saveQuestion(command: 'new' | 'open' | 'exit'): string;
   close(): void;
   [Symbol.dispose](): void;
 }
@@ -131,6 +217,9 @@ export interface CommandOutput {
 /** The loaded module. */
 export interface Zelk {
   readonly version: string;
+  readonly layout: FormLayout;
+  readonly helpText: string;
+  readonly aboutText: string;
   readonly OPTIONS: readonly Option[];
   readonly PLOT_KINDS: readonly string[];
   readonly REPORT_KINDS: readonly string[];

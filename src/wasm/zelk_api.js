@@ -180,6 +180,21 @@ export class Fields extends NamedTexts {
    * the focus moves to the next field). `key` is one character, "Enter", "Backspace" or a
    * character code.
    */
+  /**
+   * The three steps of typing as a window sees them: enter() gives a field the focus (its
+   * colour changes), edit() puts the text the field shows after a keystroke or a paste (the
+   * keystroke filter is keyOutcome's, asked before), leave() takes the focus away (leaving
+   * the barrel roughness copies it into the outlet section's).
+   */
+  enter(name) {
+    valueOf(this[core].fieldEnter(this[checked](name)));
+  }
+  edit(name, text) {
+    valueOf(this[core].fieldEdit(this[checked](name), requireText(text, 'a field\'s text')));
+  }
+  leave(name) {
+    this[core].fieldLeave(this[checked](name));
+  }
   keyOutcome(name, key) {
     this[checked](name);
     const codes = { Enter: 13, Backspace: 8 };
@@ -197,8 +212,18 @@ export class Fields extends NamedTexts {
  * disabled list, is refused with a RangeError.
  */
 export class Lists extends NamedTexts {
-  constructor(projectCore, names) {
+  #key;
+  constructor(projectCore, names, key) {
     super(projectCore, names, 'list');
+    this.#key = key;
+  }
+  /** What a key pressed on a list does: "next" for Enter where the list moves on, else "accept". */
+  keyOutcome(name, key) {
+    this[checked](name);
+    const code = key === 'Enter' ? 13 : typeof key === 'string' && key.length === 1
+      ? key.charCodeAt(0) : key;
+    if (!Number.isInteger(code)) throw new RangeError(`no key '${key}'`);
+    return this.#key(name, code, '');
   }
   get(name) {
     return this[core].listSelected(this[checked](name));
@@ -327,7 +352,7 @@ function projectClass(module, names) {
     constructor(projectCore = new module.Project()) {
       this.#core = projectCore;
       this.fields = new Fields(projectCore, names.fields, module.fieldCaption, module.fieldKey);
-      this.lists = new Lists(projectCore, names.lists);
+      this.lists = new Lists(projectCore, names.lists, module.fieldKey);
       unclosed?.register(this, projectCore, this);
     }
     /** Frees the project's memory in the module; the project cannot be used afterwards. */
@@ -363,6 +388,10 @@ function projectClass(module, names) {
     irregularChannel() {
       this.#core.irregularOpen();
       return new IrregularChannel(this.#core, names.irregular);
+    }
+    /** The irregular channel window while it is open, without opening it; else null. */
+    shownIrregularChannel() {
+      return this.#core.irregularIsOpen() ? new IrregularChannel(this.#core, names.irregular) : null;
     }
     /** The project's name: "UNTITLED", or the name it was opened or saved with. */
     get fileName() {
@@ -426,6 +455,78 @@ function projectClass(module, names) {
       if (name === '') throw new RangeError('the HY-8 files need a name');
       return valueOf(this.#core.hy8(name));
     }
+    // --- the windows, as a browser shows them -------------------------------------------
+
+    /**
+     * The input window as it stands: {title, units, changed, choices, irregularChannelOpen,
+     * fields: {name: {text, enabled, colour, captionEnabled, unit, name}}, lists: {name:
+     * {entries, selected, enabled, captionEnabled, name}}}; `name` is what assistive
+     * technology calls the control.
+     */
+    inputWindow() {
+      return JSON.parse(this.#core.inputWindow());
+    }
+    /**
+     * The irregular channel window while it is open ({option, stationHeading,
+     * elevationHeading, unstoredEdits, fields: {name: {text, shown, name}}}), else null.
+     */
+    irregularWindow() {
+      return JSON.parse(this.#core.irregularWindow());
+    }
+    /**
+     * The analysis window of the last design run or rating table row ({units, runKind,
+     * row, fields: [{name, group, caption, spokenCaption, text, unit, enabled}]}), or null.
+     */
+    analysisWindow() {
+      return JSON.parse(this.#core.analysisWindow());
+    }
+    /**
+     * The rating table window of the last range run ({units, project, columns: [{name,
+     * heading, unit, cells}], rowCommands, rowZeroButton, tailwaterCurve}), or null.
+     */
+    tableWindow() {
+      return JSON.parse(this.#core.tableWindow());
+    }
+    /** The unit menu of the "analysis" or the "table" window: "english" or "metric". */
+    resultUnits(window, units) {
+      valueOf(this.#core.resultUnits(requireText(window, 'the window'),
+                                     requireText(units, 'the unit system')));
+    }
+    /** A result window's return: the unit system goes back to the input form's. */
+    returnToInputUnits() {
+      this.#core.returnToInputUnits();
+    }
+    /**
+     * The profile plot of the analysis window's analysis: {svg, title, description, rows:
+     * [{title, values: [station, elevation, depth] or []}]}.
+     */
+    profileView() {
+      return JSON.parse(valueOf(this.#core.profileView()));
+    }
+    /** A rating curve of the rating table window as it shows: {svg, title, description}. */
+    ratingCurveView(kind) {
+      return JSON.parse(valueOf(this.#core.ratingCurveView(requireText(kind, 'the curve'))));
+    }
+    /**
+     * The report a window prints: "input", "output" (the analysis window as it shows) or
+     * "table" (the rating table window): {svg, landscape, message}, `message` the failure to
+     * work out the section slopes of the input report ("" for none).
+     */
+    windowReport(kind, { organisation = module.defaultOrganisation() } = {}) {
+      return JSON.parse(valueOf(this.#core.windowReport(
+        requireText(kind, 'the kind of report'), requireText(organisation, 'the organisation'))));
+    }
+    /**
+     * The HY-8 files of the analysis the analysis window shows: {name, input, performance,
+     * instructions}, the files as bytes, `instructions` the message that tells how to go on.
+     */
+    hy8OfAnalysis(name = 'ZELK') {
+      return valueOf(this.#core.hy8OfAnalysis(requireText(name, 'the name of the HY-8 files')));
+    }
+    /** The save question before "new", "open" or "exit", or "" when no work can be lost. */
+    saveQuestion(command) {
+      return this.#core.saveQuestion(requireText(command, 'the command'));
+    }
     toString() {
       return `[zelk Project ${this.fileName}]`;
     }
@@ -440,9 +541,10 @@ function projectClass(module, names) {
 export async function load({ wasmBinary } = {}) {
   let binary = wasmBinary;
   if (binary === undefined && typeof process === 'object' && process.versions?.node) {
-    const files = 'node:fs/promises';
-    const { readFile } = await import(files);
-    binary = await readFile(new URL('zelk.wasm', import.meta.url));
+    // Neither the import nor the file is for a bundler to follow: a browser build hands the
+    // bytes over (or fetches the file through locateFile).
+    const { readFile } = await import(/* @vite-ignore */ 'node:fs/promises');
+    binary = await readFile(new URL(/* @vite-ignore */ 'zelk.wasm', import.meta.url));
   }
   const module = await createZelkCore({
     wasmBinary: binary,
@@ -454,8 +556,14 @@ export async function load({ wasmBinary } = {}) {
     irregular: module.irregularFieldNames(),
   };
   const Project = projectClass(module, names);
+  const layout = JSON.parse(module.inputFormLayout());
   return Object.freeze({
     version: module.version(),
+    /** The input window's frames and controls, its analysis buttons and every window's captions. */
+    layout,
+    /** The operating instructions of the help window, and the about window's text. */
+    helpText: module.helpText(),
+    aboutText: module.aboutText(),
     OPTIONS,
     PLOT_KINDS: Object.freeze(module.plotKinds()),
     REPORT_KINDS: Object.freeze(module.reportKinds()),

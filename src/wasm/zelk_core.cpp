@@ -12,11 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "form/help/help_text.h"
 #include "form/input/input_form.h"
+#include "form/input/input_form_layout.h"
 #include "form/input/irregular_channel_form.h"
 #include "form/input/key_rules.h"
+#include "form/results/analysis_display.h"
+#include "form/results/rating_table_display.h"
 #include "form/session.h"
+#include "form/windows/window_captions.h"
+#include "hy8/hy8_files.h"
+#include "hy8/hy8_locations.h"
+#include "pictures/profile_plot.h"
+#include "pictures/rating_curve_plot.h"
 #include "pictures/svg_surface.h"
+#include "reports/input_report.h"
+#include "reports/output_report.h"
+#include "reports/table_report.h"
 #include "scripting/form_edits.h"
 #include "scripting/picture_kinds.h"
 #include "scripting/project_drawings.h"
@@ -24,6 +36,8 @@
 #include "scripting/result_objects.h"
 #include "scripting/value.h"
 #include "text/latin1.h"
+#include "text/run_time_error.h"
+#include "wasm/about_text.h"
 #include "zelk_version.h"
 
 namespace zelk::wasm {
@@ -102,6 +116,48 @@ std::string kindList(const std::vector<std::string>& kinds) {
 val jsonOf(const scripting::RunResult& result) {
   if (result.failure) return failure(*result.failure);
   return done(val(scripting::toJson(result.object)));
+}
+
+const char* colourName(form::FieldColour colour) {
+  switch (colour) {
+    case form::FieldColour::Grey:
+      return "grey";
+    case form::FieldColour::ButtonFace:
+      return "buttonFace";
+    case form::FieldColour::LightBlue:
+      return "lightBlue";
+    case form::FieldColour::White:
+      break;
+  }
+  return "white";
+}
+
+const char* unitsName(model::UnitSystem units) {
+  return units == model::UnitSystem::Metric ? "metric" : "english";
+}
+
+std::optional<model::UnitSystem> unitsOfName(const std::string& name) {
+  if (name == "english") return model::UnitSystem::English;
+  if (name == "metric") return model::UnitSystem::Metric;
+  return std::nullopt;
+}
+
+std::optional<pictures::RatingCurveKind> curveKindOf(const std::string& kind) {
+  if (kind == "headwater") return pictures::RatingCurveKind::Headwater;
+  if (kind == "outlet-depth") return pictures::RatingCurveKind::OutletDepth;
+  if (kind == "outlet-velocity") return pictures::RatingCurveKind::OutletVelocity;
+  if (kind == "tailwater") return pictures::RatingCurveKind::Tailwater;
+  return std::nullopt;
+}
+
+// A picture for a window: its SVG document, its title and its description in words.
+scripting::Value pictureObject(const pictures::Plot& plot, const std::string& title,
+                               const std::string& description) {
+  scripting::Value object = scripting::Value::object();
+  object.add("svg", scripting::SystemText{pictures::svgOf(plot)});
+  object.add("title", scripting::SystemText{title});
+  object.add("description", description);
+  return object;
 }
 
 // One open project, as the program holds it after start-up or after opening a file.
@@ -230,10 +286,19 @@ class Project {
   }
 
   // The objects zelk-cli prints, as its JSON text.
-  val design() { return jsonOf(scripting::runDesign(m_session)); }
+  val design() {
+    const scripting::RunResult result = scripting::runDesign(m_session);
+    if (!result.failure) showAnalysis(-1);
+    return jsonOf(result);
+  }
   val range() {
     const scripting::RunResult result = scripting::runRange(m_session);
     m_hasTable = !result.failure;
+    if (m_hasTable) {
+      m_table.emplace();
+      m_table->open(m_session.record, m_session.table, m_session.unitSystem,
+                    m_session.input.tailwater() == form::TailwaterChoice::Constant);
+    }
     return jsonOf(result);
   }
   // A rating table row button (after a range run): the row's design object.
@@ -241,7 +306,9 @@ class Project {
     if (!m_hasTable || row < 0 || row > 10) {
       return refused("the rating table has rows 0 to 10, after a range run");
     }
-    return jsonOf(scripting::runTableRow(m_session, row));
+    const scripting::RunResult result = scripting::runTableRow(m_session, row);
+    if (!result.failure) showAnalysis(row);
+    return jsonOf(result);
   }
 
   // A plot as an SVG document: the profile of the design run or a rating curve of the range
@@ -285,6 +352,257 @@ class Project {
     return done(object);
   }
 
+  // --- the windows, as a browser shows them ------------------------------------------
+
+  // The input window as it stands, as JSON: its title, unit system, changed flag, options,
+  // every field's text and state and every list's entries and state.
+  std::string inputWindow() const {
+    const form::InputForm& input = m_session.input;
+    scripting::Value window = scripting::Value::object();
+    window.add("title", scripting::SystemText{m_session.windowTitle()});
+    window.add("units", unitsName(input.unitSystem()));
+    window.add("changed", input.fileChanged());
+    const scripting::Choices chosen = scripting::choicesOf(input);
+    scripting::Value& choices = window.add("choices", scripting::Value::object());
+    choices.add("tailwater", chosen.tailwater);
+    choices.add("barrel", chosen.barrel);
+    choices.add("profile", chosen.profile);
+    window.add("irregularChannelOpen", input.hasIrregularChannelForm());
+    scripting::Value& fields = window.add("fields", scripting::Value::object());
+    for (const std::string& name : form::InputForm::fieldNames()) {
+      const form::FieldState& state = input.field(name);
+      scripting::Value& field = fields.add(name, scripting::Value::object());
+      field.add("text", state.text);
+      field.add("enabled", state.enabled);
+      field.add("colour", colourName(state.colour));
+      field.add("captionEnabled", state.captionEnabled);
+      field.add("unit", scripting::SystemText{input.unitLabel(name)});
+      field.add("name", scripting::SystemText{input.accessibleName(name)});
+    }
+    scripting::Value& lists = window.add("lists", scripting::Value::object());
+    for (const std::string& name : form::InputForm::listNames()) {
+      const form::ListState& state = input.list(name);
+      scripting::Value& list = lists.add(name, scripting::Value::object());
+      scripting::Value& entries = list.add("entries", scripting::Value::array());
+      for (const std::string& entry : state.entries) entries.push(entry);
+      list.add("selected", state.selected);
+      list.add("enabled", state.enabled);
+      list.add("captionEnabled", state.captionEnabled);
+      list.add("name", scripting::SystemText{input.accessibleName(name)});
+    }
+    return scripting::toJson(window);
+  }
+
+  // A field entered, its text changed by a keystroke or a paste, and left, one step at a
+  // time as the window sees them (the focus colour, the outlet roughness that follows the
+  // barrel's).
+  val fieldEnter(const std::string& name) {
+    if (auto problem = scripting::refusedEdit(m_session.input, name)) return refused(*problem);
+    m_session.input.focusIn(name);
+    return done();
+  }
+  val fieldEdit(const std::string& name, const std::string& utf8) {
+    std::string edited;
+    if (auto problem = projectText(name, utf8, edited)) return refused(*problem);
+    if (auto problem = scripting::refusedEdit(m_session.input, name)) return refused(*problem);
+    m_session.input.setText(name, std::move(edited));
+    return done();
+  }
+  void fieldLeave(const std::string& name) { m_session.input.focusOut(name); }
+
+  // The irregular channel window as it stands, as JSON (null while it is closed).
+  std::string irregularWindow() {
+    if (!irregularIsOpen()) return "null";
+    const form::IrregularChannelForm& channel = m_session.input.irregularChannelForm();
+    scripting::Value window = scripting::Value::object();
+    window.add("option", channel.option());
+    window.add("stationHeading", scripting::SystemText{channel.stationHeading()});
+    window.add("elevationHeading", scripting::SystemText{channel.elevationHeading()});
+    window.add("unstoredEdits", channel.hasUnsavedChanges());
+    scripting::Value& fields = window.add("fields", scripting::Value::object());
+    for (const std::string& name : form::IrregularChannelForm::fieldNames()) {
+      scripting::Value& field = fields.add(name, scripting::Value::object());
+      field.add("text", channel.text(name));
+      field.add("shown", scripting::isReachable(channel, name));
+      field.add("name", scripting::SystemText{channel.accessibleName(name)});
+    }
+    return scripting::toJson(window);
+  }
+
+  // The design discharge analysis window of the last analysis, as JSON (null before one):
+  // every value field with its group, caption, text, unit and state.
+  std::string analysisWindow() const {
+    if (!m_analysis) return "null";
+    const form::AnalysisDisplay& display = *m_analysis;
+    scripting::Value window = scripting::Value::object();
+    window.add("units", unitsName(display.unitSystem()));
+    window.add("runKind", m_session.runKind == model::RunKind::Design ? "design" : "range");
+    window.add("row", m_analysedRow);
+    scripting::Value& fields = window.add("fields", scripting::Value::array());
+    for (const std::string& name : form::AnalysisDisplay::valueFields()) {
+      scripting::Value& field = fields.push(scripting::Value::object());
+      field.add("name", name);
+      field.add("group", scripting::SystemText{form::AnalysisDisplay::groupOf(name)});
+      field.add("caption", scripting::SystemText{form::AnalysisDisplay::captionOf(name)});
+      field.add("spokenCaption",
+                scripting::SystemText{form::AnalysisDisplay::spokenCaptionOf(name)});
+      field.add("text", display.text(name));
+      field.add("unit", scripting::SystemText{display.unitOf(name)});
+      field.add("enabled", display.isEnabled(name));
+    }
+    return scripting::toJson(window);
+  }
+
+  // The rating table window of the last range run, as JSON (null before one).
+  std::string tableWindow() const {
+    if (!m_table) return "null";
+    const form::RatingTableDisplay& display = *m_table;
+    scripting::Value window = scripting::Value::object();
+    window.add("units", unitsName(display.unitSystem()));
+    scripting::Value& project = window.add("project", scripting::Value::array());
+    for (const char* label : {"lblProject", "lblLocation", "lblDate"}) {
+      scripting::Value& text = project.push(scripting::Value::object());
+      text.add("name", label);
+      text.add("caption", scripting::SystemText{form::AnalysisDisplay::captionOf(label)});
+      text.add("text", display.text(label));
+    }
+    scripting::Value& columns = window.add("columns", scripting::Value::array());
+    for (const std::string& name : form::RatingTableDisplay::cellArrays()) {
+      scripting::Value& column = columns.push(scripting::Value::object());
+      column.add("name", name);
+      column.add("heading", scripting::SystemText{form::RatingTableDisplay::headingOf(name)});
+      column.add("unit", scripting::SystemText{display.unitOf(name)});
+      scripting::Value& cells = column.add("cells", scripting::Value::array());
+      for (const std::string& cell : display.column(name)) cells.push(cell);
+    }
+    scripting::Value& rows = window.add("rowCommands", scripting::Value::array());
+    for (int row = 0; row < static_cast<int>(model::kRatingRows); ++row) {
+      rows.push(scripting::SystemText{display.rowCommand(row)});
+    }
+    window.add("rowZeroButton", display.isRowZeroButtonVisible());
+    window.add("tailwaterCurve", display.isTailwaterCurveEnabled());
+    return scripting::toJson(window);
+  }
+
+  // The unit menu of a result window ("analysis" or "table"): the window shows its values
+  // in `units`, which the program's other pictures then follow.
+  val resultUnits(const std::string& window, const std::string& units) {
+    const std::optional<model::UnitSystem> system = unitsOfName(units);
+    if (!system) return refused("units are 'english' or 'metric', not '" + units + "'");
+    if (window == "analysis" && m_analysis) {
+      m_analysis->switchUnits(*system);
+    } else if (window == "table" && m_table) {
+      m_table->switchUnits(*system);
+    } else {
+      return refused("the " + window + " window is not open");
+    }
+    m_session.unitSystem = *system;
+    return done();
+  }
+
+  // A result window's return: the unit system goes back to the input form's.
+  void returnToInputUnits() { m_session.unitSystem = m_session.input.unitSystem(); }
+
+  // The water-surface profile of the analysis window's analysis, with its point list, as
+  // JSON: {svg, title, description, rows: [{title, values}]}.
+  val profileView() const {
+    if (!m_analysis) return refused("the profile is plotted from the analysis window");
+    const pictures::ProfilePlot plot(
+        m_session.record, *m_session.results, m_analysis->unitSystem(),
+        pictures::profileTextsOf(m_session.input, *m_analysis, m_session.fileName));
+    scripting::Value view = pictureObject(plot, pictures::ProfilePlot::kTitle, plot.description());
+    scripting::Value& rows = view.add("rows", scripting::Value::array());
+    for (const pictures::ProfileListRow& listRow : plot.listRows()) {
+      scripting::Value& row = rows.push(scripting::Value::object());
+      row.add("title", listRow.title);
+      scripting::Value& values = row.add("values", scripting::Value::array());
+      if (listRow.isPoint()) {
+        for (const std::string& value : listRow.values) values.push(value);
+      }
+    }
+    return done(val(scripting::toJson(view)));
+  }
+
+  // A rating curve of the rating table window as it shows, as JSON: {svg, title, description}.
+  val ratingCurveView(const std::string& kind) const {
+    if (!m_table) return refused("the rating curves are drawn from the rating table window");
+    const std::optional<pictures::RatingCurveKind> curve = curveKindOf(kind);
+    if (!curve) {
+      return refused("no rating curve '" + kind +
+                     "': headwater, outlet-depth, outlet-velocity, tailwater");
+    }
+    if (*curve == pictures::RatingCurveKind::Tailwater && !m_table->isTailwaterCurveEnabled()) {
+      return refused("the tailwater rating curve is not offered for a constant tailwater");
+    }
+    const pictures::RatingCurvePlot plot(
+        m_table->table(), *m_table, *curve, m_table->unitSystem(),
+        pictures::ratingCurveTextsOf(m_session.input, *m_table, m_session.fileName));
+    return done(val(scripting::toJson(pictureObject(plot, plot.title(), plot.description()))));
+  }
+
+  // The report a window prints, as the SVG document of its letter page: "input" the input
+  // form (its section slopes worked out first; a failure to work them out is told in
+  // `message` and the report drawn all the same), "output" the analysis window and "table"
+  // the rating table window as they show. JSON: {svg, landscape, message}.
+  val windowReport(const std::string& kind, const std::string& utf8Organisation) {
+    std::string organisation;
+    if (auto problem = projectText("the organisation", utf8Organisation, organisation)) {
+      return refused(*problem);
+    }
+    pictures::SvgReportSurface surface;
+    std::string message;
+    bool landscape = false;
+    if (kind == "input") {
+      if (auto problem = m_session.calSlope()) message = problem->text;
+      reports::drawInputReport(surface, reports::ReportTarget::Paper, m_session.input,
+                               *m_session.results, organisation);
+    } else if (kind == "output" && m_analysis) {
+      reports::drawOutputReport(surface, reports::ReportTarget::Paper, *m_analysis, organisation);
+    } else if (kind == "table" && m_table) {
+      reports::drawTableReport(surface, reports::ReportTarget::Paper, *m_table, organisation);
+      landscape = true;
+    } else {
+      return refused("no report '" + kind + "' to print: input, or output and table once shown");
+    }
+    scripting::Value report = scripting::Value::object();
+    report.add("svg", scripting::SystemText{surface.document()});
+    report.add("landscape", landscape);
+    report.add("message", scripting::SystemText{message});
+    return done(val(scripting::toJson(report)));
+  }
+
+  // The HY-8 energy-dissipator files of the analysis the analysis window shows:
+  // {name, input, performance}, the files as bytes.
+  val hy8OfAnalysis(const std::string& answer) {
+    if (!m_analysis) return refused("the HY-8 files are written from the analysis window");
+    if (auto problem = scripting::refusedHy8Name(answer)) return failure(*problem);
+    const std::string name = hy8::hy8BaseName(answer);
+    const text::CalendarDate today = scripting::localToday();
+    val object = val::object();
+    try {
+      object.set("input",
+                 bytesOf(hy8::inputFileText(m_session.record, *m_session.results, name, today)));
+      object.set("performance", bytesOf(hy8::performanceFileText(m_session.record,
+                                                                 *m_session.results, name, today)));
+    } catch (const text::RunTimeError& error) {
+      return failure("write", "Error " + std::to_string(error.number()) + ": " +
+                                  error.description() + " occurred while starting HY-8");
+    }
+    object.set("name", name);
+    object.set("instructions", hy8::hy8InstructionsMessage(name));
+    return done(object);
+  }
+
+  // The save question a command asks before it replaces or leaves the project ("new",
+  // "open" or "exit"), or "" when there is no work to lose.
+  std::string saveQuestion(const std::string& command) const {
+    const form::LeavingCommand leaving = command == "new"    ? form::LeavingCommand::New
+                                         : command == "open" ? form::LeavingCommand::Open
+                                                             : form::LeavingCommand::Exit;
+    const std::optional<form::Message> question = form::saveQuestionBefore(leaving, m_session);
+    return question ? shown(question->text) : std::string();
+  }
+
  private:
   val putText(const std::string& name, std::string text) {
     if (auto problem = scripting::refusedEdit(m_session.input, name)) return refused(*problem);
@@ -292,12 +610,23 @@ class Project {
     return done();
   }
 
+  // The analysis window filled from the analysis just made (of a rating table row, or -1
+  // for the design discharge), in the program's unit system.
+  void showAnalysis(int row) {
+    m_analysis.emplace();
+    m_analysis->open(m_session.record, *m_session.results, m_session.unitSystem);
+    m_analysedRow = row;
+  }
+
   static val closed() {
     return refused("the irregular channel window is closed; project.irregularChannel() opens it");
   }
 
   form::Session m_session;
-  bool m_hasTable = false;  // a range run filled the rating table
+  bool m_hasTable = false;                          // a range run filled the rating table
+  std::optional<form::AnalysisDisplay> m_analysis;  // the analysis window, once opened
+  int m_analysedRow = -1;                           // its rating table row, -1: design
+  std::optional<form::RatingTableDisplay> m_table;  // the rating table window, once opened
 };
 
 // What `zelk-cli design|range` prints for a project file's bytes, and its exit status:
@@ -351,6 +680,47 @@ std::string fieldKey(const std::string& field, int keyCode, const std::string& t
   return "next";
 }
 
+// The input window's frames and controls in reading order, as JSON.
+std::string inputFormLayout() {
+  using Kind = form::LayoutControl::Kind;
+  scripting::Value groups = scripting::Value::array();
+  for (const form::LayoutGroup& group : form::inputFormLayout()) {
+    scripting::Value& entry = groups.push(scripting::Value::object());
+    entry.add("name", group.name);
+    entry.add("caption", scripting::SystemText{group.caption});
+    scripting::Value& controls = entry.add("controls", scripting::Value::array());
+    for (const form::LayoutControl& control : group.controls) {
+      scripting::Value& item = controls.push(scripting::Value::object());
+      item.add("kind", control.kind == Kind::Field    ? "field"
+                       : control.kind == Kind::List   ? "list"
+                       : control.kind == Kind::Option ? "option"
+                                                      : "button");
+      item.add("name", control.name);
+      item.add("caption", scripting::SystemText{control.caption});
+      item.add("indented", control.isIndented);
+    }
+  }
+  scripting::Value layout = scripting::Value::object();
+  layout.add("groups", std::move(groups));
+  scripting::Value& buttons = layout.add("analysisButtons", scripting::Value::array());
+  for (const form::AnalysisButton& button : form::analysisButtons()) {
+    scripting::Value& item = buttons.push(scripting::Value::object());
+    item.add("name", button.name);
+    item.add("caption", scripting::SystemText{button.caption});
+    item.add("run", button.run);
+  }
+  scripting::Value& captions = layout.add("captions", scripting::Value::object());
+  for (const auto& [key, caption] : form::windowCaptions()) {
+    captions.add(key, scripting::SystemText{caption});
+  }
+  captions.add("hy8.question", scripting::SystemText{hy8::kNameQuestion});
+  captions.add("hy8.defaultName", scripting::SystemText{hy8::kDefaultName});
+  return scripting::toJson(layout);
+}
+
+std::string helpText() { return form::helpText(); }
+std::string aboutText() { return kAboutText; }
+
 val fieldNames() { return stringList(form::InputForm::fieldNames()); }
 val listNames() { return stringList(form::InputForm::listNames()); }
 val irregularFieldNames() { return stringList(form::IrregularChannelForm::fieldNames()); }
@@ -400,7 +770,21 @@ EMSCRIPTEN_BINDINGS(zelk_core) {
       .function("analyseRow", &Project::analyseRow)
       .function("plot", &Project::plot)
       .function("report", &Project::report)
-      .function("hy8", &Project::hy8);
+      .function("hy8", &Project::hy8)
+      .function("inputWindow", &Project::inputWindow)
+      .function("fieldEnter", &Project::fieldEnter)
+      .function("fieldEdit", &Project::fieldEdit)
+      .function("fieldLeave", &Project::fieldLeave)
+      .function("irregularWindow", &Project::irregularWindow)
+      .function("analysisWindow", &Project::analysisWindow)
+      .function("tableWindow", &Project::tableWindow)
+      .function("resultUnits", &Project::resultUnits)
+      .function("returnToInputUnits", &Project::returnToInputUnits)
+      .function("profileView", &Project::profileView)
+      .function("ratingCurveView", &Project::ratingCurveView)
+      .function("windowReport", &Project::windowReport)
+      .function("hy8OfAnalysis", &Project::hy8OfAnalysis)
+      .function("saveQuestion", &Project::saveQuestion);
   function("commandOutput", &commandOutput);
   function("fieldKey", &fieldKey);
   function("fieldNames", &fieldNames);
@@ -411,6 +795,9 @@ EMSCRIPTEN_BINDINGS(zelk_core) {
   function("reportKinds", &reportKinds);
   function("version", &version);
   function("defaultOrganisation", &defaultOrganisation);
+  function("inputFormLayout", &inputFormLayout);
+  function("helpText", &helpText);
+  function("aboutText", &aboutText);
 }
 
 }  // namespace zelk::wasm

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "form/help/help_text.h"
 #include "gui/help/about_window.h"
-#include "gui/help/help_text.h"
 #include "gui/help/help_window.h"
 #include "gui/platform/scripted_platform.h"
 
@@ -38,7 +38,7 @@ TEST(HelpWindowTest, OpeningTwiceShowsTheTextOnce) {
   help.fill();
   const QString text = help.textArea().toPlainText();
   EXPECT_EQ(text.count("OPERATING INSTRUCTIONS"), 1);
-  EXPECT_EQ(text, QString::fromStdString(helpText()));
+  EXPECT_EQ(text, QString::fromStdString(form::helpText()));
   EXPECT_TRUE(help.textArea().isReadOnly());
   EXPECT_EQ(help.textArea().font().pointSize(), 9);
   EXPECT_EQ(help.windowTitle(), "ZELK Help");
@@ -54,7 +54,7 @@ TEST(HelpWindowTest, OpeningTwiceShowsTheTextOnce) {
 // a list line indented by tabs; the headings come in their order, each followed by an
 // empty line.
 TEST(HelpTextTest, SectionsParagraphsAndListsKeepTheirLayout) {
-  const QStringList lines = QString::fromStdString(helpText()).split('\n');
+  const QStringList lines = QString::fromStdString(form::helpText()).split('\n');
   std::vector<QString> headings;
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QString& line = lines[i];
@@ -72,7 +72,7 @@ TEST(HelpTextTest, SectionsParagraphsAndListsKeepTheirLayout) {
     }
   }
   EXPECT_EQ(headings, kSections);
-  const QString text = QString::fromStdString(helpText());
+  const QString text = QString::fromStdString(form::helpText());
   // The box inlets: two sub-headings one tab in, their items two tabs in.
   EXPECT_TRUE(
       text.contains(QString::fromUtf8("\t headwall: \n\t\t \u00b7 square edge (90-45 degrees)\n")));

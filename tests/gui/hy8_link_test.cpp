@@ -61,7 +61,7 @@ TEST_F(Hy8LinkTest, NameWithAnExtensionWritesBothFilesAndStartsHy8) {
   EXPECT_TRUE(fs::exists(data("culv.INP")));
   EXPECT_TRUE(fs::exists(data("culv.PC")));
   ASSERT_EQ(platform.messages.size(), 1u);
-  EXPECT_EQ(platform.messages[0].text, hy8InstructionsMessage("culv"));
+  EXPECT_EQ(platform.messages[0].text, hy8::hy8InstructionsMessage("culv"));
   EXPECT_EQ(platform.messages[0].buttons, MessageButtons::OkCancel);
   ASSERT_EQ(platform.startedPrograms.size(), 1u);
   EXPECT_EQ(platform.startedPrograms[0].path, program);

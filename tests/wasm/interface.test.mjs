@@ -265,3 +265,85 @@ describe('the irregular channel window', () => {
     assert.equal(p.irregularChannel().fields.get('txtNmain'), '0.035');
   }));
 });
+
+describe('the windows, as a browser shows them', () => {
+  test('the input window: the layout names every field and list once, with the form\'s captions', () => {
+    const placed = zelk.layout.groups.flatMap((group) => group.controls)
+      .filter((control) => control.kind === 'field' || control.kind === 'list').map((control) => control.name);
+    withProject(null, (p) => {
+      assert.deepEqual([...placed].sort(), [...p.fields.keys(), ...p.lists.keys()].sort());
+      const window = p.inputWindow();
+      assert.equal(window.title, 'ZELK : UNTITLED');
+      assert.deepEqual(window.fields.txtTWelev, {
+        text: '', enabled: false, colour: 'grey', captionEnabled: false, unit: 'ft',
+        name: 'Constant Tailwater Elevation (ft)',
+      });
+      assert.equal(window.lists.cboBoxinlet.entries[window.lists.cboBoxinlet.selected],
+        'Wingwall, 1.5:1 Bevel (18-34 deg. Flare)');
+    });
+    assert.equal(zelk.layout.groups[0].caption, 'Project Data');
+    assert.equal(zelk.layout.captions['table.title'], 'Data Output Table');
+    assert.match(zelk.helpText, /^OPERATING INSTRUCTIONS /);
+    assert.match(zelk.aboutText, /^ZELK \(Zelkara\)\nVersion /);
+  });
+
+  test('typing step by step: the focus colour, and the barrel roughness copied on leaving', () =>
+    withProject(null, (p) => {
+      p.fields.enter('txtBoxrough');
+      assert.equal(p.inputWindow().fields.txtBoxrough.colour, 'lightBlue');
+      p.fields.edit('txtBoxrough', '0.013');
+      assert.equal(p.fields.get('txtNOut'), '0.012');
+      p.fields.leave('txtBoxrough');
+      assert.equal(p.fields.get('txtNOut'), '0.013');
+      assert.equal(p.inputWindow().fields.txtBoxrough.colour, 'white');
+      assert.throws(() => p.fields.edit('txtTWelev', '1'), RangeError);
+    }));
+
+  test('the result windows show the runs\' texts and switch their units', () => withProject(sample1, (p) => {
+    assert.equal(p.analysisWindow(), null);
+    const design = p.design();
+    const analysis = p.analysisWindow();
+    assert.equal(analysis.runKind, 'design');
+    const headWater = analysis.fields.find((field) => field.name === 'lblHWdepth');
+    assert.deepEqual(headWater, { name: 'lblHWdepth', group: 'Output Data', caption: 'Head Water Depth',
+      spokenCaption: 'Head Water Depth', text: design.display.lblHWdepth, unit: 'ft', enabled: true });
+    const metric = withProject(sample1, (q) => q.design().display, { metric: true });
+    p.resultUnits('analysis', 'metric');
+    assert.equal(p.analysisWindow().fields.find((field) => field.name === 'lblHWdepth').text, metric.lblHWdepth);
+    p.returnToInputUnits();
+
+    const range = p.range();
+    const table = p.tableWindow();
+    assert.deepEqual(table.columns.map((column) => column.cells), table.columns.map((column) => range.display[column.name]));
+    assert.equal(table.rowCommands[4], `Analyse row 4, ${range.display.lblDischarge[4].trim()} cfs`);
+    const row = p.analyseRow(4);
+    assert.equal(p.analysisWindow().row, 4);
+    assert.equal(p.analysisWindow().fields.find((field) => field.name === 'lblHWdepth').text, row.display.lblHWdepth);
+  }));
+
+  test('pictures and reports of the windows as they show', () => withProject(sample1, (p) => {
+    assert.throws(() => p.profileView(), RangeError);
+    p.design();
+    const profile = p.profileView();
+    assert.match(profile.svg, /^<\?xml/);
+    assert.equal(profile.title, 'Water surface profile');
+    assert.equal(profile.rows.filter((row) => row.values.length === 3).length, p.design().results.NYW - 1);
+    p.range();
+    assert.match(p.ratingCurveView('headwater').title, /HEADWATER/);
+    const output = p.windowReport('output');
+    assert.equal(output.landscape, false);
+    assert.equal(p.windowReport('table').landscape, true);
+    assert.equal(p.windowReport('input').message, '');
+    const hy8 = p.hy8OfAnalysis('culv.dat');
+    assert.equal(hy8.name, 'culv');
+    assert.match(hy8.instructions, /type "culv"/);
+  }));
+
+  test('the save questions before New, Open and Exit', () => withProject(sample1, (p) => {
+    assert.equal(p.saveQuestion('open'), '');
+    assert.equal(p.saveQuestion('new'), 'Save current file?');
+    p.fields.set('txtProject', 'Changed');
+    assert.equal(p.saveQuestion('open'), 'WISH TO SAVE : UNTITLED BEFORE OPENING OTHER FILE ?');
+    assert.equal(p.saveQuestion('exit'), 'WISH TO SAVE FILE BEFORE EXITING ?');
+  }));
+});

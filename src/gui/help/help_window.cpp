@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "gui/help/help_text.h"
+#include "form/help/help_text.h"
 #include "gui/platform/platform.h"
 #include "gui/qt_text.h"
 
@@ -49,7 +49,7 @@ HelpWindow::HelpWindow(Platform& platform, QWidget* parent)
 
 void HelpWindow::fill() {
   try {
-    m_text->setPlainText(fromProgramText(helpText()));
+    m_text->setPlainText(fromProgramText(form::helpText()));
   } catch (const std::exception& error) {
     MessageBoxRequest box;
     box.text = std::string(" System Error : ") + error.what() + " (frmhelp(form_load)).";

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "text/fields.h"
-#include "text/letter_case.h"
 #include "text/run_time_error.h"
 
 namespace zelk::gui {
@@ -14,10 +13,6 @@ namespace {
 constexpr const char* kUntitled = "UNTITLED";
 constexpr const char* kRecentSection = "RecentFiles";
 constexpr int kRecentCount = 4;
-
-bool isUntitledName(const std::string& name) {
-  return text::asciiUpper(text::trimmed(name)) == kUntitled;
-}
 
 bool fileExists(const std::string& path) {
   std::error_code error;
@@ -37,11 +32,9 @@ std::string absolutePath(const std::string& path) {
 FileCommands::FileCommands(Platform& platform, form::Session& session)
     : m_platform(platform), m_session(session) {}
 
-bool FileCommands::isUntitled() const { return isUntitledName(m_session.fileName); }
+bool FileCommands::isUntitled() const { return m_session.isUntitled(); }
 
-std::string FileCommands::windowTitle() const {
-  return isUntitled() ? std::string("ZELK : UNTITLED") : m_session.fileName;
-}
+std::string FileCommands::windowTitle() const { return m_session.windowTitle(); }
 
 void FileCommands::show(const std::string& text, MessageIcon icon) {
   m_platform.showMessage({text, kDefaultTitle, MessageButtons::Ok, icon});
@@ -127,14 +120,10 @@ bool FileCommands::settleIrregularChannelEdits() {
 
 void FileCommands::newProject() {
   if (!settleIrregularChannelEdits()) return;
-  const form::InputForm& input = m_session.input;
-  const bool hasDischarges = !input.text("txtMinDischarge").empty() &&
-                             !input.text("txtDesDischarge").empty() &&
-                             !input.text("txtMaxDischarge").empty();
-  if (hasDischarges || input.fileChanged()) {
+  if (const auto question = form::saveQuestionBefore(form::LeavingCommand::New, m_session)) {
     // Cancel (and Escape) keeps the project: only No discards it.
     const MessageAnswer answer =
-        m_platform.showMessage({"Save current file?", kDefaultTitle, MessageButtons::YesNoCancel});
+        m_platform.showMessage({question->text, kDefaultTitle, MessageButtons::YesNoCancel});
     if (answer == MessageAnswer::Cancel) return;
     if (answer == MessageAnswer::Yes) {
       const std::string path = askSavePath(true);
@@ -154,10 +143,10 @@ void FileCommands::newProject() {
 // user cancels or the save does not happen.
 bool FileCommands::askToSaveBeforeOpening() {
   if (!settleIrregularChannelEdits()) return false;
-  if (!m_session.input.fileChanged()) return true;
+  const auto question = form::saveQuestionBefore(form::LeavingCommand::Open, m_session);
+  if (!question) return true;
   const MessageAnswer answer = m_platform.showMessage(
-      {"WISH TO SAVE : " + m_session.fileName + " BEFORE OPENING OTHER FILE ?", kDefaultTitle,
-       MessageButtons::YesNoCancel, MessageIcon::Question});
+      {question->text, kDefaultTitle, MessageButtons::YesNoCancel, MessageIcon::Question});
   if (answer == MessageAnswer::Cancel) return false;
   if (answer == MessageAnswer::No) return true;
   if (!ifFilenameIsUntitled()) return false;
@@ -212,10 +201,10 @@ void FileCommands::saveAs() {
 
 bool FileCommands::confirmExit() {
   if (!settleIrregularChannelEdits()) return false;
-  if (!m_session.input.fileChanged()) return true;
-  const MessageAnswer answer =
-      m_platform.showMessage({"WISH TO SAVE FILE BEFORE EXITING ?", kDefaultTitle,
-                              MessageButtons::YesNoCancel, MessageIcon::Question});
+  const auto question = form::saveQuestionBefore(form::LeavingCommand::Exit, m_session);
+  if (!question) return true;
+  const MessageAnswer answer = m_platform.showMessage(
+      {question->text, kDefaultTitle, MessageButtons::YesNoCancel, MessageIcon::Question});
   if (answer == MessageAnswer::Cancel) return false;
   if (answer == MessageAnswer::No) return true;
   // Without a name, or with a failed save, the program stays open with the project.

@@ -56,17 +56,6 @@ class CurrentFolder {
 
 }  // namespace
 
-std::string hy8InstructionsMessage(const std::string& name) {
-  const char cr = '\r';
-  return std::string("HY8 input and output files have been created") + cr +
-         "HY8 should be used only for Energy Dissipation at this time" + cr +
-         "Any other option will create errors and the Dissipator option will not operate "
-         "properly" +
-         cr + " " + cr + "Follow steps to start Energy Dissipator" + cr +
-         "Step1: Press \"D\" then type \"" + name + "\" to set up Culvert and Output files" + cr +
-         "Step2: Press \"J\" to enter the Engery Dissipator";
-}
-
 Hy8Link::Hy8Link(Platform& platform, const form::Session& session, hy8::PathStyle style)
     : m_platform(platform), m_session(session), m_style(style) {}
 
@@ -96,9 +85,7 @@ void Hy8Link::exportDesign() {
     }
     const std::string configurationFile = hy8::configurationFilePath(program, m_style);
 
-    const std::string answer = m_platform.inputBox(
-        "Please enter the filename to be used in HY8\rOr,click on OK to use ZELK in HY8", "ZELK",
-        "ZELK");
+    const std::string answer = m_platform.inputBox(hy8::kNameQuestion, "ZELK", hy8::kDefaultName);
     if (answer.empty()) return;
     // A name that is a path, or that no file can carry, is refused before anything is
     // written.
@@ -118,7 +105,7 @@ void Hy8Link::exportDesign() {
 
     const CurrentFolder folder(locations.workingFolder);
     const MessageAnswer answerToGo = m_platform.showMessage(
-        {hy8InstructionsMessage(name), kDefaultTitle, MessageButtons::OkCancel});
+        {hy8::hy8InstructionsMessage(name), kDefaultTitle, MessageButtons::OkCancel});
     if (answerToGo == MessageAnswer::Cancel) {
       hy8::deleteHy8Files(locations);
       return;

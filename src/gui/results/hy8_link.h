@@ -34,7 +34,4 @@ class Hy8Link {
   hy8::PathStyle m_style;
 };
 
-// The message that explains how to go on in HY-8 after the files are written.
-std::string hy8InstructionsMessage(const std::string& name);
-
 }  // namespace zelk::gui

@@ -1,9 +1,9 @@
-#include "gui/help/help_text.h"
+#include "form/help/help_text.h"
 
 #include <initializer_list>
 #include <string_view>
 
-namespace zelk::gui {
+namespace zelk::form {
 
 namespace {
 
@@ -179,4 +179,4 @@ std::string helpText() {
   return help.text();
 }
 
-}  // namespace zelk::gui
+}  // namespace zelk::form

@@ -1,0 +1,599 @@
+// ZELK in the browser: the program's windows as views of one project in the module, one
+// view on the page at a time, with the windows that are open listed above it. The rules of
+// the forms are the module's; this file asks the user what the program asks, moves between
+// the windows as the program's buttons do, and keeps files, storage and printing.
+
+import { AnalysisError, CheckError, ZelkError } from 'zelk';
+import type { Zelk } from 'zelk';
+import { inputBox, message, type Answer } from './dialogs';
+import { h } from './dom';
+import { blobOf, download, pickFile, pngOfSvg, readChosen, saveFile, type ChosenFile } from './files';
+import { MenuBar, type Menu, type MenuEntry } from './menubar';
+import { InputFormView } from './views/input-form';
+import { IrregularChannelView } from './views/irregular-channel';
+import { ProfilePlotView, RatingCurveView } from './views/pictures';
+import { AnalysisView, RatingTableView } from './views/results';
+import { AboutView, HelpView, ReportView } from './views/texts';
+import { bytesOfBase64, Workspace } from './workspace';
+
+export type ViewName = 'input' | 'irregular' | 'analysis' | 'table' | 'profile' | 'curve' | 'report' | 'help' | 'about';
+type ReportKind = 'input' | 'output' | 'table';
+type CurveKind = 'headwater' | 'outlet-depth' | 'outlet-velocity' | 'tailwater';
+
+interface AppWindow {
+  title: string;
+  /** What the window list calls it. */
+  listName: string;
+  menu: MenuBar;
+  body: HTMLElement;
+  open: boolean;
+}
+
+const projectTypes = '.zlk';
+
+export class App {
+  readonly workspace: Workspace;
+  readonly #windows = new Map<ViewName, AppWindow>();
+  readonly #list = h('nav', { class: 'window-list', 'aria-label': 'Open windows' });
+  readonly #heading = h('h1', { id: 'window-title' });
+  readonly #main = h('main', { 'aria-labelledby': 'window-title' });
+  readonly #status = h('p', { class: 'sr-only', role: 'status' });
+  readonly #input: InputFormView;
+  readonly #irregular: IrregularChannelView;
+  readonly #analysis: AnalysisView;
+  readonly #table: RatingTableView;
+  readonly #profile: ProfilePlotView;
+  readonly #curve: RatingCurveView;
+  readonly #report: ReportView;
+  #current: ViewName = 'input';
+  #curveKind: CurveKind = 'headwater';
+  #reportKind: ReportKind = 'input';
+  #refreshing = false;
+
+  constructor(zelk: Zelk, root: HTMLElement) {
+    this.workspace = new Workspace(zelk);
+    const c = zelk.layout.captions;
+    const caption = (key: string) => c[key] ?? key;
+
+    this.#input = new InputFormView(this, zelk.layout);
+    this.#irregular = new IrregularChannelView(this);
+    this.#analysis = new AnalysisView(this);
+    this.#table = new RatingTableView(this);
+    this.#profile = new ProfilePlotView(this);
+    this.#curve = new RatingCurveView(this);
+    this.#report = new ReportView(this);
+    const help = new HelpView(zelk.helpText, caption('help.heading'));
+    const about = new AboutView(this, zelk.aboutText, caption('about.ok'));
+
+    const units = (window: 'input' | 'analysis' | 'table'): MenuEntry[] => (['english', 'metric'] as const).map((system) => ({
+      caption: caption(`menu.${system}`),
+      checked: () => this.#unitsOf(window) === system,
+      action: () => this.#chooseUnits(window, system),
+    }));
+    const helpMenu: Menu = { caption: caption('menu.help'), action: () => this.show('help') };
+
+    this.#add('input', 'ZELK : UNTITLED', 'Input', this.#input.element, [
+      { caption: caption('menu.file'), items: () => [
+        { caption: caption('input.new'), action: () => void this.newProject() },
+        { caption: caption('input.open'), action: () => void this.openProject() },
+        { caption: caption('input.save'), action: () => void this.save() },
+        { caption: caption('input.saveAs'), action: () => void this.saveAs() },
+        'separator',
+        ...this.#recentEntries(),
+        { caption: caption('menu.preview'), action: () => void this.previewReport('input') },
+        { caption: caption('menu.print'), action: () => void this.printReport('input') },
+        'separator',
+        { caption: caption('menu.exit'), action: () => void this.exit() },
+      ] },
+      { caption: caption('menu.unit'), items: () => units('input') },
+      helpMenu,
+      { caption: caption('menu.about'), action: () => this.show('about') },
+    ]);
+    this.#add('irregular', caption('irregular.title'), 'Irregular channel', this.#irregular.element, []);
+    // The result windows' menus: their report, their return, their unit switch.
+    const resultMenu = (window: 'analysis' | 'table', report: ReportKind, back: () => void, unitMenu: string): Menu[] => [
+      { caption: caption('menu.file'), items: [
+        { caption: caption('menu.preview'), action: () => void this.previewReport(report) },
+        { caption: caption('menu.print'), action: () => void this.printReport(report) },
+        'separator',
+        { caption: caption('menu.return'), action: back },
+        { caption: caption('menu.exit'), action: () => void this.exit() },
+      ] },
+      { caption: caption(unitMenu), items: () => units(window) },
+      helpMenu,
+    ];
+    this.#add('analysis', caption('output.title'), 'Analysis', this.#analysis.element,
+      resultMenu('analysis', 'output', () => this.returnToTable(), 'menu.unit'));
+    this.#add('table', caption('table.title'), 'Rating table', this.#table.element,
+      resultMenu('table', 'table', () => this.returnToInput(), 'menu.units'));
+    const pictureMenu = (picture: 'profile' | 'curve', back: ViewName): Menu[] => [
+      { caption: caption('menu.file'), items: [
+        { caption: caption('menu.print'), action: () => this.printPicture(picture) },
+        'separator',
+        { caption: caption('menu.return'), action: () => this.show(back) },
+      ] },
+      helpMenu,
+    ];
+    this.#add('profile', caption('plot.title'), 'Profile plot', this.#profile.element, pictureMenu('profile', 'analysis'));
+    this.#add('curve', caption('plot.title'), 'Rating curve', this.#curve.element, pictureMenu('curve', 'table'));
+    this.#add('report', caption('preview.title'), 'Preview', this.#report.element, [
+      { caption: caption('menu.close'), action: () => this.closeWindow('report') },
+    ]);
+    this.#add('help', caption('help.title'), 'Help', help.element, [
+      { caption: caption('menu.file'), items: [{ caption: caption('menu.exit'), action: () => this.closeWindow('help') }] },
+    ]);
+    this.#add('about', caption('about.title'), 'About', about.element, []);
+    (this.#windows.get('input') as AppWindow).open = true;
+
+    root.replaceChildren(h('header', {}, h('p', { class: 'program' }, 'ZELK'), this.#list), this.#heading, this.#main,
+      this.#status, h('div', { id: 'print-area', 'aria-hidden': 'true' }));
+    this.workspace.onChange = () => this.refresh();
+    let told = false;
+    this.workspace.onStorageFailure = () => {
+      if (told) return;
+      told = true;
+      void message('The browser does not keep this work for you (its storage is full or switched off). Save the project to keep it.');
+    };
+    this.#listenToPage();
+  }
+
+  /** Takes up the work the browser kept, then shows the input form. */
+  start(): void {
+    if (this.workspace.restore()) {
+      const project = this.workspace.project;
+      this.#say(`${project.changed ? 'Unsaved changes to' : 'The project'} ${project.fileName} restored.`);
+      if (project.shownIrregularChannel()) (this.#windows.get('irregular') as AppWindow).open = true;
+    }
+    this.show('input');
+  }
+
+  /** Runs a change and shows its outcome; a refused edit is told with its message. */
+  act(change: () => void): void {
+    try {
+      change();
+    } catch (error) {
+      void this.#tell(error);
+    }
+    this.refresh();
+  }
+
+  refresh(): void {
+    if (this.#refreshing) return;
+    this.#refreshing = true;
+    try {
+      const project = this.workspace.project;
+      const input = project.inputWindow();
+      (this.#windows.get('input') as AppWindow).title = input.title;
+      this.#input.refresh(input);
+      const irregular = project.irregularWindow();
+      const irregularWindow = this.#windows.get('irregular') as AppWindow;
+      if (irregular) this.#irregular.refresh(irregular);
+      else if (irregularWindow.open) this.closeWindow('irregular');
+      this.#showTitle();
+    } finally {
+      this.#refreshing = false;
+    }
+  }
+
+  /** Shows a window, opening it. */
+  show(view: ViewName): void {
+    const entry = this.#windows.get(view) as AppWindow;
+    entry.open = true;
+    this.#current = view;
+    if (view === 'analysis') this.#analysis.refresh(this.workspace.project.analysisWindow());
+    if (view === 'table') this.#table.refresh(this.workspace.project.tableWindow());
+    this.#main.replaceChildren(entry.menu.element, entry.body);
+    this.#main.className = `view-${view}`;
+    this.refresh();
+    this.#heading.focus({ preventScroll: true });
+    this.#main.scrollTop = 0;
+    window.scrollTo(0, 0);
+  }
+
+  closeWindow(view: ViewName): void {
+    const entry = this.#windows.get(view) as AppWindow;
+    entry.open = false;
+    if (this.#current === view) this.show('input');
+    else this.#showTitle();
+  }
+
+  // --- the File menu ------------------------------------------------------------------
+
+  async newProject(): Promise<void> {
+    if (!(await this.#settleIrregularEdits())) return;
+    const question = this.workspace.project.saveQuestion('new');
+    if (question) {
+      const answer = await message(question, { buttons: ['Yes', 'No', 'Cancel'] });
+      if (answer === 'Cancel') return;
+      if (answer === 'Yes' && !(await this.saveAs())) return;
+    }
+    this.#closeResults();
+    this.workspace.newProject();
+    this.show('input');
+  }
+
+  async openProject(): Promise<void> {
+    if (!(await this.#askBeforeReplacing())) return;
+    const chosen = await pickFile(projectTypes);
+    if (chosen) this.#openChosen(chosen);
+  }
+
+  /** Opens a project file dropped on the page, after the same question as Open. */
+  async openDropped(file: File): Promise<void> {
+    if (!(await this.#askBeforeReplacing())) return;
+    this.#openChosen(await readChosen(file));
+  }
+
+  async openRecent(name: string, bytes: string): Promise<void> {
+    if (!(await this.#askBeforeReplacing())) return;
+    this.#openChosen({ name, bytes: bytesOfBase64(bytes) });
+  }
+
+  /** Save: an untitled project asks for its name first. True when the project was saved. */
+  async save(): Promise<boolean> {
+    const project = this.workspace.project;
+    if (project.fileName.trim().toUpperCase() === 'UNTITLED') return this.saveAs();
+    return this.#saveUnder(project.fileName, false);
+  }
+
+  async saveAs(): Promise<boolean> {
+    const project = this.workspace.project;
+    const untitled = project.fileName.trim().toUpperCase() === 'UNTITLED';
+    const suggested = untitled ? 'untitled.zlk' : project.fileName;
+    return this.#saveUnder(suggested, true);
+  }
+
+  /** Exit: asks about unsaved changes, then closes every window but the input form's. */
+  async exit(): Promise<void> {
+    if (!(await this.#settleIrregularEdits())) return;
+    const question = this.workspace.project.saveQuestion('exit');
+    if (question) {
+      const answer = await message(question, { buttons: ['Yes', 'No', 'Cancel'] });
+      if (answer === 'Cancel') return;
+      if (answer === 'Yes' && !(await this.save())) return;
+    }
+    this.#closeResults();
+    for (const [name, entry] of this.#windows) if (name !== 'input') entry.open = false;
+    this.show('input');
+    this.#say('The program\'s windows are closed; the project stays in this tab.');
+  }
+
+  // --- runs and result windows --------------------------------------------------------
+
+  async runAnalysis(kind: 'design' | 'range'): Promise<void> {
+    const project = this.workspace.project;
+    let warnings: string[];
+    try {
+      warnings = (kind === 'design' ? project.design() : project.range()).warnings;
+    } catch (error) {
+      await this.#tell(error);
+      if (error instanceof CheckError && error.field) this.#input.focusField(error.field);
+      this.refresh();
+      return;
+    }
+    this.show(kind === 'design' ? 'analysis' : 'table');
+    this.#say(kind === 'design' ? 'Design discharge analysed.' : 'Range of discharges analysed.');
+    if (warnings.length) await message(warnings.join('\r\r'), { title: 'ZELK Warning' });
+  }
+
+  async analyseRow(row: number): Promise<void> {
+    let warnings: string[];
+    try {
+      warnings = this.workspace.project.analyseRow(row).warnings;
+    } catch (error) {
+      await this.#tell(error);
+      return;
+    }
+    this.show('analysis');
+    if (warnings.length) await message(warnings.join('\r\r'), { title: 'ZELK Warning' });
+  }
+
+  /** The analysis window's return button: to the input form after a design run, else the table. */
+  returnFromAnalysis(afterDesign: boolean): void {
+    this.closeWindow('analysis');
+    this.show(afterDesign ? 'input' : 'table');
+    this.workspace.project.returnToInputUnits();
+  }
+
+  /** "&Return" of the analysis window: the rating table in every case. */
+  returnToTable(): void {
+    this.closeWindow('analysis');
+    this.show('table');
+    this.workspace.project.returnToInputUnits();
+  }
+
+  returnToInput(): void {
+    this.closeWindow('table');
+    this.show('input');
+    this.workspace.project.returnToInputUnits();
+  }
+
+  openProfile(): void {
+    try {
+      this.#profile.refresh(this.workspace.project.profileView());
+      this.show('profile');
+    } catch (error) {
+      void this.#tell(error);
+    }
+  }
+
+  openRatingCurve(kind: CurveKind): void {
+    try {
+      this.#curveKind = kind;
+      this.#curve.refresh(this.workspace.project.ratingCurveView(kind), kind);
+      this.show('curve');
+    } catch (error) {
+      void this.#tell(error);
+    }
+  }
+
+  async savePicture(svg: string, name: string): Promise<void> {
+    if (name.endsWith('.png')) {
+      await saveFile(name, await pngOfSvg(svg), 'PNG picture', '.png');
+    } else {
+      await saveFile(name, new Blob([svg], { type: 'image/svg+xml' }), 'SVG picture', '.svg');
+    }
+  }
+
+  /** The HY-8 energy-dissipator files of the analysis shown, as two downloads. */
+  async exportHy8(): Promise<void> {
+    const c = this.workspace.zelk.layout.captions;
+    const answer = await inputBox(c['hy8.question'] ?? '', { value: c['hy8.defaultName'] ?? 'ZELK' });
+    if (!answer) return;
+    try {
+      const files = this.workspace.project.hy8OfAnalysis(answer);
+      download(`${files.name}.INP`, blobOf(files.input));
+      download(`${files.name}.PC`, blobOf(files.performance));
+      await message(files.instructions, { buttons: ['OK'] });
+    } catch (error) {
+      await this.#tell(error);
+    }
+  }
+
+  // --- the irregular channel window ---------------------------------------------------
+
+  openIrregularChannel(): void {
+    this.act(() => this.workspace.openIrregularChannel());
+    this.show('irregular');
+  }
+
+  async checkCoordinateCount(): Promise<void> {
+    this.#irregular.commitTyping();
+    const channel = this.workspace.project.shownIrregularChannel();
+    for (const text of channel?.checkCoordinateCount() ?? []) await message(text);
+  }
+
+  async saveIrregularChannel(): Promise<void> {
+    this.#irregular.commitTyping();
+    try {
+      this.workspace.saveIrregularChannel();
+    } catch (error) {
+      await this.#tell(error);
+      return;
+    }
+    this.closeWindow('irregular');
+  }
+
+  async closeIrregularChannel(): Promise<void> {
+    this.#irregular.commitTyping();
+    this.act(() => this.workspace.closeIrregularChannel());
+    this.closeWindow('irregular');
+  }
+
+  // --- reports and printing -----------------------------------------------------------
+
+  async previewReport(kind: ReportKind): Promise<void> {
+    const report = await this.#reportOf(kind);
+    if (!report) return;
+    this.#reportKind = kind;
+    const entry = this.#windows.get('report') as AppWindow;
+    entry.title = this.workspace.zelk.layout.captions[kind === 'table' ? 'previewTable.title' : 'preview.title'] ?? '';
+    this.#report.refresh(report.svg, () => void this.printReport(this.#reportKind));
+    this.show('report');
+  }
+
+  /** Prints a report through the browser's print dialog: one letter page. */
+  async printReport(kind: ReportKind): Promise<void> {
+    const report = await this.#reportOf(kind);
+    if (report) this.#print(report.svg, report.landscape);
+  }
+
+  printPicture(picture: 'profile' | 'curve'): void {
+    try {
+      const project = this.workspace.project;
+      const view = picture === 'profile' ? project.profileView() : project.ratingCurveView(this.#curveKind);
+      this.#print(view.svg, true);
+    } catch (error) {
+      void this.#tell(error);
+    }
+  }
+
+  /** A refused key: the program beeps; here the field flashes and the refusal is told. */
+  beep(input: HTMLElement): void {
+    input.classList.remove('refused');
+    void input.offsetWidth;
+    input.classList.add('refused');
+  }
+
+  // --- inside -------------------------------------------------------------------------
+
+  #add(name: ViewName, title: string, listName: string, body: HTMLElement, menus: Menu[]): void {
+    const menu = new MenuBar(`Menu of ${listName}`, menus);
+    this.#windows.set(name, { title, listName, menu, body, open: false });
+  }
+
+  #showTitle(): void {
+    const current = this.#windows.get(this.#current) as AppWindow;
+    this.#heading.textContent = current.title;
+    this.#heading.setAttribute('tabindex', '-1');
+    document.title = current.title;
+    this.#list.replaceChildren(...[...this.#windows].filter(([, entry]) => entry.open).map(([name, entry]) => {
+      const button = h('button', { type: 'button', 'aria-current': name === this.#current ? 'page' : undefined },
+        entry.listName);
+      button.addEventListener('click', () => this.show(name));
+      return button;
+    }));
+  }
+
+  #unitsOf(window: 'input' | 'analysis' | 'table'): string {
+    const project = this.workspace.project;
+    if (window === 'input') return project.units;
+    return (window === 'analysis' ? project.analysisWindow() : project.tableWindow())?.units ?? '';
+  }
+
+  #chooseUnits(window: 'input' | 'analysis' | 'table', units: 'english' | 'metric'): void {
+    if (window === 'input') {
+      this.act(() => this.workspace.setUnits(units));
+      return;
+    }
+    try {
+      this.workspace.project.resultUnits(window, units);
+    } catch (error) {
+      void this.#tell(error);
+    }
+    this.show(window);
+  }
+
+  #recentEntries(): MenuEntry[] {
+    const recent = this.workspace.recentProjects();
+    if (!recent.length) return [];
+    return [...recent.map((item, index) => ({
+      caption: `&${index + 1} ${item.name}`,
+      action: () => void this.openRecent(item.name, item.bytes),
+    })), 'separator' as const];
+  }
+
+  #openChosen(chosen: ChosenFile): void {
+    try {
+      this.workspace.open(chosen.name, chosen.bytes);
+    } catch (error) {
+      void this.#tell(error);
+      return;
+    }
+    this.#closeResults();
+    this.show('input');
+    this.#say(`${chosen.name} opened.`);
+  }
+
+  async #askBeforeReplacing(): Promise<boolean> {
+    if (!(await this.#settleIrregularEdits())) return false;
+    const question = this.workspace.project.saveQuestion('open');
+    if (!question) return true;
+    const answer = await message(question, { buttons: ['Yes', 'No', 'Cancel'] });
+    if (answer === 'Cancel') return false;
+    if (answer === 'No') return true;
+    return this.save();
+  }
+
+  // Edits in the irregular channel window that are not stored: stored or dropped as the
+  // user says before a command replaces the project; false when the user cancels.
+  async #settleIrregularEdits(): Promise<boolean> {
+    this.#irregular.commitTyping();
+    const window = this.workspace.project.irregularWindow();
+    if (!window?.unstoredEdits) return true;
+    const answer: Answer = await message(
+      'The irregular channel window holds changes that have not been stored.\nStore them in the project before going on?',
+      { buttons: ['Yes', 'No', 'Cancel'] });
+    if (answer === 'Cancel') return false;
+    if (answer === 'No') return true;
+    try {
+      this.workspace.saveIrregularChannel();
+    } catch (error) {
+      await this.#tell(error);
+      return false;
+    }
+    this.closeWindow('irregular');
+    return true;
+  }
+
+  async #saveUnder(suggested: string, ask: boolean): Promise<boolean> {
+    let name = suggested;
+    if (ask) {
+      const given = await inputBox('Save the project as', { title: 'Save As', value: suggested });
+      if (given === null || !given.trim()) return false;
+      name = given.trim();
+      if (!/\.[^./\\]+$/.test(name)) name += '.zlk';
+    }
+    let bytes: Uint8Array;
+    try {
+      bytes = this.workspace.save(name);
+    } catch (error) {
+      await this.#tell(error);
+      return false;
+    }
+    const saved = await saveFile(name, blobOf(bytes), 'ZELK Files', '.zlk');
+    this.refresh();
+    if (saved) this.#say(`${name} saved.`);
+    return saved;
+  }
+
+  async #reportOf(kind: ReportKind): Promise<{ svg: string; landscape: boolean } | null> {
+    try {
+      const report = this.workspace.project.windowReport(kind);
+      if (report.message) await message(report.message);
+      return report;
+    } catch (error) {
+      await this.#tell(error);
+      return null;
+    }
+  }
+
+  #print(svg: string, landscape: boolean): void {
+    const area = document.getElementById('print-area') as HTMLElement;
+    area.innerHTML = svg.replace(/^<\?xml[^>]*>\s*/, '');
+    let style = document.getElementById('page-size');
+    if (!style) {
+      style = h('style', { id: 'page-size' });
+      document.head.append(style);
+    }
+    style.textContent = `@page { size: letter ${landscape ? 'landscape' : 'portrait'}; margin: 0; }`;
+    area.dataset.orientation = landscape ? 'landscape' : 'portrait';
+    window.print();
+  }
+
+  #closeResults(): void {
+    for (const view of ['analysis', 'table', 'profile', 'curve', 'report', 'irregular'] as ViewName[]) {
+      (this.#windows.get(view) as AppWindow).open = false;
+    }
+  }
+
+  #say(text: string): void {
+    this.#status.textContent = text;
+  }
+
+  async #tell(error: unknown): Promise<void> {
+    if (error instanceof AnalysisError) {
+      await message(error.message, { title: 'ZELK Monitor' });
+    } else if (error instanceof ZelkError || error instanceof RangeError || error instanceof TypeError) {
+      await message(error.message);
+    } else {
+      await message(String(error));
+    }
+  }
+
+  #listenToPage(): void {
+    // Leaving the page with unsaved changes asks; the journal is written first in any case.
+    window.addEventListener('beforeunload', (event) => {
+      this.workspace.flush();
+      if (this.workspace.project.changed) event.preventDefault();
+    });
+    document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'hidden') this.workspace.flush();
+    });
+    document.addEventListener('dragover', (event) => {
+      if (event.dataTransfer?.types.includes('Files')) event.preventDefault();
+    });
+    document.addEventListener('drop', (event) => {
+      const file = [...(event.dataTransfer?.files ?? [])].find((item) => item.name.toLowerCase().endsWith('.zlk'));
+      if (!file) return;
+      event.preventDefault();
+      void this.openDropped(file);
+    });
+    // Alt and a menu's access key open that menu of the window shown.
+    document.addEventListener('keydown', (event) => {
+      if (!event.altKey || event.ctrlKey || event.metaKey || event.key.length !== 1) return;
+      const entry = this.#windows.get(this.#current) as AppWindow;
+      if (entry.menu.openByKey(event.key.toLowerCase())) event.preventDefault();
+    });
+  }
+}

@@ -1,0 +1,88 @@
+// Message boxes and the input box, as the program's windows ask them: modal dialogs with
+// the program's texts and buttons. Escape answers Cancel where there is one.
+
+import { h, newId } from './dom';
+
+export type Answer = 'OK' | 'Cancel' | 'Yes' | 'No';
+
+/** The lines of a message: the program builds some with carriage returns. */
+function lines(text: string): Node[] {
+  const nodes: Node[] = [];
+  text.split(/\r\n|\r|\n/).forEach((line, index) => {
+    if (index > 0) nodes.push(h('br'));
+    nodes.push(document.createTextNode(line));
+  });
+  return nodes;
+}
+
+function show(dialog: HTMLDialogElement, first: HTMLElement): void {
+  document.body.append(dialog);
+  dialog.showModal();
+  first.focus();
+}
+
+/** Shows a message with its buttons; resolves to the button pressed. */
+export function message(
+  text: string,
+  { title = 'ZELK', buttons = ['OK'] as Answer[] } = {},
+): Promise<Answer> {
+  return new Promise((resolve) => {
+    const titleId = newId('message-title');
+    const textId = newId('message-text');
+    const dialog = h('dialog', { class: 'message', 'aria-labelledby': titleId, 'aria-describedby': textId, role: 'alertdialog' },
+      h('h2', { id: titleId }, title),
+      h('p', { id: textId }, ...lines(text)));
+    const row = h('div', { class: 'buttons' });
+    const answer = (value: Answer) => {
+      dialog.close();
+      dialog.remove();
+      resolve(value);
+    };
+    for (const button of buttons) {
+      const element = h('button', { type: 'button' }, button);
+      element.addEventListener('click', () => answer(button));
+      row.append(element);
+    }
+    dialog.append(row);
+    dialog.addEventListener('cancel', (event) => {
+      event.preventDefault();
+      if (buttons.includes('Cancel')) answer('Cancel');
+      else if (buttons.length === 1) answer(buttons[0] ?? 'OK');
+    });
+    show(dialog, row.firstElementChild as HTMLElement);
+  });
+}
+
+/** Asks for a text with OK and Cancel; resolves to the text, or null for Cancel. */
+export function inputBox(prompt: string, { title = 'ZELK', value = '' } = {}): Promise<string | null> {
+  return new Promise((resolve) => {
+    const titleId = newId('input-title');
+    const inputId = newId('input-text');
+    const field = h('input', { id: inputId, type: 'text', value, autocomplete: 'off' });
+    const form = h('form', { method: 'dialog' },
+      h('label', { for: inputId }, ...lines(prompt)), field,
+      h('div', { class: 'buttons' },
+        h('button', { type: 'submit', value: 'OK' }, 'OK'),
+        h('button', { type: 'button', value: 'Cancel' }, 'Cancel')));
+    const dialog = h('dialog', { class: 'message', 'aria-labelledby': titleId }, h('h2', { id: titleId }, title), form);
+    let answered = false;
+    const answer = (text: string | null) => {
+      if (answered) return;
+      answered = true;
+      dialog.close();
+      dialog.remove();
+      resolve(text);
+    };
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      answer(field.value);
+    });
+    form.querySelector('button[value="Cancel"]')?.addEventListener('click', () => answer(null));
+    dialog.addEventListener('cancel', (event) => {
+      event.preventDefault();
+      answer(null);
+    });
+    show(dialog, field);
+    field.select();
+  });
+}

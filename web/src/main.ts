@@ -1,0 +1,26 @@
+// Starts ZELK in the page: loads the module, shows the input form and takes up any work the
+// browser kept.
+
+import { load } from 'zelk';
+import { wasmBytes } from 'virtual:zelk-wasm';
+import { App } from './app';
+import './style.css';
+
+async function start(): Promise<void> {
+  const root = document.getElementById('app') as HTMLElement;
+  try {
+    const zelk = await load({ wasmBinary: await wasmBytes() });
+    const app = new App(zelk, root);
+    app.start();
+    root.removeAttribute('aria-busy');
+    performance.mark('zelk-form-ready');
+    (window as unknown as { zelkApp: App }).zelkApp = app;
+  } catch (error) {
+    root.removeAttribute('aria-busy');
+    root.replaceChildren(Object.assign(document.createElement('p'), {
+      className: 'failure', textContent: `ZELK could not start: ${String(error)}`,
+    }));
+  }
+}
+
+void start();

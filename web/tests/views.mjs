@@ -1,0 +1,34 @@
+// Each view of the app reached as a user reaches it, for the accessibility checks and the
+// screenshots: its name and the steps from a page with sample 1 open.
+import { menu, openProject, sample1 } from './support.mjs';
+
+const design = (page) => page.getByRole('button', { name: 'Press Button to Analyze Design Discharge' }).click();
+const range = (page) => page.getByRole('button', { name: 'Press Button to Analyze Range of Discharges' }).click();
+
+export const views = [
+  ['input', async () => {}],
+  ['irregular-channel', (page) => page.getByRole('button', { name: 'Create/Edit Irregular Channel Data' }).click()],
+  ['analysis', design],
+  ['rating-table', range],
+  ['profile', async (page) => {
+    await design(page);
+    await page.getByRole('button', { name: 'Press Button to Plot Profile' }).click();
+  }],
+  ['rating-curve', async (page) => {
+    await range(page);
+    await page.getByRole('button', { name: 'Press Button for Outlet Velocity Rating Curve' }).click();
+  }],
+  ['report-preview', async (page) => {
+    await range(page);
+    await menu(page, 'File', 'Print Preview');
+  }],
+  ['help', (page) => page.getByRole('navigation', { name: 'Menu of Input' }).getByRole('button', { name: 'Help' }).click()],
+  ['about', (page) => page.getByRole('navigation', { name: 'Menu of Input' }).getByRole('button', { name: 'About' }).click()],
+];
+
+/** Opens sample 1 and goes to a view; resolves once the view is shown. */
+export async function goTo(page, steps) {
+  await openProject(page, sample1);
+  await steps(page);
+  await page.waitForFunction(() => !document.querySelector('[aria-busy="true"]'));
+}
