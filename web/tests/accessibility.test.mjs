@@ -12,9 +12,11 @@ const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/
 const shared = browserAndSite();
 
 for (const [name, steps] of views) {
-  test(`${name}: no serious or critical axe-core finding`, async () => {
+  test(`${name}: no serious or critical axe-core finding, no horizontal scrolling at 1280 px`, async () => {
     const { page, context } = await openPage(shared.browser, shared.server.url);
     await goTo(page, steps);
+    const widths = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
+    assert.ok(widths[0] <= widths[1], `page ${widths[0]} px wide in a window of ${widths[1]}`);
     await page.addScriptTag({ content: axeSource });
     const findings = await page.evaluate(async () => {
       const result = await window.axe.run(document, { resultTypes: ['violations'] });

@@ -142,10 +142,29 @@ test('a number field takes digits and one point; Enter moves on; a refused optio
   // The options' rules: a single broken-back culvert has no upper break.
   await page.getByRole('radio', { name: 'Single Broken-back' }).check();
   assert.equal(await page.getByLabel('Upper Break Station').isDisabled(), true);
-  // A run with too little data says so, with the program's message.
+  // A run the module refuses (here the analysis fails on the defaults) says so with the
+  // module's own message; a refusal at a field puts the focus there.
+  const project = await nodeProject(null);
+  project.fields.set('txtDesDischarge', '12.53');
+  project.choose('single');
+  const refusal = (() => {
+    try {
+      project.design();
+    } catch (error) {
+      return error;
+    }
+    return null;
+  })();
+  project.close();
+  assert.ok(refusal, 'the module refuses the run');
   await designOf(page).catch(() => {});
-  await page.getByRole('alertdialog').waitFor();
-  assert.match(await page.getByRole('alertdialog').innerText(), /\S/);
+  const dialog = page.getByRole('alertdialog');
+  await dialog.waitFor();
+  assert.ok((await dialog.innerText()).includes(refusal.message.trim()), await dialog.innerText());
+  await dialog.getByRole('button').first().click();
+  if (refusal.field) {
+    await page.waitForFunction((field) => document.activeElement?.id === field, refusal.field);
+  }
   await context.close();
 });
 

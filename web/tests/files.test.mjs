@@ -1,9 +1,11 @@
 // Files in and out of the browser app: a project dropped on the page, saved as a download,
 // the HY-8 files and the pictures as downloads, and the irregular channel window's data.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { test } from 'node:test';
-import { browserAndSite, menu, nodeProject, openPage, openProject, sample1, sample2 } from './support.mjs';
+import { browserAndSite, menu, nodeModule, nodeProject, openPage, openProject, sample1, sample2 } from './support.mjs';
 
 const shared = browserAndSite();
 
@@ -33,6 +35,37 @@ test('a project dropped on the page opens as by the file picker', async () => {
   assert.equal(await page.getByLabel('Pipe Diameter').inputValue(), project.fields.get('txtDiameter'));
   assert.equal(await page.getByLabel('Culvert Material').inputValue(), project.lists.get('cboPipematerial'));
   project.close();
+  await context.close();
+});
+
+test('a file that is not a project is refused with the reader\'s message; the open project stays', async () => {
+  const broken = join(mkdtempSync(join(tmpdir(), 'zelk-web-')), 'broken.zlk');
+  writeFileSync(broken, 'not a culvert project\n');
+  const zelk = await nodeModule();
+  const refusal = (() => {
+    try {
+      zelk.open(readFileSync(broken), { name: 'broken.zlk' }).close();
+    } catch (error) {
+      return error;
+    }
+    return null;
+  })();
+  assert.equal(refusal?.name ?? refusal?.constructor.name, 'ReadError');
+
+  const { page, context } = await openPage(shared.browser, shared.server.url);
+  await openProject(page, sample1);
+  await page.getByRole('button', { name: 'File' }).click();
+  const [chooser] = await Promise.all([
+    page.waitForEvent('filechooser'),
+    page.getByRole('button', { name: 'Open...' }).click(),
+  ]);
+  await chooser.setFiles(broken);
+  const dialog = page.getByRole('alertdialog');
+  await dialog.waitFor();
+  assert.ok((await dialog.innerText()).includes(refusal.message.trim()), await dialog.innerText());
+  await dialog.getByRole('button').first().click();
+  assert.equal(await page.title(), 'sample1.zlk');
+  assert.equal(await page.getByLabel('Design Discharge').inputValue(), '400');
   await context.close();
 });
 

@@ -105,8 +105,12 @@ export function nodeModule() {
   return loaded;
 }
 
-/** A project of the module in node opened from a sample file, as the page opens it. */
+/**
+ * A project of the module in node opened from a sample file, as the page opens it; a new
+ * project with the defaults when the path is null.
+ */
 export async function nodeProject(path) {
   const zelk = await nodeModule();
+  if (path === null) return new zelk.Project();
   return zelk.open(readFileSync(path), { name: path.split('/').pop() });
 }
