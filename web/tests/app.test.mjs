@@ -8,7 +8,7 @@ import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
-import { browserAndSite, cli, menu, nodeProject, openPage, openProject, sample1, sample2 } from './support.mjs';
+import { browserAndSite, cli, menu, nodeProject, openPage, openProject, refusalOf, sample1, sample2 } from './support.mjs';
 
 // The unit labels of a result window stand beside its values; the values are compared here.
 const unitLabels = new Set(['lblLLLPT', 'lblL', 'lblLPT']);
@@ -147,14 +147,7 @@ test('a number field takes digits and one point; Enter moves on; a refused optio
   const project = await nodeProject(null);
   project.fields.set('txtDesDischarge', '12.53');
   project.choose('single');
-  const refusal = (() => {
-    try {
-      project.design();
-    } catch (error) {
-      return error;
-    }
-    return null;
-  })();
+  const refusal = refusalOf(() => project.design());
   project.close();
   assert.ok(refusal, 'the module refuses the run');
   await designOf(page).catch(() => {});

@@ -5,7 +5,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { browserAndSite, menu, nodeModule, nodeProject, openPage, openProject, sample1, sample2 } from './support.mjs';
+import { browserAndSite, chooseFile, menu, nodeModule, nodeProject, openPage, openProject, refusalOf, sample1, sample2 } from './support.mjs';
 
 const shared = browserAndSite();
 
@@ -42,24 +42,12 @@ test('a file that is not a project is refused with the reader\'s message; the op
   const broken = join(mkdtempSync(join(tmpdir(), 'zelk-web-')), 'broken.zlk');
   writeFileSync(broken, 'not a culvert project\n');
   const zelk = await nodeModule();
-  const refusal = (() => {
-    try {
-      zelk.open(readFileSync(broken), { name: 'broken.zlk' }).close();
-    } catch (error) {
-      return error;
-    }
-    return null;
-  })();
+  const refusal = refusalOf(() => zelk.open(readFileSync(broken), { name: 'broken.zlk' }).close());
   assert.equal(refusal?.name ?? refusal?.constructor.name, 'ReadError');
 
   const { page, context } = await openPage(shared.browser, shared.server.url);
   await openProject(page, sample1);
-  await page.getByRole('button', { name: 'File' }).click();
-  const [chooser] = await Promise.all([
-    page.waitForEvent('filechooser'),
-    page.getByRole('button', { name: 'Open...' }).click(),
-  ]);
-  await chooser.setFiles(broken);
+  await chooseFile(page, broken);
   const dialog = page.getByRole('alertdialog');
   await dialog.waitFor();
   assert.ok((await dialog.innerText()).includes(refusal.message.trim()), await dialog.innerText());

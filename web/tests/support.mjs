@@ -64,15 +64,30 @@ export async function openPage(browser, url, { width = 1280, height = 800, reque
   return { page, context, failures };
 }
 
-/** Opens a project through File > Open... and the browser's file picker. */
-export async function openProject(page, path) {
+/** Chooses a file through File > Open... and the browser's file picker. */
+export async function chooseFile(page, path) {
   await page.getByRole('button', { name: 'File' }).click();
   const [chooser] = await Promise.all([
     page.waitForEvent('filechooser'),
     page.getByRole('button', { name: 'Open...' }).click(),
   ]);
   await chooser.setFiles(path);
+}
+
+/** Opens a project through File > Open... and the browser's file picker. */
+export async function openProject(page, path) {
+  await chooseFile(page, path);
   await page.waitForFunction((name) => document.title.endsWith(name), path.split('/').pop());
+}
+
+/** What a call of the module throws, or null. */
+export function refusalOf(call) {
+  try {
+    call();
+  } catch (error) {
+    return error;
+  }
+  return null;
 }
 
 /** Chooses an item of a menu of the window shown. */
