@@ -76,6 +76,11 @@ Value designResults(const form::Session& session) {
 
 Value designObject(const form::Session& session, const form::RunOutcome& outcome) {
   form::AnalysisDisplay shown;
+  return designObject(session, outcome, shown);
+}
+
+Value designObject(const form::Session& session, const form::RunOutcome& outcome,
+                   form::AnalysisDisplay& shown) {
   shown.open(session.record, *session.results, session.unitSystem);
   Value object = Value::object();
   object.add("kind", "design");
@@ -91,6 +96,12 @@ Value designObject(const form::Session& session, const form::RunOutcome& outcome
 }
 
 Value rangeObject(const form::Session& session, const form::RunOutcome& outcome) {
+  form::RatingTableDisplay shown;
+  return rangeObject(session, outcome, shown);
+}
+
+Value rangeObject(const form::Session& session, const form::RunOutcome& outcome,
+                  form::RatingTableDisplay& shown) {
   const model::RatingTable& table = session.table;
   Value object = Value::object();
   object.add("kind", "range");
@@ -113,7 +124,6 @@ Value rangeObject(const form::Session& session, const form::RunOutcome& outcome)
   Value& jumps = columns.add("TblJump", Value::array());
   for (const std::string& jump : table.TblJump) jumps.push(jump);
 
-  form::RatingTableDisplay shown;
   shown.open(session.record, table, session.unitSystem,
              session.input.tailwater() == form::TailwaterChoice::Constant);
   Value& display = object.add("display", Value::object());

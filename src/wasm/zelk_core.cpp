@@ -285,20 +285,19 @@ class Project {
     return done(bytesOf(bytes));
   }
 
-  // The objects zelk-cli prints, as its JSON text.
+  // The objects zelk-cli prints, as its JSON text. The result window a run opens is the
+  // display its object was made from.
   val design() {
-    const scripting::RunResult result = scripting::runDesign(m_session);
-    if (!result.failure) showAnalysis(-1);
+    form::AnalysisDisplay shown;
+    const scripting::RunResult result = scripting::runDesign(m_session, shown);
+    if (!result.failure) showAnalysis(std::move(shown), -1);
     return jsonOf(result);
   }
   val range() {
-    const scripting::RunResult result = scripting::runRange(m_session);
+    form::RatingTableDisplay shown;
+    const scripting::RunResult result = scripting::runRange(m_session, shown);
     m_hasTable = !result.failure;
-    if (m_hasTable) {
-      m_table.emplace();
-      m_table->open(m_session.record, m_session.table, m_session.unitSystem,
-                    m_session.input.tailwater() == form::TailwaterChoice::Constant);
-    }
+    if (m_hasTable) m_table = std::move(shown);
     return jsonOf(result);
   }
   // A rating table row button (after a range run): the row's design object.
@@ -306,8 +305,9 @@ class Project {
     if (!m_hasTable || row < 0 || row > 10) {
       return refused("the rating table has rows 0 to 10, after a range run");
     }
-    const scripting::RunResult result = scripting::runTableRow(m_session, row);
-    if (!result.failure) showAnalysis(row);
+    form::AnalysisDisplay shown;
+    const scripting::RunResult result = scripting::runTableRow(m_session, row, shown);
+    if (!result.failure) showAnalysis(std::move(shown), row);
     return jsonOf(result);
   }
 
@@ -610,11 +610,10 @@ class Project {
     return done();
   }
 
-  // The analysis window filled from the analysis just made (of a rating table row, or -1
-  // for the design discharge), in the program's unit system.
-  void showAnalysis(int row) {
-    m_analysis.emplace();
-    m_analysis->open(m_session.record, *m_session.results, m_session.unitSystem);
+  // The analysis window of the analysis just made (of a rating table row, or -1 for the
+  // design discharge), filled in the program's unit system.
+  void showAnalysis(form::AnalysisDisplay&& shown, int row) {
+    m_analysis = std::move(shown);
     m_analysedRow = row;
   }
 
