@@ -61,6 +61,13 @@ function valueOf(answer) {
   return answer.value;
 }
 
+// A run's result object, its JSON text handed over as a view of the core's UTF-8 bytes and
+// decoded before the core is called again.
+const utf8 = new TextDecoder();
+function resultObject(answer) {
+  return JSON.parse(utf8.decode(valueOf(answer)));
+}
+
 function requireText(value, what) {
   if (typeof value !== 'string') {
     throw new TypeError(`${what} must be a string, not ${value === null ? 'null' : typeof value}`);
@@ -416,16 +423,16 @@ function projectClass(module, names) {
      * AnalysisError.
      */
     design() {
-      return JSON.parse(valueOf(this.#core.design()));
+      return resultObject(this.#core.design());
     }
     /** The range run of eleven discharges: the object `zelk-cli range` prints. */
     range() {
-      return JSON.parse(valueOf(this.#core.range()));
+      return resultObject(this.#core.range());
     }
     /** A row button of the rating table (0 to 10, after range()): the row's design object. */
     analyseRow(row) {
       if (!Number.isInteger(row)) throw new TypeError('a row is a whole number, 0 to 10');
-      return JSON.parse(valueOf(this.#core.analyseRow(row)));
+      return resultObject(this.#core.analyseRow(row));
     }
     /**
      * A plot as SVG text, as `zelk-cli plot --svg` writes it: "profile" (the water-surface

@@ -113,11 +113,6 @@ std::string kindList(const std::vector<std::string>& kinds) {
   return list;
 }
 
-val jsonOf(const scripting::RunResult& result) {
-  if (result.failure) return failure(*result.failure);
-  return done(val(scripting::toJson(result.object)));
-}
-
 const char* colourName(form::FieldColour colour) {
   switch (colour) {
     case form::FieldColour::Grey:
@@ -285,8 +280,8 @@ class Project {
     return done(bytesOf(bytes));
   }
 
-  // The objects zelk-cli prints, as its JSON text. The result window a run opens is the
-  // display its object was made from.
+  // The objects zelk-cli prints, as its JSON text (see jsonOf). The result window a run
+  // opens is the display its object was made from.
   val design() {
     form::AnalysisDisplay shown;
     const scripting::RunResult result = scripting::runDesign(m_session, shown);
@@ -617,6 +612,16 @@ class Project {
     m_analysedRow = row;
   }
 
+  // A run's result: its failure, or its object's JSON text handed over as a view of the
+  // text's UTF-8 bytes, which zelk_api.js decodes at once (embind's own copy of a string
+  // reads it byte by byte in JavaScript). The text stays here until the next run.
+  val jsonOf(const scripting::RunResult& result) {
+    if (result.failure) return failure(*result.failure);
+    m_resultText = scripting::toJson(result.object);
+    return done(val(emscripten::typed_memory_view(
+        m_resultText.size(), reinterpret_cast<const unsigned char*>(m_resultText.data()))));
+  }
+
   static val closed() {
     return refused("the irregular channel window is closed; project.irregularChannel() opens it");
   }
@@ -626,6 +631,7 @@ class Project {
   std::optional<form::AnalysisDisplay> m_analysis;  // the analysis window, once opened
   int m_analysedRow = -1;                           // its rating table row, -1: design
   std::optional<form::RatingTableDisplay> m_table;  // the rating table window, once opened
+  std::string m_resultText;                         // the last run's JSON text
 };
 
 // What `zelk-cli design|range` prints for a project file's bytes, and its exit status:
