@@ -93,20 +93,20 @@ Failure failureOf(const form::RunOutcome& outcome) {
 
 RunResult runDesign(form::Session& session) {
   form::AnalysisDisplay shown;
-  return runDesign(session, shown);
+  return runDesignShowing(session, shown);
 }
 
 RunResult runRange(form::Session& session) {
   form::RatingTableDisplay shown;
-  return runRange(session, shown);
+  return runRangeShowing(session, shown);
 }
 
 RunResult runTableRow(form::Session& session, int row) {
   form::AnalysisDisplay shown;
-  return runTableRow(session, row, shown);
+  return runTableRowShowing(session, row, shown);
 }
 
-RunResult runDesign(form::Session& session, form::AnalysisDisplay& shown) {
+RunResult runDesignShowing(form::Session& session, form::AnalysisDisplay& shown) {
   const form::RunOutcome outcome = session.runDesign();
   if (!outcome.completed) return failed(failureOf(outcome));
   return completed(session, outcome, [&](const form::Session& run, const form::RunOutcome& told) {
@@ -114,7 +114,7 @@ RunResult runDesign(form::Session& session, form::AnalysisDisplay& shown) {
   });
 }
 
-RunResult runRange(form::Session& session, form::RatingTableDisplay& shown) {
+RunResult runRangeShowing(form::Session& session, form::RatingTableDisplay& shown) {
   const form::RunOutcome outcome = session.runRange();
   if (!outcome.completed) return failed(failureOf(outcome));
   return completed(session, outcome, [&](const form::Session& run, const form::RunOutcome& told) {
@@ -122,7 +122,7 @@ RunResult runRange(form::Session& session, form::RatingTableDisplay& shown) {
   });
 }
 
-RunResult runTableRow(form::Session& session, int row, form::AnalysisDisplay& shown) {
+RunResult runTableRowShowing(form::Session& session, int row, form::AnalysisDisplay& shown) {
   const form::RunOutcome outcome = session.analyseTableRow(row);
   if (!outcome.completed) return failed(failureOf(outcome));
   return completed(session, outcome, [&](const form::Session& run, const form::RunOutcome& told) {

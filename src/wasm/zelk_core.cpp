@@ -284,13 +284,13 @@ class Project {
   // opens is the display its object was made from.
   val design() {
     form::AnalysisDisplay shown;
-    const scripting::RunResult result = scripting::runDesign(m_session, shown);
+    const scripting::RunResult result = scripting::runDesignShowing(m_session, shown);
     if (!result.failure) showAnalysis(std::move(shown), -1);
     return jsonOf(result);
   }
   val range() {
     form::RatingTableDisplay shown;
-    const scripting::RunResult result = scripting::runRange(m_session, shown);
+    const scripting::RunResult result = scripting::runRangeShowing(m_session, shown);
     m_hasTable = !result.failure;
     if (m_hasTable) m_table = std::move(shown);
     return jsonOf(result);
@@ -301,7 +301,7 @@ class Project {
       return refused("the rating table has rows 0 to 10, after a range run");
     }
     form::AnalysisDisplay shown;
-    const scripting::RunResult result = scripting::runTableRow(m_session, row, shown);
+    const scripting::RunResult result = scripting::runTableRowShowing(m_session, row, shown);
     if (!result.failure) showAnalysis(std::move(shown), row);
     return jsonOf(result);
   }
