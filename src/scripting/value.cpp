@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "text/float_chars.h"
 #include "text/latin1.h"
@@ -106,6 +107,23 @@ const Value* Value::find(std::string_view key) const {
   return nullptr;
 }
 
+Value* Value::find(std::string_view key) {
+  return const_cast<Value*>(std::as_const(*this).find(key));
+}
+
+std::optional<Value> Value::take(std::string_view key) {
+  auto* object = std::get_if<Object>(&m_data);
+  if (object == nullptr) return std::nullopt;
+  for (auto member = object->begin(); member != object->end(); ++member) {
+    if (member->first == key) {
+      Value taken = std::move(member->second);
+      object->erase(member);
+      return taken;
+    }
+  }
+  return std::nullopt;
+}
+
 std::string toJson(const Value& value) {
   std::string text;
   // A design object's text is some 9 to 13 kB.
@@ -125,6 +143,8 @@ std::string shortestText(double number) {
   appendShortest(text, number);
   return text;
 }
+
+double jsonReading(float number) { return text::readingOfShortestText(number); }
 
 namespace {
 

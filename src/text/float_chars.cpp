@@ -131,6 +131,18 @@ char* writeZeros(char* out, int count) {
   return out;
 }
 
+// Whether `count` digits times 10^exponent are written in fixed notation: when it is no
+// longer than scientific.
+bool isFixedShorter(int count, int exponent) {
+  const int scientificExponent = exponent + count - 1;
+  const int scientificLength =
+      count + (count > 1 ? 1 : 0) + (std::abs(scientificExponent) >= 100 ? 5 : 4);
+  const int fixedLength = exponent >= 0          ? count + exponent
+                          : count + exponent > 0 ? count + 1
+                                                 : 2 - exponent;
+  return fixedLength <= scientificLength;
+}
+
 // The shortest digits of a value (significand * 10^exponent) in the shorter notation,
 // written straight into a buffer (a JSON text holds many of them).
 template <typename Float>
@@ -152,12 +164,7 @@ std::to_chars_result shortestText(char* first, char* last, Float value) {
   const int count = static_cast<int>(digitsEnd - digits);
   const int exponent = decimal.exponent;
   const int scientificExponent = exponent + count - 1;
-  const int scientificLength =
-      count + (count > 1 ? 1 : 0) + (std::abs(scientificExponent) >= 100 ? 5 : 4);
-  const int fixedLength = exponent >= 0          ? count + exponent
-                          : count + exponent > 0 ? count + 1
-                                                 : 2 - exponent;
-  if (fixedLength <= scientificLength) {
+  if (isFixedShorter(count, exponent)) {
     if (exponent >= 0) {
       // A whole number, written exactly (beyond 2^53 its digits need not end in zeros).
       const BinaryValue binary = binaryValue(value);
@@ -272,6 +279,35 @@ std::from_chars_result ownFromChars(const char* first, const char* last, float& 
 }
 
 }  // namespace detail
+
+double readingOfShortestText(float value) {
+  if (!std::isfinite(value) || value == 0) return value;
+  const auto decimal =
+      jkj::dragonbox::to_decimal(std::fabs(value), jkj::dragonbox::policy::sign::ignore);
+  int count = 1;
+  for (auto rest = decimal.significand / 10; rest != 0; rest /= 10) ++count;
+  const int exponent = decimal.exponent;
+  // A whole number beyond the float's 24 bits of mantissa written in fixed notation is
+  // written exactly (see shortestText): its text reads back as the float itself.
+  if (exponent >= 0 && detail::isFixedShorter(count, exponent) &&
+      detail::binaryValue(value).exponent > 0) {
+    return value;
+  }
+  // At most 9 digits, a double exactly, and so are the powers of ten up to 10^22: one
+  // multiplication or division rounds once, to the double nearest the text, as a reader does.
+  constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  double reading = 0;
+  if (exponent >= -22 && exponent <= 22) {
+    const auto digits = static_cast<double>(decimal.significand);
+    reading = exponent < 0 ? digits / kPowersOfTen[-exponent] : digits * kPowersOfTen[exponent];
+  } else {
+    char text[64];
+    fromChars(text, toChars(text, text + sizeof text, std::fabs(value)).ptr, reading);
+  }
+  return std::signbit(value) ? -reading : reading;
+}
 
 // libstdc++ has floating-point charconv (and says so); libc++ 13, the WebAssembly build's,
 // has none.
