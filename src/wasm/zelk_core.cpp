@@ -8,6 +8,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -284,9 +285,9 @@ class Project {
   // opens is the display its object was made from.
   val design() {
     form::AnalysisDisplay shown;
-    const scripting::RunResult result = scripting::runDesignShowing(m_session, shown);
+    scripting::RunResult result = scripting::runDesignShowing(m_session, shown);
     if (!result.failure) showAnalysis(std::move(shown), -1);
-    return jsonOf(result);
+    return designJsonOf(result);
   }
   val range() {
     form::RatingTableDisplay shown;
@@ -301,9 +302,9 @@ class Project {
       return refused("the rating table has rows 0 to 10, after a range run");
     }
     form::AnalysisDisplay shown;
-    const scripting::RunResult result = scripting::runTableRowShowing(m_session, row, shown);
+    scripting::RunResult result = scripting::runTableRowShowing(m_session, row, shown);
     if (!result.failure) showAnalysis(std::move(shown), row);
-    return jsonOf(result);
+    return designJsonOf(result);
   }
 
   // A plot as an SVG document: the profile of the design run or a rating curve of the range
@@ -617,9 +618,54 @@ class Project {
   // reads it byte by byte in JavaScript). The text stays here until the next run.
   val jsonOf(const scripting::RunResult& result) {
     if (result.failure) return failure(*result.failure);
-    m_resultText = scripting::toJson(result.object);
-    return done(val(emscripten::typed_memory_view(
-        m_resultText.size(), reinterpret_cast<const unsigned char*>(m_resultText.data()))));
+    return done(resultTextView(result.object));
+  }
+
+  // A design object's result, its profile points handed over apart: {text, points}, the
+  // text without results.XDIST and results.YDEPTH (the last members of "results") and
+  // `points` a Float64Array of the stations, then the depths, each the number JSON.parse
+  // reads from its text. The 700 or so numbers cost more written as text and parsed again
+  // than the rest of the object. A profile with a number that is not finite (null in the
+  // text) goes as text whole: {text}.
+  val designJsonOf(scripting::RunResult& result) {
+    if (result.failure) return failure(*result.failure);
+    m_profilePoints.clear();
+    scripting::Value* results = result.object.find("results");
+    const bool isApart = results != nullptr && appendReadings(results->find("XDIST")) &&
+                         appendReadings(results->find("YDEPTH"));
+    if (isApart) {
+      results->take("XDIST");
+      results->take("YDEPTH");
+    }
+    // The views last: memory that grows while the text is written moves every view made before.
+    val answer = val::object();
+    answer.set("text", resultTextView(result.object));
+    if (isApart) {
+      answer.set("points", val(emscripten::typed_memory_view(m_profilePoints.size(),
+                                                             m_profilePoints.data())));
+    }
+    return done(answer);
+  }
+
+  // Appends what JSON.parse reads from the texts of a list of floats; false for anything
+  // else, or a number that is not finite.
+  bool appendReadings(const scripting::Value* list) {
+    const auto* numbers =
+        list == nullptr ? nullptr : std::get_if<scripting::Value::Array>(&list->data());
+    if (numbers == nullptr) return false;
+    for (const scripting::Value& number : *numbers) {
+      const float* single = std::get_if<float>(&number.data());
+      if (single == nullptr || !std::isfinite(*single)) return false;
+      m_profilePoints.push_back(scripting::jsonReading(*single));
+    }
+    return true;
+  }
+
+  // A result object's JSON text, kept here and handed over as a view of its UTF-8 bytes.
+  val resultTextView(const scripting::Value& object) {
+    m_resultText = scripting::toJson(object);
+    return val(emscripten::typed_memory_view(
+        m_resultText.size(), reinterpret_cast<const unsigned char*>(m_resultText.data())));
   }
 
   static val closed() {
@@ -632,6 +678,7 @@ class Project {
   int m_analysedRow = -1;                           // its rating table row, -1: design
   std::optional<form::RatingTableDisplay> m_table;  // the rating table window, once opened
   std::string m_resultText;                         // the last run's JSON text
+  std::vector<double> m_profilePoints;              // and its profile points, read back
 };
 
 // What `zelk-cli design|range` prints for a project file's bytes, and its exit status:
