@@ -1,6 +1,8 @@
 #include "scripting/result_objects.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
 
 #include "form/results/analysis_display.h"
@@ -65,9 +67,10 @@ Value designResults(const form::Session& session) {
   results.add("NSTART", static_cast<int>(r.NSTART));
   results.add("IUPPER", r.IUPPER);
   results.add("ILOWER", r.ILOWER);
-  Value& stations = results.add("XDIST", Value::array());
+  const auto points = static_cast<std::size_t>(std::max<int>(0, r.NYW));
+  Value& stations = results.add("XDIST", Value::array(points));
   for (int i = 1; i <= r.NYW; ++i) stations.push(r.XDIST[i]);
-  Value& depths = results.add("YDEPTH", Value::array());
+  Value& depths = results.add("YDEPTH", Value::array(points));
   for (int i = 1; i <= r.NYW; ++i) depths.push(r.YDEPTH[i]);
   return results;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,12 @@ class Value {
   Value(SystemText text) : m_data(std::move(text)) {}
 
   static Value array() { return Value(Array{}); }
+  // A list with room for `count` elements.
+  static Value array(std::size_t count) {
+    Array elements;
+    elements.reserve(count);
+    return Value(std::move(elements));
+  }
   static Value object() { return Value(Object{}); }
 
   // Appends a member to an object; returns the member's value.
