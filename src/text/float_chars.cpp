@@ -285,7 +285,7 @@ double readingOfShortestText(float value) {
   const auto decimal =
       jkj::dragonbox::to_decimal(std::fabs(value), jkj::dragonbox::policy::sign::ignore);
   int count = 1;
-  for (auto rest = decimal.significand / 10; rest != 0; rest /= 10) ++count;
+  for (std::uint32_t power = 10; count < 10 && decimal.significand >= power; power *= 10) ++count;
   const int exponent = decimal.exponent;
   // A whole number beyond the float's 24 bits of mantissa written in fixed notation is
   // written exactly (see shortestText): its text reads back as the float itself.
