@@ -16,6 +16,8 @@
 
 #include "engine/analysis_error.h"
 #include "files/project_file.h"
+#include "form/results/analysis_display.h"
+#include "form/results/rating_table_display.h"
 #include "form/session.h"
 #include "hy8/hy8_files.h"
 #include "hy8/hy8_locations.h"
@@ -90,21 +92,42 @@ Failure failureOf(const form::RunOutcome& outcome) {
 }
 
 RunResult runDesign(form::Session& session) {
-  const form::RunOutcome outcome = session.runDesign();
-  if (!outcome.completed) return failed(failureOf(outcome));
-  return completed(session, outcome, designObject);
+  form::AnalysisDisplay shown;
+  return runDesignShowing(session, shown);
 }
 
 RunResult runRange(form::Session& session) {
-  const form::RunOutcome outcome = session.runRange();
-  if (!outcome.completed) return failed(failureOf(outcome));
-  return completed(session, outcome, rangeObject);
+  form::RatingTableDisplay shown;
+  return runRangeShowing(session, shown);
 }
 
 RunResult runTableRow(form::Session& session, int row) {
+  form::AnalysisDisplay shown;
+  return runTableRowShowing(session, row, shown);
+}
+
+RunResult runDesignShowing(form::Session& session, form::AnalysisDisplay& shown) {
+  const form::RunOutcome outcome = session.runDesign();
+  if (!outcome.completed) return failed(failureOf(outcome));
+  return completed(session, outcome, [&](const form::Session& run, const form::RunOutcome& told) {
+    return designObject(run, told, shown);
+  });
+}
+
+RunResult runRangeShowing(form::Session& session, form::RatingTableDisplay& shown) {
+  const form::RunOutcome outcome = session.runRange();
+  if (!outcome.completed) return failed(failureOf(outcome));
+  return completed(session, outcome, [&](const form::Session& run, const form::RunOutcome& told) {
+    return rangeObject(run, told, shown);
+  });
+}
+
+RunResult runTableRowShowing(form::Session& session, int row, form::AnalysisDisplay& shown) {
   const form::RunOutcome outcome = session.analyseTableRow(row);
   if (!outcome.completed) return failed(failureOf(outcome));
-  return completed(session, outcome, designObject);
+  return completed(session, outcome, [&](const form::Session& run, const form::RunOutcome& told) {
+    return designObject(run, told, shown);
+  });
 }
 
 RunResult designOfFile(const std::string& path, const std::string& today, bool metric) {

@@ -12,6 +12,8 @@
 #include "text/date_text.h"
 
 namespace zelk::form {
+class AnalysisDisplay;
+class RatingTableDisplay;
 class Session;
 struct RunOutcome;
 }  // namespace zelk::form
@@ -64,6 +66,12 @@ RunResult runRange(form::Session& session);
 // A rating table row button after the range run: the row's discharge (0 to 10) analysed
 // again, and its design object.
 RunResult runTableRow(form::Session& session, int row);
+// The same runs leaving the result window's display the object was made from in `shown`, for
+// a caller that shows the window (its state undefined when the run failed). Named apart so
+// that the plain runs can still be passed as functions.
+RunResult runDesignShowing(form::Session& session, form::AnalysisDisplay& shown);
+RunResult runRangeShowing(form::Session& session, form::RatingTableDisplay& shown);
+RunResult runTableRowShowing(form::Session& session, int row, form::AnalysisDisplay& shown);
 
 // A fresh session opens the file and runs the design run (the range run): what
 // `zelk-cli design FILE` (`range`) prints.

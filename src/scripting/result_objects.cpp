@@ -1,6 +1,8 @@
 #include "scripting/result_objects.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
 
 #include "form/results/analysis_display.h"
@@ -65,9 +67,10 @@ Value designResults(const form::Session& session) {
   results.add("NSTART", static_cast<int>(r.NSTART));
   results.add("IUPPER", r.IUPPER);
   results.add("ILOWER", r.ILOWER);
-  Value& stations = results.add("XDIST", Value::array());
+  const auto points = static_cast<std::size_t>(std::max<int>(0, r.NYW));
+  Value& stations = results.add("XDIST", Value::array(points));
   for (int i = 1; i <= r.NYW; ++i) stations.push(r.XDIST[i]);
-  Value& depths = results.add("YDEPTH", Value::array());
+  Value& depths = results.add("YDEPTH", Value::array(points));
   for (int i = 1; i <= r.NYW; ++i) depths.push(r.YDEPTH[i]);
   return results;
 }
@@ -76,6 +79,11 @@ Value designResults(const form::Session& session) {
 
 Value designObject(const form::Session& session, const form::RunOutcome& outcome) {
   form::AnalysisDisplay shown;
+  return designObject(session, outcome, shown);
+}
+
+Value designObject(const form::Session& session, const form::RunOutcome& outcome,
+                   form::AnalysisDisplay& shown) {
   shown.open(session.record, *session.results, session.unitSystem);
   Value object = Value::object();
   object.add("kind", "design");
@@ -91,6 +99,12 @@ Value designObject(const form::Session& session, const form::RunOutcome& outcome
 }
 
 Value rangeObject(const form::Session& session, const form::RunOutcome& outcome) {
+  form::RatingTableDisplay shown;
+  return rangeObject(session, outcome, shown);
+}
+
+Value rangeObject(const form::Session& session, const form::RunOutcome& outcome,
+                  form::RatingTableDisplay& shown) {
   const model::RatingTable& table = session.table;
   Value object = Value::object();
   object.add("kind", "range");
@@ -113,7 +127,6 @@ Value rangeObject(const form::Session& session, const form::RunOutcome& outcome)
   Value& jumps = columns.add("TblJump", Value::array());
   for (const std::string& jump : table.TblJump) jumps.push(jump);
 
-  form::RatingTableDisplay shown;
   shown.open(session.record, table, session.unitSystem,
              session.input.tailwater() == form::TailwaterChoice::Constant);
   Value& display = object.add("display", Value::object());

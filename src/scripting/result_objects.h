@@ -5,6 +5,8 @@
 #include "scripting/value.h"
 
 namespace zelk::form {
+class AnalysisDisplay;
+class RatingTableDisplay;
 class Session;
 struct RunOutcome;
 }  // namespace zelk::form
@@ -20,10 +22,16 @@ namespace zelk::scripting {
 // text::RunTimeError when the analysis window cannot be filled (as the window then shows
 // the analysis failure).
 Value designObject(const form::Session& session, const form::RunOutcome& outcome);
+// The same, its texts those of `shown`, opened here from the session (a fresh display); a
+// caller that shows the window keeps it.
+Value designObject(const form::Session& session, const form::RunOutcome& outcome,
+                   form::AnalysisDisplay& shown);
 
 // {"kind": "range", "table": {the eleven rows of every column}, "display": {the rating
 // table window's cell arrays and unit labels}, "warnings": [...]}.
 Value rangeObject(const form::Session& session, const form::RunOutcome& outcome);
+Value rangeObject(const form::Session& session, const form::RunOutcome& outcome,
+                  form::RatingTableDisplay& shown);
 
 // {"kind": "error", "message": the text the program shows}; a message is the program's own
 // text (it may name a path), not a project text.

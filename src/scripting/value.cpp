@@ -1,7 +1,9 @@
 #include "scripting/value.h"
 
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "text/float_chars.h"
 #include "text/latin1.h"
@@ -22,16 +24,44 @@ void appendShortest(std::string& text, Number number) {
   text.append(buffer, result.ptr);
 }
 
+// Whether a text goes into a JSON string literal as it is: printable ASCII, no quote and no
+// backslash (every key and most texts of a result object).
+bool isPlainAscii(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+// Appends a string literal as jsonString (or systemJsonString) writes it, a plain text
+// without making the literal apart first.
+template <typename Literal>
+void appendString(std::string& text, std::string_view string, Literal literal) {
+  if (isPlainAscii(string)) {
+    text += '"';
+    text += string;
+    text += '"';
+  } else {
+    text += literal(string);
+  }
+}
+
 void writeJson(const Value& value, std::string& text) {
   struct Writer {
     std::string& text;
     void operator()(std::nullptr_t) const { text += "null"; }
     void operator()(bool yes) const { text += yes ? "true" : "false"; }
-    void operator()(int number) const { text += std::to_string(number); }
+    void operator()(int number) const {
+      char digits[16];
+      text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    }
     void operator()(float number) const { appendShortest(text, number); }
     void operator()(double number) const { appendShortest(text, number); }
-    void operator()(const std::string& string) const { text += jsonString(string); }
-    void operator()(const SystemText& system) const { text += systemJsonString(system.bytes); }
+    void operator()(const std::string& string) const { appendString(text, string, jsonString); }
+    void operator()(const SystemText& system) const {
+      appendString(text, system.bytes, systemJsonString);
+    }
     void operator()(const Value::Array& array) const {
       text += '[';
       for (std::size_t i = 0; i < array.size(); ++i) {
@@ -44,7 +74,7 @@ void writeJson(const Value& value, std::string& text) {
       text += '{';
       for (std::size_t i = 0; i < object.size(); ++i) {
         if (i > 0) text += ", ";
-        text += jsonString(object[i].first);
+        appendString(text, object[i].first, jsonString);
         text += ": ";
         writeJson(object[i].second, text);
       }
@@ -77,8 +107,27 @@ const Value* Value::find(std::string_view key) const {
   return nullptr;
 }
 
+Value* Value::find(std::string_view key) {
+  return const_cast<Value*>(std::as_const(*this).find(key));
+}
+
+std::optional<Value> Value::take(std::string_view key) {
+  auto* object = std::get_if<Object>(&m_data);
+  if (object == nullptr) return std::nullopt;
+  for (auto member = object->begin(); member != object->end(); ++member) {
+    if (member->first == key) {
+      Value taken = std::move(member->second);
+      object->erase(member);
+      return taken;
+    }
+  }
+  return std::nullopt;
+}
+
 std::string toJson(const Value& value) {
   std::string text;
+  // A design object's text is some 9 to 13 kB.
+  text.reserve(16384);
   writeJson(value, text);
   return text;
 }
@@ -94,6 +143,8 @@ std::string shortestText(double number) {
   appendShortest(text, number);
   return text;
 }
+
+double jsonReading(float number) { return text::readingOfShortestText(number); }
 
 namespace {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +38,12 @@ class Value {
   Value(SystemText text) : m_data(std::move(text)) {}
 
   static Value array() { return Value(Array{}); }
+  // A list with room for `count` elements.
+  static Value array(std::size_t count) {
+    Array elements;
+    elements.reserve(count);
+    return Value(std::move(elements));
+  }
   static Value object() { return Value(Object{}); }
 
   // Appends a member to an object; returns the member's value.
@@ -45,6 +53,9 @@ class Value {
 
   // The member of an object with that key, or nullptr.
   const Value* find(std::string_view key) const;
+  Value* find(std::string_view key);
+  // Takes the member with that key out of an object; nothing when there is none.
+  std::optional<Value> take(std::string_view key);
 
   const Data& data() const { return m_data; }
 
@@ -73,5 +84,9 @@ std::string systemJsonString(std::string_view bytes);
 // number that is not finite.
 std::string shortestText(float number);
 std::string shortestText(double number);
+
+// The number a JSON reader (JSON.parse) takes from the text toJson writes for a finite float:
+// the double nearest to its shortest decimal, not the float's own value.
+double jsonReading(float number);
 
 }  // namespace zelk::scripting

@@ -4,13 +4,13 @@
 #include <fast_float/fast_float.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 #include <version>
 
 #include "text/bit_cast.h"
@@ -51,16 +51,21 @@ struct ExactDecimal {
 };
 
 ExactDecimal exactDecimal(BinaryValue value) {
-  std::vector<std::uint32_t> number{static_cast<std::uint32_t>(value.mantissa),
-                                    static_cast<std::uint32_t>(value.mantissa >> 32)};
+  // Room for the longest: a 53-bit mantissa times 5^1074 (some 2,550 bits, 770 digits). The
+  // words and the groups stay on the stack; a formatted field needs several of these.
+  constexpr std::size_t kMaxWords = 84;
+  constexpr std::size_t kMaxGroups = 90;
+  std::array<std::uint32_t, kMaxWords> number{static_cast<std::uint32_t>(value.mantissa),
+                                              static_cast<std::uint32_t>(value.mantissa >> 32)};
+  std::size_t words = 2;
   const auto multiply = [&](std::uint32_t factor) {
     std::uint64_t carry = 0;
-    for (std::uint32_t& word : number) {
-      const std::uint64_t product = std::uint64_t{word} * factor + carry;
-      word = static_cast<std::uint32_t>(product);
+    for (std::size_t i = 0; i < words; ++i) {
+      const std::uint64_t product = std::uint64_t{number[i]} * factor + carry;
+      number[i] = static_cast<std::uint32_t>(product);
       carry = product >> 32;
     }
-    if (carry != 0) number.push_back(static_cast<std::uint32_t>(carry));
+    if (carry != 0) number[words++] = static_cast<std::uint32_t>(carry);
   };
   int decimalExponent = 0;
   if (value.exponent >= 0) {
@@ -75,23 +80,32 @@ ExactDecimal exactDecimal(BinaryValue value) {
     decimalExponent = value.exponent;
   }
   // Groups of nine digits, the lowest first.
-  std::vector<std::uint32_t> groups;
-  while (!number.empty()) {
+  std::array<std::uint32_t, kMaxGroups> groups{};
+  std::size_t groupCount = 0;
+  while (words > 0) {
     std::uint64_t remainder = 0;
-    for (std::size_t i = number.size(); i-- > 0;) {
+    for (std::size_t i = words; i-- > 0;) {
       const std::uint64_t part = (remainder << 32) | number[i];
       number[i] = static_cast<std::uint32_t>(part / 1'000'000'000);
       remainder = part % 1'000'000'000;
     }
-    groups.push_back(static_cast<std::uint32_t>(remainder));
-    while (!number.empty() && number.back() == 0) number.pop_back();
+    groups[groupCount++] = static_cast<std::uint32_t>(remainder);
+    while (words > 0 && number[words - 1] == 0) --words;
   }
+  // The highest group without its leading zeros, every other one with all nine digits.
   ExactDecimal decimal;
-  for (std::size_t i = groups.size(); i-- > 0;) {
-    std::string group = std::to_string(groups[i]);
-    if (i + 1 < groups.size()) group.insert(0, 9 - group.size(), '0');
-    decimal.digits += group;
+  decimal.digits.resize(groupCount * 9);
+  char* out = decimal.digits.data();
+  for (std::size_t i = groupCount; i-- > 0;) {
+    std::uint32_t group = groups[i];
+    for (int place = 8; place >= 0; --place) {
+      out[place] = static_cast<char>('0' + group % 10);
+      group /= 10;
+    }
+    out += 9;
   }
+  const std::size_t leadingZeros = decimal.digits.find_first_not_of('0');
+  decimal.digits.erase(0, std::min(leadingZeros, std::size_t{8}));
   decimal.point = static_cast<int>(decimal.digits.size()) + decimalExponent;
   return decimal;
 }
@@ -117,6 +131,18 @@ char* writeZeros(char* out, int count) {
   return out;
 }
 
+// Whether `count` digits times 10^exponent are written in fixed notation: when it is no
+// longer than scientific.
+bool isFixedShorter(int count, int exponent) {
+  const int scientificExponent = exponent + count - 1;
+  const int scientificLength =
+      count + (count > 1 ? 1 : 0) + (std::abs(scientificExponent) >= 100 ? 5 : 4);
+  const int fixedLength = exponent >= 0          ? count + exponent
+                          : count + exponent > 0 ? count + 1
+                                                 : 2 - exponent;
+  return fixedLength <= scientificLength;
+}
+
 // The shortest digits of a value (significand * 10^exponent) in the shorter notation,
 // written straight into a buffer (a JSON text holds many of them).
 template <typename Float>
@@ -138,12 +164,7 @@ std::to_chars_result shortestText(char* first, char* last, Float value) {
   const int count = static_cast<int>(digitsEnd - digits);
   const int exponent = decimal.exponent;
   const int scientificExponent = exponent + count - 1;
-  const int scientificLength =
-      count + (count > 1 ? 1 : 0) + (std::abs(scientificExponent) >= 100 ? 5 : 4);
-  const int fixedLength = exponent >= 0          ? count + exponent
-                          : count + exponent > 0 ? count + 1
-                                                 : 2 - exponent;
-  if (fixedLength <= scientificLength) {
+  if (isFixedShorter(count, exponent)) {
     if (exponent >= 0) {
       // A whole number, written exactly (beyond 2^53 its digits need not end in zeros).
       const BinaryValue binary = binaryValue(value);
@@ -258,6 +279,35 @@ std::from_chars_result ownFromChars(const char* first, const char* last, float& 
 }
 
 }  // namespace detail
+
+double readingOfShortestText(float value) {
+  if (!std::isfinite(value) || value == 0) return value;
+  const auto decimal =
+      jkj::dragonbox::to_decimal(std::fabs(value), jkj::dragonbox::policy::sign::ignore);
+  int count = 1;
+  for (std::uint32_t power = 10; count < 10 && decimal.significand >= power; power *= 10) ++count;
+  const int exponent = decimal.exponent;
+  // A whole number beyond the float's 24 bits of mantissa written in fixed notation is
+  // written exactly (see shortestText): its text reads back as the float itself.
+  if (exponent >= 0 && detail::isFixedShorter(count, exponent) &&
+      detail::binaryValue(value).exponent > 0) {
+    return value;
+  }
+  // At most 9 digits, a double exactly, and so are the powers of ten up to 10^22: one
+  // multiplication or division rounds once, to the double nearest the text, as a reader does.
+  constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  double reading = 0;
+  if (exponent >= -22 && exponent <= 22) {
+    const auto digits = static_cast<double>(decimal.significand);
+    reading = exponent < 0 ? digits / kPowersOfTen[-exponent] : digits * kPowersOfTen[exponent];
+  } else {
+    char text[64];
+    fromChars(text, toChars(text, text + sizeof text, std::fabs(value)).ptr, reading);
+  }
+  return std::signbit(value) ? -reading : reading;
+}
 
 // libstdc++ has floating-point charconv (and says so); libc++ 13, the WebAssembly build's,
 // has none.

@@ -22,6 +22,11 @@ std::to_chars_result toScientificChars(char* first, char* last, double value, in
 std::from_chars_result fromChars(const char* first, const char* last, double& value);
 std::from_chars_result fromChars(const char* first, const char* last, float& value);
 
+// The double nearest to the text toChars writes for a finite float, what a reader of that
+// text (strtod, JSON.parse) takes from it, worked out without writing the text. It is not the
+// float's own value: 0.1f is written "0.1", read as the double 0.1.
+double readingOfShortestText(float value);
+
 namespace detail {
 // Our own implementations, used where the standard library has none; compiled into every
 // build so that a test can hold them against the standard library's.

@@ -61,6 +61,35 @@ function valueOf(answer) {
   return answer.value;
 }
 
+// A run's result object, its JSON text handed over as a view of the core's UTF-8 bytes and
+// decoded before the core is called again.
+const utf8 = new TextDecoder();
+function resultObject(answer) {
+  return JSON.parse(utf8.decode(valueOf(answer)));
+}
+
+// A design object: its JSON text, and the profile's stations and depths (results.XDIST and
+// results.YDEPTH, the last members of "results") apart in one Float64Array when the core
+// hands them over so, each the number JSON.parse would read from its text.
+function designObject(answer) {
+  const { text, points } = valueOf(answer);
+  const object = JSON.parse(utf8.decode(text));
+  if (points !== undefined) {
+    const count = points.length / 2;
+    object.results.XDIST = listOf(points, 0, count);
+    object.results.YDEPTH = listOf(points, count, points.length);
+  }
+  return object;
+}
+
+// The numbers from..to of a typed array as a list (a loop: Array.from is some seven times
+// slower in node).
+function listOf(numbers, from, to) {
+  const list = [];
+  for (let i = from; i < to; ++i) list.push(numbers[i]);
+  return list;
+}
+
 function requireText(value, what) {
   if (typeof value !== 'string') {
     throw new TypeError(`${what} must be a string, not ${value === null ? 'null' : typeof value}`);
@@ -416,16 +445,16 @@ function projectClass(module, names) {
      * AnalysisError.
      */
     design() {
-      return JSON.parse(valueOf(this.#core.design()));
+      return designObject(this.#core.design());
     }
     /** The range run of eleven discharges: the object `zelk-cli range` prints. */
     range() {
-      return JSON.parse(valueOf(this.#core.range()));
+      return resultObject(this.#core.range());
     }
     /** A row button of the rating table (0 to 10, after range()): the row's design object. */
     analyseRow(row) {
       if (!Number.isInteger(row)) throw new TypeError('a row is a whole number, 0 to 10');
-      return JSON.parse(valueOf(this.#core.analyseRow(row)));
+      return designObject(this.#core.analyseRow(row));
     }
     /**
      * A plot as SVG text, as `zelk-cli plot --svg` writes it: "profile" (the water-surface

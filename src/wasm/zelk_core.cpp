@@ -8,6 +8,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,11 +112,6 @@ std::string kindList(const std::vector<std::string>& kinds) {
   std::string list;
   for (const std::string& kind : kinds) list += (list.empty() ? "" : ", ") + kind;
   return list;
-}
-
-val jsonOf(const scripting::RunResult& result) {
-  if (result.failure) return failure(*result.failure);
-  return done(val(scripting::toJson(result.object)));
 }
 
 const char* colourName(form::FieldColour colour) {
@@ -285,20 +281,19 @@ class Project {
     return done(bytesOf(bytes));
   }
 
-  // The objects zelk-cli prints, as its JSON text.
+  // The objects zelk-cli prints, as its JSON text (see jsonOf). The result window a run
+  // opens is the display its object was made from.
   val design() {
-    const scripting::RunResult result = scripting::runDesign(m_session);
-    if (!result.failure) showAnalysis(-1);
-    return jsonOf(result);
+    form::AnalysisDisplay shown;
+    scripting::RunResult result = scripting::runDesignShowing(m_session, shown);
+    if (!result.failure) showAnalysis(std::move(shown), -1);
+    return designJsonOf(result);
   }
   val range() {
-    const scripting::RunResult result = scripting::runRange(m_session);
+    form::RatingTableDisplay shown;
+    const scripting::RunResult result = scripting::runRangeShowing(m_session, shown);
     m_hasTable = !result.failure;
-    if (m_hasTable) {
-      m_table.emplace();
-      m_table->open(m_session.record, m_session.table, m_session.unitSystem,
-                    m_session.input.tailwater() == form::TailwaterChoice::Constant);
-    }
+    if (m_hasTable) m_table = std::move(shown);
     return jsonOf(result);
   }
   // A rating table row button (after a range run): the row's design object.
@@ -306,9 +301,10 @@ class Project {
     if (!m_hasTable || row < 0 || row > 10) {
       return refused("the rating table has rows 0 to 10, after a range run");
     }
-    const scripting::RunResult result = scripting::runTableRow(m_session, row);
-    if (!result.failure) showAnalysis(row);
-    return jsonOf(result);
+    form::AnalysisDisplay shown;
+    scripting::RunResult result = scripting::runTableRowShowing(m_session, row, shown);
+    if (!result.failure) showAnalysis(std::move(shown), row);
+    return designJsonOf(result);
   }
 
   // A plot as an SVG document: the profile of the design run or a rating curve of the range
@@ -610,12 +606,66 @@ class Project {
     return done();
   }
 
-  // The analysis window filled from the analysis just made (of a rating table row, or -1
-  // for the design discharge), in the program's unit system.
-  void showAnalysis(int row) {
-    m_analysis.emplace();
-    m_analysis->open(m_session.record, *m_session.results, m_session.unitSystem);
+  // The analysis window of the analysis just made (of a rating table row, or -1 for the
+  // design discharge), filled in the program's unit system.
+  void showAnalysis(form::AnalysisDisplay&& shown, int row) {
+    m_analysis = std::move(shown);
     m_analysedRow = row;
+  }
+
+  // A run's result: its failure, or its object's JSON text handed over as a view of the
+  // text's UTF-8 bytes, which zelk_api.js decodes at once (embind's own copy of a string
+  // reads it byte by byte in JavaScript). The text stays here until the next run.
+  val jsonOf(const scripting::RunResult& result) {
+    if (result.failure) return failure(*result.failure);
+    return done(resultTextView(result.object));
+  }
+
+  // A design object's result, its profile points handed over apart: {text, points}, the
+  // text without results.XDIST and results.YDEPTH (the last members of "results") and
+  // `points` a Float64Array of the stations, then the depths, each the number JSON.parse
+  // reads from its text. The 700 or so numbers cost more written as text and parsed again
+  // than the rest of the object. A profile with a number that is not finite (null in the
+  // text) goes as text whole: {text}.
+  val designJsonOf(scripting::RunResult& result) {
+    if (result.failure) return failure(*result.failure);
+    m_profilePoints.clear();
+    scripting::Value* results = result.object.find("results");
+    const bool isApart = results != nullptr && appendReadings(results->find("XDIST")) &&
+                         appendReadings(results->find("YDEPTH"));
+    if (isApart) {
+      results->take("XDIST");
+      results->take("YDEPTH");
+    }
+    // The views last: memory that grows while the text is written moves every view made before.
+    val answer = val::object();
+    answer.set("text", resultTextView(result.object));
+    if (isApart) {
+      answer.set("points", val(emscripten::typed_memory_view(m_profilePoints.size(),
+                                                             m_profilePoints.data())));
+    }
+    return done(answer);
+  }
+
+  // Appends what JSON.parse reads from the texts of a list of floats; false for anything
+  // else, or a number that is not finite.
+  bool appendReadings(const scripting::Value* list) {
+    const auto* numbers =
+        list == nullptr ? nullptr : std::get_if<scripting::Value::Array>(&list->data());
+    if (numbers == nullptr) return false;
+    for (const scripting::Value& number : *numbers) {
+      const float* single = std::get_if<float>(&number.data());
+      if (single == nullptr || !std::isfinite(*single)) return false;
+      m_profilePoints.push_back(scripting::jsonReading(*single));
+    }
+    return true;
+  }
+
+  // A result object's JSON text, kept here and handed over as a view of its UTF-8 bytes.
+  val resultTextView(const scripting::Value& object) {
+    m_resultText = scripting::toJson(object);
+    return val(emscripten::typed_memory_view(
+        m_resultText.size(), reinterpret_cast<const unsigned char*>(m_resultText.data())));
   }
 
   static val closed() {
@@ -627,6 +677,8 @@ class Project {
   std::optional<form::AnalysisDisplay> m_analysis;  // the analysis window, once opened
   int m_analysedRow = -1;                           // its rating table row, -1: design
   std::optional<form::RatingTableDisplay> m_table;  // the rating table window, once opened
+  std::string m_resultText;                         // the last run's JSON text
+  std::vector<double> m_profilePoints;              // and its profile points, read back
 };
 
 // What `zelk-cli design|range` prints for a project file's bytes, and its exit status:
