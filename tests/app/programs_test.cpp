@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -182,8 +181,7 @@ TEST(RunsWithQt, RefusesWhatQtLeavesUnknown) {
 // surveyed channel), in one locale: standard output, the text of the PDF reports, the SVG
 // picture and the HY-8 files.
 std::vector<std::string> everythingOfZelkCli(const std::string& locale) {
-  const std::string folder =
-      ::testing::TempDir() + "zelk_cli_locale_" + std::to_string(::getpid()) + "/";
+  const std::string folder = ::testing::TempDir() + "zelk_cli_locale/";
   std::filesystem::create_directories(folder);
   const std::string fraction =
       ZELK_SOURCE_DIR "/tests/golden/sample1-discharge-fraction/project.zlk";

@@ -660,8 +660,7 @@ TEST(InventoryTable, ALargeTableIsAnalysedInLittleMemory) {
   std::string row = exported[1];
   row.replace(0, row.find(',', row.find(',') + 1), name + "," + std::string(30000, 'S'));
   const int rows = 1700;  // about 100 MB
-  const std::string table =
-      ::testing::TempDir() + std::to_string(::getpid()) + "-large-inventory.csv";
+  const std::string table = ::testing::TempDir() + "large-inventory.csv";
   {
     std::ofstream out(table, std::ios::binary);
     out << exported[0] << "\n";
@@ -670,10 +669,8 @@ TEST(InventoryTable, ALargeTableIsAnalysedInLittleMemory) {
       if (i == rows / 2) out << std::string(30'000'000, ',') << "\n";
     }
   }
-  const std::string output =
-      ::testing::TempDir() + std::to_string(::getpid()) + "-large-inventory-results.csv";
-  const std::string errors =
-      ::testing::TempDir() + std::to_string(::getpid()) + "-large-inventory.err";
+  const std::string output = ::testing::TempDir() + "large-inventory-results.csv";
+  const std::string errors = ::testing::TempDir() + "large-inventory.err";
   const int status = statusInChild(output, errors, 0, [&] {
     const rlimit limit{addressSpaceInUse() + (256u << 20), RLIM_INFINITY};
     setrlimit(RLIMIT_AS, &limit);

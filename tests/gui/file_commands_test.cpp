@@ -36,7 +36,7 @@ class FileCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = fs::path(::testing::TempDir()) /
-             ("zelk_file_commands_" + std::to_string(getpid()) + "_" +
+             (std::string("zelk_file_commands_") +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
     fs::create_directories(folder);

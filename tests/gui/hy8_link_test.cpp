@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,7 +20,7 @@ class Hy8LinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     prefix = fs::path(::testing::TempDir()) /
-             ("zelk_hy8_" + std::to_string(getpid()) + "_" +
+             (std::string("zelk_hy8_") +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(prefix);
     fs::create_directories(prefix / "drive_c" / "HY8");
