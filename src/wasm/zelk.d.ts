@@ -184,6 +184,8 @@ export interface Project {
   irregularChannel(): IrregularChannel;
   shownIrregularChannel(): IrregularChannel | null;
   readonly fileName: string;
+  /** Whether the project has no file yet (its name reads "UNTITLED" in any case). */
+  readonly untitled: boolean;
   readonly changed: boolean;
   save(name?: string): Uint8Array;
   design(): DesignObject;

@@ -426,6 +426,10 @@ function projectClass(module, names) {
     get fileName() {
       return this.#core.fileName();
     }
+    /** Whether the project has no file yet (its name reads "UNTITLED" in any case). */
+    get untitled() {
+      return this.#core.untitled();
+    }
     /** Whether the input form changed since the project was created, opened or saved. */
     get changed() {
       return this.#core.changed();

@@ -171,6 +171,7 @@ class Project {
   }
 
   std::string fileName() const { return m_session.fileName; }
+  bool untitled() const { return m_session.isUntitled(); }
   bool changed() const { return m_session.input.fileChanged(); }
 
   std::string fieldText(const std::string& name) const { return shown(m_session.input.text(name)); }
@@ -791,6 +792,7 @@ EMSCRIPTEN_BINDINGS(zelk_core) {
       .constructor<>()
       .function("open", &Project::open)
       .function("fileName", &Project::fileName)
+      .function("untitled", &Project::untitled)
       .function("changed", &Project::changed)
       .function("fieldText", &Project::fieldText)
       .function("fieldEnabled", &Project::fieldEnabled)

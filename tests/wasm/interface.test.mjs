@@ -184,6 +184,7 @@ describe('files as bytes', () => {
     const bytes = p.save('pine-hollow.zlk');
     assert.ok(bytes instanceof Uint8Array);
     assert.equal(p.fileName, 'pine-hollow.zlk');
+    assert.equal(p.untitled, false);
     assert.equal(p.changed, false);
     assert.match(new TextDecoder('latin1').decode(bytes), /^"Sample 2: Pine Hollow road".*\r\n/);
     const again = zelk.open(bytes, { name: 'pine-hollow.zlk' });
@@ -198,6 +199,7 @@ describe('files as bytes', () => {
     p.fields.paste('txtDesDischarge', '12abc');
     assert.throws(() => p.save('x.zlk'), CheckError);
     assert.equal(p.fileName, 'UNTITLED');
+    assert.equal(p.untitled, true);
   }));
 
   test('the HY-8 files of the design run', () => withProject(sample1, (p) => {

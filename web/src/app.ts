@@ -200,58 +200,45 @@ export class App {
   // --- the File menu ------------------------------------------------------------------
 
   async newProject(): Promise<void> {
-    if (!(await this.#settleIrregularEdits())) return;
-    const question = this.workspace.project.saveQuestion('new');
-    if (question) {
-      const answer = await message(question, { buttons: ['Yes', 'No', 'Cancel'] });
-      if (answer === 'Cancel') return;
-      if (answer === 'Yes' && !(await this.saveAs())) return;
-    }
+    if (!(await this.#readyToLeave('new', () => this.saveAs()))) return;
     this.#closeResults();
     this.workspace.newProject();
     this.show('input');
   }
 
   async openProject(): Promise<void> {
-    if (!(await this.#askBeforeReplacing())) return;
+    if (!(await this.#readyToLeave('open', () => this.save()))) return;
     const chosen = await pickFile(projectTypes);
     if (chosen) this.#openChosen(chosen);
   }
 
   /** Opens a project file dropped on the page, after the same question as Open. */
   async openDropped(file: File): Promise<void> {
-    if (!(await this.#askBeforeReplacing())) return;
+    if (!(await this.#readyToLeave('open', () => this.save()))) return;
     this.#openChosen(await readChosen(file));
   }
 
   async openRecent(name: string, bytes: string): Promise<void> {
-    if (!(await this.#askBeforeReplacing())) return;
+    if (!(await this.#readyToLeave('open', () => this.save()))) return;
     this.#openChosen({ name, bytes: bytesOfBase64(bytes) });
   }
 
   /** Save: an untitled project asks for its name first. True when the project was saved. */
   async save(): Promise<boolean> {
     const project = this.workspace.project;
-    if (project.fileName.trim().toUpperCase() === 'UNTITLED') return this.saveAs();
+    if (project.untitled) return this.saveAs();
     return this.#saveUnder(project.fileName, false);
   }
 
   async saveAs(): Promise<boolean> {
     const project = this.workspace.project;
-    const untitled = project.fileName.trim().toUpperCase() === 'UNTITLED';
-    const suggested = untitled ? 'untitled.zlk' : project.fileName;
+    const suggested = project.untitled ? 'untitled.zlk' : project.fileName;
     return this.#saveUnder(suggested, true);
   }
 
   /** Exit: asks about unsaved changes, then closes every window but the input form's. */
   async exit(): Promise<void> {
-    if (!(await this.#settleIrregularEdits())) return;
-    const question = this.workspace.project.saveQuestion('exit');
-    if (question) {
-      const answer = await message(question, { buttons: ['Yes', 'No', 'Cancel'] });
-      if (answer === 'Cancel') return;
-      if (answer === 'Yes' && !(await this.save())) return;
-    }
+    if (!(await this.#readyToLeave('exit', () => this.save()))) return;
     this.#closeResults();
     for (const [name, entry] of this.#windows) if (name !== 'input') entry.open = false;
     this.show('input');
@@ -475,14 +462,16 @@ export class App {
     this.#say(`${chosen.name} opened.`);
   }
 
-  async #askBeforeReplacing(): Promise<boolean> {
+  // Before New, Open and Exit: the irregular channel window's edits settled, then the
+  // command's save question, Yes saving as `saveOnYes` does; false when the user cancels or
+  // the save does not happen.
+  async #readyToLeave(command: 'new' | 'open' | 'exit', saveOnYes: () => Promise<boolean>): Promise<boolean> {
     if (!(await this.#settleIrregularEdits())) return false;
-    const question = this.workspace.project.saveQuestion('open');
+    const question = this.workspace.project.saveQuestion(command);
     if (!question) return true;
     const answer = await message(question, { buttons: ['Yes', 'No', 'Cancel'] });
     if (answer === 'Cancel') return false;
-    if (answer === 'No') return true;
-    return this.save();
+    return answer === 'No' || saveOnYes();
   }
 
   // Edits in the irregular channel window that are not stored: stored or dropped as the
