@@ -211,15 +211,32 @@ std::optional<SaveProblem> Session::save(const std::string& name,
 }
 
 std::optional<SaveProblem> Session::saveToFile(const std::string& path) {
-  return save(path, [&](const std::string& bytes) { files::writeFileAtomically(path, bytes); });
+  std::optional<SaveProblem> problem =
+      save(path, [&](const std::string& bytes) { files::writeFileAtomically(path, bytes); });
+  if (!problem) rememberFile(path);
+  return problem;
 }
 
 std::optional<SaveProblem> Session::saveToBytes(const std::string& name, std::string& bytes) {
-  return save(name, [&](const std::string& built) { bytes = built; });
+  std::optional<SaveProblem> problem = save(name, [&](const std::string& built) { bytes = built; });
+  if (!problem) m_stamp.reset();
+  return problem;
 }
 
 void Session::openProject(const std::string& path) {
   openProjectText(files::readFileBytes(path), path);
+  rememberFile(path);
+}
+
+void Session::rememberFile(const std::string& path) {
+  m_stampedFile = path;
+  m_stamp = files::stampOf(path);
+}
+
+bool Session::fileChangedOnDisk() const {
+  if (isUntitled() || !m_stamp || m_stampedFile != fileName) return false;
+  const std::optional<files::FileStamp> now = files::stampOf(fileName);
+  return now && *now != *m_stamp;
 }
 
 void Session::openProjectText(std::string_view bytes, const std::string& name) {
@@ -228,6 +245,7 @@ void Session::openProjectText(std::string_view bytes, const std::string& name) {
   input.showRecord(read, m_today);
   fileName = name;
   input.setFileChanged(false);
+  m_stamp.reset();
 }
 
 bool Session::isUntitled() const { return text::asciiUpper(text::trimmed(fileName)) == "UNTITLED"; }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_stamp.h"
 #include "form/input/input_form.h"
 #include "model/analysis_results.h"
 #include "model/codes.h"
@@ -112,6 +113,11 @@ class Session {
 
   const std::string& today() const { return m_today; }
 
+  // Whether the project's file was changed on disk (its time or size) since this session
+  // opened or saved it; false for an untitled project, a file no longer there and one that
+  // the session did not read or write itself.
+  bool fileChangedOnDisk() const;
+
   // Whether the project has no file yet (its name reads "UNTITLED" in any case), and the
   // input window's title: "ZELK : UNTITLED", or the project's file name.
   bool isUntitled() const;
@@ -136,7 +142,12 @@ class Session {
   void addDesignWarning(RunOutcome& outcome) const;
   void failed(RunOutcome& outcome) const;
 
+  // Remembers the file just read or written, to tell later whether another program changed it.
+  void rememberFile(const std::string& path);
+
   std::string m_today;
+  std::string m_stampedFile;  // the file of m_stamp
+  std::optional<files::FileStamp> m_stamp;
 };
 
 }  // namespace zelk::form

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/analysis_error.h"
+#include "files/atomic_write.h"
 #include "form/input/input_form.h"
 #include "form/input/irregular_channel_form.h"
 #include "form/session.h"
@@ -283,6 +284,9 @@ PYBIND11_MODULE(_zelk, module) {
 
   module.doc() = "The engine and form model of ZELK; use the package zelk, not this module.";
   module.attr("__version__") = kVersion;
+  // A host that does not ignore SIGXFSZ itself (Python does) would otherwise be ended by a
+  // save that meets a file-size limit instead of seeing "Disk full".
+  files::reportFileSizeLimitAsFailure();
 
   py::class_<Project>(module, "_Project")
       .def(py::init([] { return std::make_unique<Project>(scripting::todayText()); }))
