@@ -299,5 +299,65 @@ TEST(FileSizeLimit, IsAFailedWriteNotTheEndOfTheProgram) {
   EXPECT_TRUE(ignores);
 }
 
+// The command that runs a program as an ordinary user: as nobody when the tests run as root,
+// who may write any file.
+std::vector<std::string> asOrdinaryUser(std::vector<std::string> command) {
+  if (::geteuid() == 0) {
+    command.insert(command.begin(), {"--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+    command.insert(command.begin(), "/usr/bin/setpriv");
+  }
+  return command;
+}
+
+Finished runCommand(const std::vector<std::string>& command) {
+  return run(command.front(), {command.begin() + 1, command.end()});
+}
+
+// A CSV file the user may not write is refused as a shell refuses it, and stays as it was; a
+// batch killed while it writes its CSV file leaves no temporary file beside it.
+TEST(BatchCsv, IsWrittenOnlyAsTheUserMayAndLeavesNothingWhenKilled) {
+  const std::string folder = ::testing::TempDir() + "batch_csv";
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(::chmod(::testing::TempDir().c_str(), 0711), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  const std::string readOnly = folder + "/read-only.csv";
+  std::ofstream(readOnly) << "keep";
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+  const Finished refused = runCommand(asOrdinaryUser(
+      {ZELK_CLI_PROGRAM, "batch", "--csv", readOnly, ZELK_SOURCE_DIR "/samples/sample1.zlk"}));
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.errors, "zelk-cli: cannot write " + readOnly + ": Permission denied\n");
+  EXPECT_EQ(fileText(readOnly), "keep");
+
+  const std::string csv = folder + "/results.csv";
+  std::vector<std::string> batch = {"batch", "--jobs", "1", "--csv", csv};
+  batch.insert(batch.end(), 20000, ZELK_SOURCE_DIR "/samples/sample2.zlk");
+  const Started running = start(ZELK_CLI_PROGRAM, batch);
+  ASSERT_GT(running.pid, 0) << running.problem;
+  // Killed once it holds its unnamed temporary file in the folder.
+  const auto isWriting = [&] {
+    std::error_code error;
+    for (const auto& fd : std::filesystem::directory_iterator(
+             "/proc/" + std::to_string(running.pid) + "/fd", error)) {
+      const std::string file = std::filesystem::read_symlink(fd.path(), error).string();
+      if (file.starts_with(folder + "/") && file.ends_with(" (deleted)")) return true;
+    }
+    return false;
+  };
+  bool wasWriting = false;
+  for (int attempt = 0; attempt < 500 && !wasWriting; ++attempt) {
+    wasWriting = isWriting();
+    if (!wasWriting) ::usleep(10'000);
+  }
+  ::kill(running.pid, SIGKILL);
+  waitFor(running);
+  EXPECT_TRUE(wasWriting);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"read-only.csv"});
+}
+
 }  // namespace
 }  // namespace zelk::app
