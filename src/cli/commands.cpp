@@ -178,11 +178,15 @@ class BatchOutput {
 // one's line), and writes the header and then each line, in the order read, as soon as the
 // lines before it are written: to the --csv file or to the command's output. The file is
 // opened before the first analysis (a path that cannot be written stops the batch before it
-// starts) and replaces an existing file only when every line is written.
+// starts) and replaces an existing file only when every line is written. A `read` that sets
+// `readFailure` ends the projects there: those read before it are analysed and their lines
+// written to the command's output, the --csv file is left as it was, and the failure is
+// returned for the caller to tell.
 template <typename Project>
 CommandResult runBatch(const Options& options, const OutputStream& output, std::string_view header,
                        int jobs, const std::function<bool(Project&)>& read,
-                       const std::function<std::string(const Project&, form::Session&)>& lineOf) {
+                       const std::function<std::string(const Project&, form::Session&)>& lineOf,
+                       const std::optional<std::string>& readFailure = std::nullopt) {
   CommandResult result;
   std::optional<BatchOutput> lines;
   try {
@@ -191,6 +195,11 @@ CommandResult runBatch(const Options& options, const OutputStream& output, std::
     scripting::forEachInOrder<Project, std::string>(
         jobs, todayText(options), read, lineOf,
         [&](const std::string& line) { lines->write(line); });
+    if (readFailure) {
+      if (!lines->isFile()) lines->finish();
+      result.status = kExitFailed;
+      return result;
+    }
     lines->finish();
     return result;
   } catch (const text::RunTimeError& error) {
@@ -247,28 +256,45 @@ CommandResult batchCommand(const Options& options, const OutputStream& output) {
 }
 
 CommandResult batchTableCommand(const Options& options, const OutputStream& output) {
-  const std::string& path = options.tablePath;
-  const auto tableFailure = [&](const std::string& warning, const std::string& problem) {
-    return CommandResult{kExitFailed, {}, warning + "zelk-cli: " + path + ": " + problem + "\n"};
+  const bool isStandardInput = options.tablePath == "-";
+  const std::string source = isStandardInput ? "standard input" : options.tablePath;
+  const auto tableProblem = [&](const std::string& problem) {
+    return "zelk-cli: " + source + ": " + problem + "\n";
   };
   std::string warning;
   try {
-    files::FileBytes bytes(path);
-    files::InventoryReader table(bytes);
-    if (!table.warning().empty()) warning = "zelk-cli: " + path + ": " + table.warning() + "\n";
+    const std::unique_ptr<files::FileBytes> bytes =
+        isStandardInput ? files::FileBytes::standardInput()
+                        : std::make_unique<files::FileBytes>(options.tablePath);
+    files::InventoryReader table(*bytes);
+    if (!table.warning().empty()) warning = tableProblem(table.warning());
+    // A table that can no longer be read (cut or changed while the batch runs) ends the rows
+    // there: the rows before it are analysed and written, then the failure is told.
+    std::optional<std::string> readFailure;
     CommandResult result = runBatch<files::InventoryRow>(
         options, output, kTableResultsHeader, jobsFor(options, table.rowCount()),
-        [&](files::InventoryRow& row) { return table.next(row); },
+        [&](files::InventoryRow& row) {
+          try {
+            return table.next(row);
+          } catch (const files::TableError& error) {
+            readFailure = error.what();
+          } catch (const text::RunTimeError& error) {
+            readFailure = error.description();
+          }
+          return false;
+        },
         [&](const files::InventoryRow& row, form::Session& session) {
-          const std::string name = path + ":" + std::to_string(row.line);
+          const std::string name = source + ":" + std::to_string(row.line);
           return tableBatchLine(session, row, name, options.metric);
-        });
+        },
+        readFailure);
+    if (readFailure && result.errors.empty()) result.errors = tableProblem(*readFailure);
     result.errors = warning + result.errors;
     return result;
   } catch (const files::TableError& error) {
-    return tableFailure(warning, error.what());
+    return {kExitFailed, {}, warning + tableProblem(error.what())};
   } catch (const text::RunTimeError& error) {
-    return tableFailure(warning, error.description());
+    return {kExitFailed, {}, warning + tableProblem(error.description())};
   }
 }
 
@@ -341,7 +367,8 @@ const std::vector<CommandHelp>& commandHelps() {
        "DOUT, VOUT, OUTFROUDE, or the file and the message that stopped it. For a table: a\n"
        "header, then Line, ProjectName, the same results and the Message of a row that fails.\n\n"
        "  --table TABLE.csv\n"
-       "                 analyse the rows of an inventory table (see export-table)\n"
+       "                 analyse the rows of an inventory table (see export-table); - reads\n"
+       "                 it from standard input\n"
        "  --jobs N       analyse on N threads at once (default 1)\n"
        "  --csv OUT.csv  write the CSV to OUT.csv instead of standard output\n" +
            kMetricOption},

@@ -734,6 +734,75 @@ TEST(BatchCommand, CsvFileIsReplacedWholeOrNotAtAll) {
   EXPECT_EQ(refused.output, "");
 }
 
+// An inventory table of `rows` rows, each one of the two samples in turn.
+std::string sampleTable(int rows) {
+  const std::vector<std::string> lines = linesOf(
+      runCommand({"export-table", kSamples + "sample1.zlk", kSamples + "sample2.zlk"}).output);
+  std::string table = lines[0] + "\n";
+  for (int row = 0; row < rows; ++row) table += lines[1 + row % 2] + "\n";
+  return table;
+}
+
+// "--table -" reads the table from standard input: from a pipe, written in pieces by another
+// process, or redirected from a file; the results are those of the table read from a file.
+TEST(InventoryTable, ReadsTheTableFromStandardInput) {
+  const std::string table = sampleTable(300);
+  const std::string path = writtenFile("standard-input.csv", table);
+  const std::string expected = runCommand({"batch", "--table", path}).output;
+  ASSERT_EQ(linesOf(expected).size(), 301u);
+  const std::string output = ::testing::TempDir() + "standard-input.out";
+  const std::string errors = ::testing::TempDir() + "standard-input.err";
+  for (const bool isPipe : {true, false}) {
+    const int status = statusInChild(output, errors, 0, [&] {
+      if (isPipe) {
+        int ends[2];
+        if (::pipe(ends) != 0) return 100;
+        if (::fork() == 0) {
+          ::close(ends[0]);
+          for (std::size_t at = 0; at < table.size(); at += 1000) {
+            const std::string piece = table.substr(at, 1000);
+            if (::write(ends[1], piece.data(), piece.size()) < 0) ::_exit(1);
+            ::usleep(100);
+          }
+          ::_exit(0);
+        }
+        ::close(ends[1]);
+        ::dup2(ends[0], 0);
+      } else {
+        const int file = ::open(path.c_str(), O_RDONLY);
+        if (file < 0 || ::dup2(file, 0) < 0) return 100;
+      }
+      return zelkCli({"batch", "--table", "-", "--jobs", "2"});
+    });
+    EXPECT_EQ(status, 0) << fileText(errors);
+    EXPECT_EQ(fileText(output), expected) << (isPipe ? "a pipe" : "a file");
+  }
+  EXPECT_EQ(runCommand({"batch", "--table", "-"}).errors.substr(0, 27),
+            "zelk-cli: standard input: l");  // this process's standard input holds no table
+}
+
+// A table cut while the batch reads it (here when the first results are written) ends the
+// batch: every row read before the cut is analysed and written, in order, then the failure
+// is told with status 2.
+TEST(InventoryTable, ATableCutWhileItIsReadGivesTheRowsBeforeIt) {
+  const std::string path = writtenFile("cut-while-read.csv", sampleTable(3000));
+  std::string written;
+  const CommandResult result =
+      runCommand({"batch", "--table", path, "--jobs", "2"}, [&](std::string_view piece) {
+        if (written.empty()) std::filesystem::resize_file(path, 100000);
+        written += piece;
+      });
+  EXPECT_EQ(result.status, kExitFailed);
+  const std::vector<std::string> lines = linesOf(written);
+  ASSERT_GT(lines.size(), 300u);
+  ASSERT_LT(lines.size(), 3001u);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    ASSERT_TRUE(lines[i].starts_with(std::to_string(i + 1) + ",Sample ")) << lines[i];
+    ASSERT_TRUE(lines[i].ends_with(",")) << lines[i];  // analysed, no message
+  }
+  EXPECT_TRUE(result.errors.starts_with("zelk-cli: " + path + ": line ")) << result.errors;
+}
+
 TEST(JsonText, ShortestNumbersAndEscapedTexts) {
   using scripting::jsonString;
   using scripting::shortestText;
