@@ -116,14 +116,17 @@ std::string quotedText(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string itemText(const Item& item, UnitSystem units, const EnglishItemValues& englishBehind) {
+std::string itemText(const Item& item, UnitSystem units, const ValuesBehind& behind) {
   if (const auto* text = std::get_if<std::string*>(&item.field)) return quotedText(**text);
   if (const auto* integer = std::get_if<std::int16_t*>(&item.field)) {
     return std::to_string(**integer);
   }
+  if (const auto exact = behind.exact.find(item.name); exact != behind.exact.end()) {
+    return text::fileTextOfDouble(exact->second);
+  }
   const float value = *std::get<float*>(item.field);
   if (units == UnitSystem::Metric && item.factor != kNoFactor) {
-    if (const auto english = englishBehind.find(item.name); english != englishBehind.end()) {
+    if (const auto english = behind.english.find(item.name); english != behind.english.end()) {
       return text::fileTextOfSingle(english->second);
     }
     // An irregular coordinate that was not edited since its conversion is written as the
@@ -198,8 +201,9 @@ bool isEmptyItem(const std::string& item) {
   return item.find_first_not_of(" \t") == std::string::npos;
 }
 
-// Stores an item's text in its field, as a number when the field holds one.
-void assignItem(const Item& item, const std::string& itemText) {
+// Stores an item's text in its field, as a number when the field holds one; returns the
+// number as read in double precision (0 for a text or a whole number).
+double assignItem(const Item& item, const std::string& itemText) {
   if (auto* const* text = std::get_if<std::string*>(&item.field)) {
     **text = itemText;
   } else if (auto* const* integer = std::get_if<std::int16_t*>(&item.field)) {
@@ -207,12 +211,24 @@ void assignItem(const Item& item, const std::string& itemText) {
   } else {
     const double value = isEmptyItem(itemText) ? 0.0 : text::toDouble(itemText);
     *std::get<float*>(item.field) = text::roundToSingle(value);
+    return value;
   }
+  return 0;
 }
 
-void readLines(ItemReader& reader, const std::vector<Line>& lines) {
+// Reads the items of `lines`; the numbers whose texts hold more than a single's seven digits
+// go into `exact` when it is given.
+void readLines(ItemReader& reader, const std::vector<Line>& lines,
+               std::map<std::string, double, std::less<>>* exact = nullptr) {
   for (const Line& line : lines) {
-    for (const Item& item : line) assignItem(item, reader.next());
+    for (const Item& item : line) {
+      const double value = assignItem(item, reader.next());
+      if (exact == nullptr || !std::holds_alternative<float*>(item.field)) continue;
+      const float single = *std::get<float*>(item.field);
+      if (text::fileTextOfDouble(value) != text::fileTextOfSingle(single)) {
+        exact->insert_or_assign(item.name, value);
+      }
+    }
   }
 }
 
@@ -258,13 +274,13 @@ std::string readFileBytes(const std::string& path, std::size_t maxBytes) {
 }
 
 std::string projectFileText(const ProjectRecord& record, UnitSystem units,
-                            const EnglishItemValues& englishBehind) {
+                            const ValuesBehind& behind) {
   ProjectRecord copy = record;
   std::string bytes;
   for (const Line& line : allLines(copy)) {
     for (std::size_t index = 0; index < line.size(); ++index) {
       if (index > 0) bytes += ',';
-      bytes += itemText(line[index], units, englishBehind);
+      bytes += itemText(line[index], units, behind);
     }
     bytes += "\r\n";
   }
@@ -273,9 +289,9 @@ std::string projectFileText(const ProjectRecord& record, UnitSystem units,
 
 ReadProject readProjectText(std::string_view bytes, const ProjectRecord& current,
                             UnitSystem units) {
-  ReadProject read{current, current};
+  ReadProject read{current, current, {}};
   ItemReader reader(bytes);
-  readLines(reader, mainLines(read.asStored));
+  readLines(reader, mainLines(read.asStored), &read.exact);
   if (hasIrregularBlock(read.asStored)) readLines(reader, irregularLines(read.asStored));
 
   read.record = read.asStored;
@@ -373,15 +389,15 @@ std::string projectFileTextOfItems(const std::vector<std::string>& items) {
 }
 
 std::string projectFileBytes(const ProjectRecord& record, UnitSystem units,
-                             const EnglishItemValues& englishBehind) {
-  std::string bytes = projectFileText(record, units, englishBehind);
+                             const ValuesBehind& behind) {
+  std::string bytes = projectFileText(record, units, behind);
   if (bytes.size() > kMaxProjectFileBytes) throw text::overflow();
   return bytes;
 }
 
 void writeProjectFile(const std::string& path, const ProjectRecord& record, UnitSystem units,
-                      const EnglishItemValues& englishBehind) {
-  writeFileAtomically(path, projectFileBytes(record, units, englishBehind));
+                      const ValuesBehind& behind) {
+  writeFileAtomically(path, projectFileBytes(record, units, behind));
 }
 
 }  // namespace zelk::files

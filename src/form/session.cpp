@@ -201,7 +201,7 @@ std::optional<SaveProblem> Session::save(const std::string& name,
     return SaveProblem{SaveProblem::Stage::AssignVariables, *problem};
   }
   try {
-    write(files::projectFileBytes(record, unitSystem, input.englishBehindRecord()));
+    write(files::projectFileBytes(record, unitSystem, input.valuesBehindRecord()));
   } catch (const text::RunTimeError& error) {
     return SaveProblem{SaveProblem::Stage::Write, error.description()};
   }
