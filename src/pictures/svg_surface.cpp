@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "text/float_chars.h"
 #include "text/latin1.h"
 
 namespace zelk::pictures {
@@ -80,7 +81,7 @@ std::string svgNumber(double value) {
   // number may carry an exponent); no coordinate of a picture comes near.
   if (std::fabs(value) >= kLargestInHundredths) {
     char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto end = text::toChars(digits, digits + sizeof digits, value).ptr;
     return std::string(digits, end);
   }
   const long long hundredths = std::llround(value * 100);
