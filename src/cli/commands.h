@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sizing/culvert_sizing.h"
+
 namespace zelk::scripting {
 class Value;
 }  // namespace zelk::scripting
@@ -25,6 +27,9 @@ struct Options {
   std::string outputPath;          // plot: the PNG or SVG file; report: the PDF file
   bool asText = false;             // design: the analysis window as a readable table
   std::string tablePath;           // batch: the inventory table whose rows are the projects
+  sizing::SizingRequest sizing;    // size: the criteria and the candidates to try
+  std::string sizesPath;           // size: the user's own sizes (CSV), in place of the standard
+  bool asCsv = false;              // size: the candidates as CSV
 };
 
 // What a command prints and its exit status.
@@ -39,6 +44,7 @@ struct CommandResult {
 // empty, the output is collected in CommandResult::output.
 using OutputStream = std::function<void(std::string_view)>;
 
+inline constexpr int kExitNoneFound = 1;  // size: no candidate meets the criteria
 inline constexpr int kExitFailed = 2;
 inline constexpr int kExitUsage = 64;
 
@@ -54,6 +60,7 @@ CommandResult batchCommand(const Options& options, const OutputStream& output = 
 CommandResult batchTableCommand(const Options& options, const OutputStream& output = {});
 CommandResult exportTableCommand(const Options& options);
 CommandResult hy8Command(const Options& options);
+CommandResult sizeCommand(const Options& options);
 
 // The date field's text of a command: today's date unless the options fix one.
 std::string todayText(const Options& options);

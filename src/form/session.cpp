@@ -210,6 +210,18 @@ std::optional<SaveProblem> Session::save(const std::string& name,
   return std::nullopt;
 }
 
+std::optional<SaveProblem> Session::projectBytes(std::string& bytes) {
+  const model::ProjectRecord before = record;
+  const model::UnitSystem units = unitSystem;
+  const std::string name = fileName;
+  const bool changed = input.fileChanged();
+  std::optional<SaveProblem> problem = save(name, [&](const std::string& built) { bytes = built; });
+  record = before;
+  unitSystem = units;
+  input.setFileChanged(changed);
+  return problem;
+}
+
 std::optional<SaveProblem> Session::saveToFile(const std::string& path) {
   std::optional<SaveProblem> problem =
       save(path, [&](const std::string& bytes) { files::writeFileAtomically(path, bytes); });

@@ -111,6 +111,10 @@ class Session {
   // file's bytes go into `bytes`, and the project carries `name`.
   std::optional<SaveProblem> saveToBytes(const std::string& name, std::string& bytes);
 
+  // The bytes a save would write (the input form taken into a project file), leaving the
+  // session as it was: its record, name and changed flag.
+  std::optional<SaveProblem> projectBytes(std::string& bytes);
+
   const std::string& today() const { return m_today; }
 
   // Whether the project's file was changed on disk (its time or size) since this session

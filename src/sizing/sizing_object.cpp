@@ -1,0 +1,305 @@
+#include "sizing/sizing_object.h"
+
+#include <stdexcept>
+#include <variant>
+
+#include "files/csv_table.h"
+#include "model/units.h"
+#include "text/latin1.h"
+#include "text/number_parse.h"
+#include "text/picture_format.h"
+
+namespace zelk::sizing {
+
+namespace {
+
+using scripting::Value;
+
+bool isMetric(const SizingResult& result) { return result.units == model::UnitSystem::Metric; }
+
+// The unit of a criterion's limit and margin: "ft", "ft/s" (or metric), or none.
+std::string unitOf(Criterion criterion, bool metric) {
+  switch (criterion) {
+    case Criterion::HeadwaterElevation:
+    case Criterion::Jump:
+      return metric ? "m" : "ft";
+    case Criterion::VelocityMax:
+    case Criterion::VelocityMin:
+      return metric ? "m/s" : "ft/s";
+    default:
+      return "";
+  }
+}
+
+std::string withUnit(const std::string& number, const std::string& unit) {
+  return unit.empty() ? number : number + " " + unit;
+}
+
+double sizeNumber(const std::string& text) { return text.empty() ? 0 : text::toDouble(text); }
+
+std::string twoDecimals(double value) { return text::formatPicture(value, "0.00"); }
+
+// "box 8 x 6" or "pipe 4.5", in the project's units.
+std::string sizeText(const BarrelSize& size) {
+  return size.shape == Shape::Box ? "box " + size.span + " x " + size.rise : "pipe " + size.span;
+}
+
+// What a candidate fails, by how much: "hw_max by 0.53 ft, jump_in_barrel (no jump)"; or the
+// message of its run.
+std::string failuresText(const Candidate& c, bool metric) {
+  if (!c.completed) return c.message;
+  std::string text;
+  for (const Check& check : c.checks) {
+    if (check.isMet) continue;
+    if (!text.empty()) text += ", ";
+    text += criterionName(check.criterion);
+    text += check.margin
+                ? " by " + withUnit(twoDecimals(-*check.margin), unitOf(check.criterion, metric))
+                : std::string(" (no jump)");
+  }
+  return text;
+}
+
+const Value* member(const Value& object, std::string_view key) {
+  const Value* found = object.find(key);
+  if (found == nullptr)
+    throw std::invalid_argument(std::string("the candidate has no ") + std::string(key));
+  return found;
+}
+
+std::string numberText(const Value& value, std::string_view key) {
+  const auto& data = value.data();
+  if (const auto* d = std::get_if<double>(&data)) return scripting::shortestText(*d);
+  if (const auto* i = std::get_if<int>(&data)) return std::to_string(*i);
+  if (const auto* f = std::get_if<float>(&data)) return scripting::shortestText(*f);
+  throw std::invalid_argument("the candidate's " + std::string(key) + " is not a number");
+}
+
+}  // namespace
+
+Value candidateObject(const Candidate& c) {
+  Value object = Value::object();
+  const bool isBox = c.edits.size.shape == Shape::Box;
+  object.add("shape", isBox ? "box" : "pipe");
+  object.add("barrels", c.edits.barrels);
+  if (isBox) {
+    object.add("span", sizeNumber(c.edits.size.span));
+    object.add("rise", sizeNumber(c.edits.size.rise));
+  } else {
+    object.add("diameter", sizeNumber(c.edits.size.span));
+    object.add("material", c.edits.material);
+  }
+  object.add("inlet", c.edits.inlet);
+  object.add("total_area", c.totalArea);
+  object.add("feasible", c.isFeasible);
+  Value fails = Value::array();
+  for (const Criterion criterion : c.fails()) fails.push(criterionName(criterion));
+  object.add("fails", std::move(fails));
+  Value margins = Value::object();
+  for (const Check& check : c.checks) {
+    margins.add(criterionName(check.criterion), check.margin ? Value(*check.margin) : Value());
+  }
+  object.add("margins", std::move(margins));
+  object.add("message", c.completed ? Value() : Value(scripting::SystemText{c.message}));
+  const auto result = [&](const char* name, float value) {
+    object.add(name, c.completed ? Value(value) : Value());
+  };
+  result("DHW", c.DHW);
+  result("HWElev", c.HWElev);
+  result("VOUT", c.VOUT);
+  result("OUTFROUDE", c.OUTFROUDE);
+  object.add("JUMP", c.completed ? Value(c.JUMP) : Value());
+  result("STAJUMP", c.STAJUMP);
+  result("LENJUMP", c.LENJUMP);
+  return object;
+}
+
+Value sizingObject(const SizingResult& result) {
+  Value object = Value::object();
+  object.add("kind", "size");
+  object.add("units", isMetric(result) ? "metric" : "english");
+  Value criteria = Value::object();
+  for (const Criterion criterion : criteriaGiven(result.criteria)) {
+    criteria.add(criterionName(criterion), criterion == Criterion::Jump
+                                               ? Value(true)
+                                               : Value(criterionLimit(criterion, result.criteria)));
+  }
+  object.add("criteria", std::move(criteria));
+  Value candidates = Value::array(result.candidates.size());
+  for (const Candidate& candidate : result.candidates) candidates.push(candidateObject(candidate));
+  object.add("candidates", std::move(candidates));
+  if (result.chosen) {
+    Value chosen = candidateObject(result.candidates[*result.chosen]);
+    chosen.add("governing", result.governing ? Value(criterionName(*result.governing)) : Value());
+    object.add("chosen", std::move(chosen));
+  } else {
+    object.add("chosen", Value());
+  }
+  return object;
+}
+
+CandidateEdits editsOfObject(const Value& candidate) {
+  CandidateEdits edits;
+  const auto* shape = std::get_if<std::string>(&member(candidate, "shape")->data());
+  if (shape == nullptr || (*shape != "box" && *shape != "pipe")) {
+    throw std::invalid_argument("the candidate's shape is not \"box\" or \"pipe\"");
+  }
+  edits.size.shape = *shape == "box" ? Shape::Box : Shape::Pipe;
+  if (edits.size.shape == Shape::Box) {
+    edits.size.span = numberText(*member(candidate, "span"), "span");
+    edits.size.rise = numberText(*member(candidate, "rise"), "rise");
+  } else {
+    edits.size.span = numberText(*member(candidate, "diameter"), "diameter");
+    const auto* material = std::get_if<std::string>(&member(candidate, "material")->data());
+    if (material == nullptr) throw std::invalid_argument("the candidate's material is not a text");
+    edits.material = *material;
+  }
+  const auto* barrels = std::get_if<int>(&member(candidate, "barrels")->data());
+  if (barrels == nullptr || *barrels < 1) {
+    throw std::invalid_argument("the candidate's barrels is not a whole number of at least 1");
+  }
+  edits.barrels = *barrels;
+  const auto* inlet = std::get_if<std::string>(&member(candidate, "inlet")->data());
+  if (inlet == nullptr) throw std::invalid_argument("the candidate's inlet is not a text");
+  edits.inlet = *inlet;
+  return edits;
+}
+
+std::string sizingText(const SizingResult& result, const std::string& projectName) {
+  const bool metric = isMetric(result);
+  const std::string length = metric ? "m" : "ft";
+  std::string text = "Sizing of " + projectName + "\n\nCriteria: ";
+  const std::vector<Criterion> given = criteriaGiven(result.criteria);
+  if (given.empty()) text += "none (every size whose run completes is feasible)";
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += criterionName(given[i]);
+    if (given[i] != Criterion::Jump) {
+      text += " " + withUnit(scripting::shortestText(criterionLimit(given[i], result.criteria)),
+                             unitOf(given[i], metric));
+    }
+  }
+  text += "\n";
+  if (result.chosen) {
+    const Candidate& chosen = result.candidates[*result.chosen];
+    text += "Chosen: " + std::to_string(chosen.edits.barrels) + " x " +
+            sizeText(chosen.edits.size) + " " + length + ", " +
+            text::utf8OfLatin1(chosen.edits.inlet);
+    if (result.governing) {
+      const Check* governing = nullptr;
+      for (const Check& check : chosen.checks) {
+        if (check.criterion == *result.governing) governing = &check;
+      }
+      text += "; governed by " + std::string(criterionName(*result.governing)) + " (margin " +
+              withUnit(twoDecimals(*governing->margin), unitOf(*result.governing, metric)) + ")";
+    }
+    text += "\n";
+  } else {
+    text += "Chosen: none; no candidate meets the criteria\n";
+  }
+
+  const std::vector<std::string> headings = {"",
+                                             "Size (" + length + ")",
+                                             "Barrels",
+                                             "Area (" + length + "2)",
+                                             "HW elev (" + length + ")",
+                                             "HW/D",
+                                             "Vout (" + length + "/s)",
+                                             "Froude",
+                                             "Jump",
+                                             "Inlet",
+                                             "Fails"};
+  std::vector<std::vector<std::string>> rows;
+  for (const bool feasible : {true, false}) {
+    for (std::size_t i = 0; i < result.candidates.size(); ++i) {
+      const Candidate& c = result.candidates[i];
+      if (c.isFeasible != feasible) continue;
+      const auto shown = [&](double english) {
+        return c.completed ? twoDecimals(metric ? english / model::kFeetPerMetre : english) : "";
+      };
+      rows.push_back({result.chosen == i ? "*" : "", sizeText(c.edits.size),
+                      std::to_string(c.edits.barrels), twoDecimals(c.totalArea), shown(c.HWElev),
+                      c.completed ? twoDecimals(static_cast<double>(c.DHW) / c.rise) : "",
+                      shown(c.VOUT), c.completed ? twoDecimals(c.OUTFROUDE) : "",
+                      c.completed ? c.JUMP : "", text::utf8OfLatin1(c.edits.inlet),
+                      failuresText(c, metric)});
+    }
+  }
+  std::vector<std::size_t> widths(headings.size());
+  for (std::size_t column = 0; column < headings.size(); ++column) {
+    widths[column] = headings[column].size();
+    for (const auto& row : rows) widths[column] = std::max(widths[column], row[column].size());
+  }
+  // Numbers stand right in their columns, texts left; the last column is not padded.
+  const auto line = [&](const std::vector<std::string>& cells) {
+    std::string out;
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      const bool isText = column == 1 || column == 8 || column == 9 || column == 10;
+      const std::string padding(widths[column] - cells[column].size(), ' ');
+      if (column > 0) out += "  ";
+      if (column + 1 == cells.size()) {
+        out += cells[column];
+      } else {
+        out += isText ? cells[column] + padding : padding + cells[column];
+      }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out + "\n";
+  };
+  text += "\n" + line(headings);
+  for (const auto& row : rows) text += line(row);
+  return text;
+}
+
+std::string sizingCsv(const SizingResult& result) {
+  const std::vector<Criterion> given = criteriaGiven(result.criteria);
+  std::vector<std::string> header = {"Chosen",   "Feasible", "Shape",     "Span",      "Rise",
+                                     "Diameter", "Barrels",  "Inlet",     "TotalArea", "DHW",
+                                     "HWElev",   "VOUT",     "OUTFROUDE", "JUMP",      "STAJUMP",
+                                     "LENJUMP",  "Fails"};
+  for (const Criterion criterion : given)
+    header.push_back(std::string("Margin_") + criterionName(criterion));
+  header.push_back("Message");
+  std::string csv = files::csvLine(header);
+  for (std::size_t i = 0; i < result.candidates.size(); ++i) {
+    const Candidate& c = result.candidates[i];
+    const bool isBox = c.edits.size.shape == Shape::Box;
+    const auto value = [&](float number) {
+      return c.completed ? scripting::shortestText(number) : std::string();
+    };
+    std::string fails;
+    for (const Criterion criterion : c.fails()) {
+      fails += (fails.empty() ? "" : " ") + std::string(criterionName(criterion));
+    }
+    std::vector<std::string> fields = {result.chosen == i ? "yes" : "",
+                                       c.isFeasible ? "yes" : "no",
+                                       isBox ? "box" : "pipe",
+                                       isBox ? c.edits.size.span : "",
+                                       c.edits.size.rise,
+                                       isBox ? "" : c.edits.size.span,
+                                       std::to_string(c.edits.barrels),
+                                       files::csvTextField(text::utf8OfLatin1(c.edits.inlet)),
+                                       scripting::shortestText(c.totalArea),
+                                       value(c.DHW),
+                                       value(c.HWElev),
+                                       value(c.VOUT),
+                                       value(c.OUTFROUDE),
+                                       c.completed ? c.JUMP : "",
+                                       value(c.STAJUMP),
+                                       value(c.LENJUMP),
+                                       fails};
+    for (const Criterion criterion : given) {
+      std::string margin;
+      for (const Check& check : c.checks) {
+        if (check.criterion == criterion && check.margin)
+          margin = scripting::shortestText(*check.margin);
+      }
+      fields.push_back(margin);
+    }
+    fields.push_back(c.completed ? "" : files::csvTextField(c.message));
+    csv += files::csvLine(fields);
+  }
+  return csv;
+}
+
+}  // namespace zelk::sizing
