@@ -1,5 +1,6 @@
 #include "sizing/sizing_object.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <variant>
 
@@ -227,7 +228,7 @@ std::string sizingText(const SizingResult& result, const std::string& projectNam
   }
   std::vector<std::size_t> widths(headings.size());
   for (std::size_t column = 0; column < headings.size(); ++column) {
-    widths[column] = headings[column].size();
+    widths[column] = std::max<std::size_t>(headings[column].size(), 1);
     for (const auto& row : rows) widths[column] = std::max(widths[column], row[column].size());
   }
   // Numbers stand right in their columns, texts left; the last column is not padded.

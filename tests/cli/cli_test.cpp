@@ -74,7 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"TableWithoutFile", {"batch", "--table"}},
                       UsageCase{"TableAndFiles", {"batch", "a.zlk", "--table", "t.csv"}},
                       UsageCase{"ExportWithoutFile", {"export-table"}},
-                      UsageCase{"ExportInMetric", {"export-table", "a.zlk", "--metric"}}),
+                      UsageCase{"ExportInMetric", {"export-table", "a.zlk", "--metric"}},
+                      UsageCase{"SizeLimitWithoutValue", {"size", "a.zlk", "--hw-max"}},
+                      UsageCase{"SizeLimitNotANumber", {"size", "a.zlk", "--vout-max", "12ft"}},
+                      UsageCase{"SizeLimitNotFinite", {"size", "a.zlk", "--froude-max", "inf"}},
+                      UsageCase{"SizeNoBarrels", {"size", "a.zlk", "--barrels-max", "0"}},
+                      UsageCase{"SizeUnknownShape", {"size", "a.zlk", "--shape", "arch"}},
+                      UsageCase{"SizeUnknownInlets", {"size", "a.zlk", "--inlets", "some"}},
+                      UsageCase{"SizeTextAndCsv", {"size", "a.zlk", "--text", "--csv"}},
+                      UsageCase{"SizeOptionOfAnotherCommand",
+                                {"design", "a.zlk", "--hw-max", "5"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct HelpCase {
@@ -801,6 +810,56 @@ TEST(InventoryTable, ATableCutWhileItIsReadGivesTheRowsBeforeIt) {
     ASSERT_TRUE(lines[i].ends_with(",")) << lines[i];  // analysed, no message
   }
   EXPECT_TRUE(result.errors.starts_with("zelk-cli: " + path + ": line ")) << result.errors;
+}
+
+// size prints the search as JSON, a table or CSV, with status 0 when a candidate is chosen and
+// 1 when none meets the criteria; a project or size list that cannot be read is status 2.
+TEST(SizeCommand, ChoosesOrSaysThatNoneMeetsTheCriteria) {
+  const std::string sample1 = kSamples + "sample1.zlk";
+  const CommandResult chosen =
+      runCommand({"size", sample1, "--hw-max", "507", "--vout-max", "12", "--jump-in-barrel"});
+  EXPECT_EQ(chosen.status, 0) << chosen.errors;
+  EXPECT_TRUE(chosen.output.starts_with(
+      "{\"kind\": \"size\", \"units\": \"english\", \"criteria\": {\"hw_max\": 507, "
+      "\"vout_max\": 12, \"jump_in_barrel\": true}, \"candidates\": [{\"shape\": \"box\""));
+  EXPECT_NE(chosen.output.find("\"chosen\": {\"shape\": \"box\", \"barrels\": 1, \"span\": "
+                               "12, \"rise\": 3, \"inlet\": \"Wingwall, 1.5:1 Bevel (18-34 deg. "
+                               "Flare)\", \"total_area\": 36, \"feasible\": true, \"fails\": []"),
+            std::string::npos)
+      << chosen.output.substr(chosen.output.find("\"chosen\""));
+  EXPECT_TRUE(chosen.output.ends_with("\"governing\": \"hw_max\"}}\n"));
+
+  const CommandResult none = runCommand({"size", sample1, "--hw-max", "400", "--text"});
+  EXPECT_EQ(none.status, kExitNoneFound);
+  const std::vector<std::string> lines = linesOf(none.output);
+  ASSERT_GT(lines.size(), 200u);
+  EXPECT_EQ(lines[0], "Sizing of " + sample1);
+  EXPECT_EQ(lines[2], "Criteria: hw_max 400 ft");
+  EXPECT_EQ(lines[3], "Chosen: none; no candidate meets the criteria");
+  EXPECT_TRUE(lines[6].starts_with("   box 3 x 2")) << lines[6];
+  EXPECT_TRUE(lines[6].ends_with("hw_max by 291.55 ft")) << lines[6];
+
+  const CommandResult csv =
+      runCommand({"size", sample1, "--metric", "--hw-max", "154.6", "--csv", "--jobs", "2"});
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_TRUE(csv.output.starts_with(
+      "Chosen,Feasible,Shape,Span,Rise,Diameter,Barrels,Inlet,TotalArea,DHW,HWElev,VOUT,"
+      "OUTFROUDE,JUMP,STAJUMP,LENJUMP,Fails,Margin_hw_max,Message\n"))
+      << csv.output.substr(0, 200);
+  EXPECT_NE(csv.output.find("\nyes,yes,box,2.4,0.6,,2,"), std::string::npos);
+
+  const std::string sizes = writtenFile("sizes.csv", "box,8,6\ncircle,4\n");
+  const CommandResult badList = runCommand({"size", sample1, "--sizes", sizes});
+  EXPECT_EQ(badList.status, kExitFailed);
+  EXPECT_EQ(badList.errors,
+            "zelk-cli: " + sizes + ": line 2: the shape is \"circle\", not box or pipe\n");
+  const CommandResult noList = runCommand({"size", sample1, "--sizes", "/nonexistent.csv"});
+  EXPECT_EQ(noList.errors, "zelk-cli: /nonexistent.csv: File not found\n");
+  const CommandResult noProject = runCommand({"size", "/nonexistent.zlk"});
+  EXPECT_EQ(noProject.status, kExitFailed);
+  EXPECT_EQ(noProject.output,
+            "{\"kind\": \"error\", \"message\": \" Program Error: File not found RadingTheFile "
+            "\"}\n");
 }
 
 TEST(JsonText, ShortestNumbersAndEscapedTexts) {
