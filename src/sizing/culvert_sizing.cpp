@@ -10,6 +10,7 @@
 #include "model/units.h"
 #include "scripting/form_edits.h"
 #include "scripting/project_runs.h"
+#include "scripting/value.h"
 #include "text/fields.h"
 #include "text/letter_case.h"
 #include "text/number_parse.h"
@@ -276,6 +277,15 @@ std::vector<Criterion> Candidate::fails() const {
     if (!check.isMet) failed.push_back(check.criterion);
   }
   return failed;
+}
+
+CandidateEdits candidateEdits(Shape shape, double span, double rise, int barrels, std::string inlet,
+                              std::string material) {
+  const bool isBox = shape == Shape::Box;
+  return {{shape, scripting::shortestText(span), isBox ? scripting::shortestText(rise) : ""},
+          barrels,
+          std::move(inlet),
+          isBox ? "" : std::move(material)};
 }
 
 std::optional<std::string> applyCandidate(form::InputForm& input, const CandidateEdits& edits) {

@@ -106,6 +106,11 @@ struct CandidateEdits {
   bool operator==(const CandidateEdits&) const = default;
 };
 
+// The edits of a candidate given by its numbers, as a host holds them (the sizes typed as
+// their shortest decimals).
+CandidateEdits candidateEdits(Shape shape, double span, double rise, int barrels, std::string inlet,
+                              std::string material);
+
 // The pipe material a box project's pipes are tried in (a box is concrete).
 inline constexpr const char* kMaterialOfPipesForABox = "Concrete";
 

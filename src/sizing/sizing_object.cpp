@@ -68,11 +68,10 @@ const Value* member(const Value& object, std::string_view key) {
   return found;
 }
 
-std::string numberText(const Value& value, std::string_view key) {
+double number(const Value& value, std::string_view key) {
   const auto& data = value.data();
-  if (const auto* d = std::get_if<double>(&data)) return scripting::shortestText(*d);
-  if (const auto* i = std::get_if<int>(&data)) return std::to_string(*i);
-  if (const auto* f = std::get_if<float>(&data)) return scripting::shortestText(*f);
+  if (const auto* d = std::get_if<double>(&data)) return *d;
+  if (const auto* i = std::get_if<int>(&data)) return *i;
   throw std::invalid_argument("the candidate's " + std::string(key) + " is not a number");
 }
 
@@ -140,30 +139,28 @@ Value sizingObject(const SizingResult& result) {
 }
 
 CandidateEdits editsOfObject(const Value& candidate) {
-  CandidateEdits edits;
   const auto* shape = std::get_if<std::string>(&member(candidate, "shape")->data());
   if (shape == nullptr || (*shape != "box" && *shape != "pipe")) {
     throw std::invalid_argument("the candidate's shape is not \"box\" or \"pipe\"");
   }
-  edits.size.shape = *shape == "box" ? Shape::Box : Shape::Pipe;
-  if (edits.size.shape == Shape::Box) {
-    edits.size.span = numberText(*member(candidate, "span"), "span");
-    edits.size.rise = numberText(*member(candidate, "rise"), "rise");
-  } else {
-    edits.size.span = numberText(*member(candidate, "diameter"), "diameter");
-    const auto* material = std::get_if<std::string>(&member(candidate, "material")->data());
-    if (material == nullptr) throw std::invalid_argument("the candidate's material is not a text");
-    edits.material = *material;
-  }
+  const bool isBox = *shape == "box";
   const auto* barrels = std::get_if<int>(&member(candidate, "barrels")->data());
   if (barrels == nullptr || *barrels < 1) {
     throw std::invalid_argument("the candidate's barrels is not a whole number of at least 1");
   }
-  edits.barrels = *barrels;
   const auto* inlet = std::get_if<std::string>(&member(candidate, "inlet")->data());
   if (inlet == nullptr) throw std::invalid_argument("the candidate's inlet is not a text");
-  edits.inlet = *inlet;
-  return edits;
+  const char* material = nullptr;
+  if (!isBox) {
+    const auto* text = std::get_if<std::string>(&member(candidate, "material")->data());
+    if (text == nullptr) throw std::invalid_argument("the candidate's material is not a text");
+    material = text->c_str();
+  }
+  return candidateEdits(
+      isBox ? Shape::Box : Shape::Pipe,
+      number(*member(candidate, isBox ? "span" : "diameter"), isBox ? "span" : "diameter"),
+      isBox ? number(*member(candidate, "rise"), "rise") : 0, *barrels, *inlet,
+      material ? material : "");
 }
 
 std::string sizingText(const SizingResult& result, const std::string& projectName) {
