@@ -6,6 +6,7 @@
 
 #include "files/csv_table.h"
 #include "model/units.h"
+#include "sizing/candidate_table.h"
 #include "text/latin1.h"
 #include "text/number_parse.h"
 #include "text/picture_format.h"
@@ -18,48 +19,11 @@ using scripting::Value;
 
 bool isMetric(const SizingResult& result) { return result.units == model::UnitSystem::Metric; }
 
-// The unit of a criterion's limit and margin: "ft", "ft/s" (or metric), or none.
-std::string unitOf(Criterion criterion, bool metric) {
-  switch (criterion) {
-    case Criterion::HeadwaterElevation:
-    case Criterion::Jump:
-      return metric ? "m" : "ft";
-    case Criterion::VelocityMax:
-    case Criterion::VelocityMin:
-      return metric ? "m/s" : "ft/s";
-    default:
-      return "";
-  }
-}
-
 std::string withUnit(const std::string& number, const std::string& unit) {
   return unit.empty() ? number : number + " " + unit;
 }
 
 double sizeNumber(const std::string& text) { return text.empty() ? 0 : text::toDouble(text); }
-
-std::string twoDecimals(double value) { return text::formatPicture(value, "0.00"); }
-
-// "box 8 x 6" or "pipe 4.5", in the project's units.
-std::string sizeText(const BarrelSize& size) {
-  return size.shape == Shape::Box ? "box " + size.span + " x " + size.rise : "pipe " + size.span;
-}
-
-// What a candidate fails, by how much: "hw_max by 0.53 ft, jump_in_barrel (no jump)"; or the
-// message of its run.
-std::string failuresText(const Candidate& c, bool metric) {
-  if (!c.completed) return c.message;
-  std::string text;
-  for (const Check& check : c.checks) {
-    if (check.isMet) continue;
-    if (!text.empty()) text += ", ";
-    text += criterionName(check.criterion);
-    text += check.margin
-                ? " by " + withUnit(twoDecimals(-*check.margin), unitOf(check.criterion, metric))
-                : std::string(" (no jump)");
-  }
-  return text;
-}
 
 const Value* member(const Value& object, std::string_view key) {
   const Value* found = object.find(key);
@@ -164,8 +128,7 @@ CandidateEdits editsOfObject(const Value& candidate) {
 }
 
 std::string sizingText(const SizingResult& result, const std::string& projectName) {
-  const bool metric = isMetric(result);
-  const std::string length = metric ? "m" : "ft";
+  const model::UnitSystem units = result.units;
   std::string text = "Sizing of " + projectName + "\n\nCriteria: ";
   const std::vector<Criterion> given = criteriaGiven(result.criteria);
   if (given.empty()) text += "none (every size whose run completes is feasible)";
@@ -174,53 +137,18 @@ std::string sizingText(const SizingResult& result, const std::string& projectNam
     text += criterionName(given[i]);
     if (given[i] != Criterion::Jump) {
       text += " " + withUnit(scripting::shortestText(criterionLimit(given[i], result.criteria)),
-                             unitOf(given[i], metric));
+                             criterionUnit(given[i], units));
     }
   }
-  text += "\n";
-  if (result.chosen) {
-    const Candidate& chosen = result.candidates[*result.chosen];
-    text += "Chosen: " + std::to_string(chosen.edits.barrels) + " x " +
-            sizeText(chosen.edits.size) + " " + length + ", " +
-            text::utf8OfLatin1(chosen.edits.inlet);
-    if (result.governing) {
-      const Check* governing = nullptr;
-      for (const Check& check : chosen.checks) {
-        if (check.criterion == *result.governing) governing = &check;
-      }
-      text += "; governed by " + std::string(criterionName(*result.governing)) + " (margin " +
-              withUnit(twoDecimals(*governing->margin), unitOf(*result.governing, metric)) + ")";
-    }
-    text += "\n";
-  } else {
-    text += "Chosen: none; no candidate meets the criteria\n";
-  }
+  text += "\n" + choiceText(result) + "\n";
 
-  const std::vector<std::string> headings = {"",
-                                             "Size (" + length + ")",
-                                             "Barrels",
-                                             "Area (" + length + "2)",
-                                             "HW elev (" + length + ")",
-                                             "HW/D",
-                                             "Vout (" + length + "/s)",
-                                             "Froude",
-                                             "Jump",
-                                             "Inlet",
-                                             "Fails"};
+  const std::vector<std::string> headings = candidateHeadings(units);
   std::vector<std::vector<std::string>> rows;
   for (const bool feasible : {true, false}) {
     for (std::size_t i = 0; i < result.candidates.size(); ++i) {
       const Candidate& c = result.candidates[i];
-      if (c.isFeasible != feasible) continue;
-      const auto shown = [&](double english) {
-        return c.completed ? twoDecimals(metric ? english / model::kFeetPerMetre : english) : "";
-      };
-      rows.push_back({result.chosen == i ? "*" : "", sizeText(c.edits.size),
-                      std::to_string(c.edits.barrels), twoDecimals(c.totalArea), shown(c.HWElev),
-                      c.completed ? twoDecimals(static_cast<double>(c.DHW) / c.rise) : "",
-                      shown(c.VOUT), c.completed ? twoDecimals(c.OUTFROUDE) : "",
-                      c.completed ? c.JUMP : "", text::utf8OfLatin1(c.edits.inlet),
-                      failuresText(c, metric)});
+      if (c.isFeasible == feasible)
+        rows.push_back(candidateRow(c, result.chosen == i, units).cells);
     }
   }
   std::vector<std::size_t> widths(headings.size());
@@ -232,13 +160,13 @@ std::string sizingText(const SizingResult& result, const std::string& projectNam
   const auto line = [&](const std::vector<std::string>& cells) {
     std::string out;
     for (std::size_t column = 0; column < cells.size(); ++column) {
-      const bool isText = column == 1 || column == 8 || column == 9 || column == 10;
       const std::string padding(widths[column] - cells[column].size(), ' ');
       if (column > 0) out += "  ";
       if (column + 1 == cells.size()) {
         out += cells[column];
       } else {
-        out += isText ? cells[column] + padding : padding + cells[column];
+        out += isNumberColumn(static_cast<int>(column)) ? padding + cells[column]
+                                                        : cells[column] + padding;
       }
     }
     while (!out.empty() && out.back() == ' ') out.pop_back();
@@ -246,6 +174,24 @@ std::string sizingText(const SizingResult& result, const std::string& projectNam
   };
   text += "\n" + line(headings);
   for (const auto& row : rows) text += line(row);
+  return text;
+}
+
+std::string choiceText(const SizingResult& result) {
+  if (!result.chosen) return "Chosen: none; no candidate meets the criteria";
+  const Candidate& chosen = result.candidates[*result.chosen];
+  std::string text = "Chosen: " + std::to_string(chosen.edits.barrels) + " x " +
+                     sizeText(chosen.edits.size) + " " +
+                     (result.units == model::UnitSystem::Metric ? "m" : "ft") + ", " +
+                     text::utf8OfLatin1(chosen.edits.inlet);
+  if (result.governing) {
+    for (const Check& check : chosen.checks) {
+      if (check.criterion != *result.governing) continue;
+      text += "; governed by " + std::string(criterionName(check.criterion)) + " (margin " +
+              withUnit(twoDecimals(*check.margin), criterionUnit(check.criterion, result.units)) +
+              ")";
+    }
+  }
   return text;
 }
 

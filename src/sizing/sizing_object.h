@@ -29,6 +29,11 @@ CandidateEdits editsOfObject(const scripting::Value& candidate);
 // by how much.
 std::string sizingText(const SizingResult& result, const std::string& projectName);
 
+// The line that says what was chosen and what governs it: "Chosen: 1 x box 12 x 3 ft, Wingwall,
+// ...; governed by hw_max (margin 0.70 ft)", or "Chosen: none; no candidate meets the
+// criteria". UTF-8.
+std::string choiceText(const SizingResult& result);
+
 // The result as CSV: a header, then one line per candidate in the order of choice.
 std::string sizingCsv(const SizingResult& result);
 
