@@ -106,8 +106,12 @@ CandidateRow candidateRow(const Candidate& c, bool isChosen, model::UnitSystem u
                text::utf8OfLatin1(c.edits.inlet),
                failuresText(c, units)};
   row.isFailing.assign(kCandidateColumns, false);
+  row.margins.assign(kCandidateColumns, std::nullopt);
   for (const Check& check : c.checks) {
-    if (!check.isMet) row.isFailing[static_cast<std::size_t>(columnOf(check.criterion))] = true;
+    if (check.isMet) continue;
+    const auto column = static_cast<std::size_t>(columnOf(check.criterion));
+    row.isFailing[column] = true;
+    row.margins[column] = check.margin;
   }
   return row;
 }

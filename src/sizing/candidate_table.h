@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ bool isNumberColumn(int column);
 struct CandidateRow {
   std::vector<std::string> cells;  // one per column; texts are UTF-8
   std::vector<bool> isFailing;     // the value of that column is beyond its criterion
+  // Of a failing value, by how much in its criterion's unit (negative); nothing for a jump
+  // that does not form.
+  std::vector<std::optional<double>> margins;
 };
 CandidateRow candidateRow(const Candidate& candidate, bool isChosen, model::UnitSystem units);
 
