@@ -23,12 +23,12 @@ const ReportFont kTableFont{"Courier New", 8, false};
 const ReportFont kTableHeadingFont{"Courier New", 8, true};
 // Where each column of the table starts (columns of 1/12 in; the 8-point type sets 15
 // characters to the inch), and how many characters the inlet and the failures may take.
-constexpr double kTableColumns[kCandidateColumns] = {2.5,  3.5, 14, 18.5, 25, 32,
-                                                     37.5, 44,  49, 53,   70};
+constexpr double kTableColumns[kCandidateColumns] = {2.5, 3.5, 13.5, 19.5, 28, 38,
+                                                     45,  54,  60,   64,   80};
 constexpr std::size_t kInletCharacters = 20;
 // To the right edge of the printable area, 96 columns.
-constexpr std::size_t kFailsCharacters = 32;
-constexpr std::size_t kFailsCharactersWithoutInlet = 52;
+constexpr std::size_t kFailsCharacters = 20;
+constexpr std::size_t kFailsCharactersWithoutInlet = 40;
 
 std::string shortened(const std::string& text, std::size_t characters) {
   return text.size() <= characters ? text : text.substr(0, characters - 3) + "...";
@@ -138,7 +138,7 @@ void drawSizingReport(reports::ReportSurface& surface, const SizingResult& resul
                                         {"Courier New", 10, false},
                                         1,
                                         1,
-                                        0.5,
+                                        1.5,
                                         94,
                                         94};
   double row = reports::drawSectionedReport(surface, organisation,
