@@ -49,6 +49,12 @@ CommandResult failure(const std::string& message) {
   return {kExitFailed, scripting::toJson(scripting::errorObject(message)) + "\n", {}};
 }
 
+CommandResult failure(const scripting::Failure& failure) {
+  return {kExitFailed,
+          scripting::toJson(scripting::errorObject(failure.message, failure.cause)) + "\n",
+          {}};
+}
+
 CommandResult printed(const scripting::Value& object, bool failed) {
   return {failed ? kExitFailed : 0, scripting::toJson(object) + "\n", {}};
 }
@@ -67,10 +73,10 @@ namespace {
 CommandResult designTextCommand(const Options& options) {
   form::Session session(todayText(options));
   if (auto problem = scripting::openProject(session, options.files.front(), options.metric)) {
-    return detail::failure(problem->message);
+    return detail::failure(*problem);
   }
   const form::RunOutcome outcome = session.runDesign();
-  if (!outcome.completed) return detail::failure(scripting::failureOf(outcome).message);
+  if (!outcome.completed) return detail::failure(scripting::failureOf(outcome));
   form::AnalysisDisplay display;
   display.open(session.record, *session.results, session.unitSystem);
   // The path is the system's bytes as given; the window's texts are single-byte project
@@ -117,15 +123,20 @@ std::string keyResultFields(const form::Session& session) {
   return fields + scripting::shortestText(r.OUTFROUDE);
 }
 
+// The message of a failure as a CSV cell holds it: the program's text, then its cause.
+std::string withCause(const scripting::Failure& failure) {
+  return failure.cause.empty() ? failure.message : failure.message + " (" + failure.cause + ")";
+}
+
 // One CSV line for one project: file, discharge, DHW, ELEVIC, ELEVBC, jump, jump station,
 // jump length, DOUT, VOUT, OUTFROUDE; or the file and the message that stopped it.
 std::string batchLine(form::Session& session, const std::string& path, bool metric) {
   std::string line = csvTextField(path) + ",";
   if (auto problem = scripting::openProject(session, path, metric)) {
-    return line + csvTextField(problem->message);
+    return line + csvTextField(withCause(*problem));
   }
   const form::RunOutcome outcome = session.runDesign();
-  if (!outcome.completed) return line + csvTextField(scripting::failureOf(outcome).message);
+  if (!outcome.completed) return line + csvTextField(withCause(scripting::failureOf(outcome)));
   return line + keyResultFields(session);
 }
 
@@ -230,7 +241,7 @@ std::string tableBatchLine(form::Session& session, const files::InventoryRow& ro
   }
   const form::RunOutcome outcome = session.runDesign();
   if (!outcome.completed) {
-    return line + kNoResults + csvTextField(scripting::failureOf(outcome).message) + "\n";
+    return line + kNoResults + csvTextField(withCause(scripting::failureOf(outcome))) + "\n";
   }
   return line + keyResultFields(session) + ",\n";
 }
@@ -322,7 +333,7 @@ CommandResult hy8Command(const Options& options) {
   }
   form::Session session(todayText(options));
   if (auto problem = scripting::openProject(session, options.files.front(), options.metric)) {
-    return detail::failure(problem->message);
+    return detail::failure(*problem);
   }
   const scripting::RunResult result =
       scripting::writeHy8Files(session, options.outputFolder, options.hy8Name, todayDate(options));

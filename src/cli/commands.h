@@ -9,6 +9,7 @@
 
 namespace zelk::scripting {
 class Value;
+struct Failure;
 }  // namespace zelk::scripting
 
 namespace zelk::cli {
@@ -89,8 +90,9 @@ std::string commandHelpText(const std::string& verb);
 
 // Pieces every command shares.
 namespace detail {
-// {"kind": "error", "message": ...} with status 2.
+// {"kind": "error", "message": ...} with status 2, and the failure's "cause" when it has one.
 CommandResult failure(const std::string& message);
+CommandResult failure(const scripting::Failure& failure);
 // A result object on one line, with status 2 when it tells of a failure.
 CommandResult printed(const scripting::Value& object, bool failed);
 }  // namespace detail

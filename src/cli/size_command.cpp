@@ -30,7 +30,7 @@ CommandResult sizeCommand(const Options& options) {
   // The project must open as the program opens it before its sizes are tried.
   form::Session check(todayText(options));
   if (auto problem = scripting::openProjectText(check, bytes, path, options.metric)) {
-    return detail::failure(problem->message);
+    return detail::failure(*problem);
   }
   const sizing::SizingResult result =
       sizing::sizeCulvert(bytes, options.metric, request, todayText(options), options.jobs);

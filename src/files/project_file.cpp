@@ -152,6 +152,8 @@ class ItemReader {
   explicit ItemReader(std::string_view bytes) : m_bytes(bytes) {}
 
   std::string next() {
+    m_itemLine = m_line;
+    m_itemPosition = ++m_position;
     while (!atEnd() && isBlank(m_bytes[m_pos])) ++m_pos;
     if (atEnd()) {
       // A comma just before the end still announces one (empty) item.
@@ -164,6 +166,7 @@ class ItemReader {
       const auto close = m_bytes.find('"', m_pos + 1);
       const auto end = close == std::string_view::npos ? m_bytes.size() : close;
       item = m_bytes.substr(m_pos + 1, end - m_pos - 1);
+      m_line += lineEndsIn(item);
       m_pos = close == std::string_view::npos ? m_bytes.size() : close + 1;
       while (!atEnd() && !isSeparator(m_bytes[m_pos])) ++m_pos;
     } else {
@@ -177,9 +180,24 @@ class ItemReader {
     return item;
   }
 
+  // Where the item last handed out stands: its line of the file (from 1) and its place in
+  // that line (from 1).
+  int itemLine() const { return m_itemLine; }
+  int itemPosition() const { return m_itemPosition; }
+
  private:
   bool atEnd() const { return m_pos >= m_bytes.size(); }
   static bool isSeparator(char c) { return c == ',' || isLineEnd(c); }
+
+  static int lineEndsIn(std::string_view text) {
+    int lines = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+        ++lines;
+      }
+    }
+    return lines;
+  }
 
   void skipSeparator() {
     m_isAfterComma = false;
@@ -187,14 +205,20 @@ class ItemReader {
     const char c = m_bytes[m_pos++];
     if (c == ',') {
       m_isAfterComma = true;
-    } else if (c == '\r' && !atEnd() && m_bytes[m_pos] == '\n') {
-      ++m_pos;
+      return;
     }
+    if (c == '\r' && !atEnd() && m_bytes[m_pos] == '\n') ++m_pos;
+    ++m_line;
+    m_position = 0;
   }
 
   std::string_view m_bytes;
   std::size_t m_pos = 0;
   bool m_isAfterComma = false;
+  int m_line = 1;
+  int m_position = 0;
+  int m_itemLine = 1;
+  int m_itemPosition = 0;
 };
 
 bool isEmptyItem(const std::string& item) {
@@ -241,7 +265,7 @@ std::optional<UnreadableItem> firstUnreadable(ItemReader& reader, const std::vec
         itemText = reader.next();
         assignItem(item, itemText);
       } catch (const text::RunTimeError& error) {
-        return UnreadableItem{item.name, itemText, error};
+        return UnreadableItem{item.name, itemText, error, reader.itemLine(), reader.itemPosition()};
       }
     }
   }
@@ -309,6 +333,37 @@ std::optional<UnreadableItem> unreadableItem(std::string_view bytes) {
   if (auto unreadable = firstUnreadable(reader, mainLines(record))) return unreadable;
   if (!hasIrregularBlock(record)) return std::nullopt;
   return firstUnreadable(reader, irregularLines(record));
+}
+
+std::optional<ItemPlace> placeOfItem(std::string_view bytes, std::string_view name) {
+  ProjectRecord record;
+  ItemReader reader(bytes);
+  try {
+    for (const bool isIrregular : {false, true}) {
+      if (isIrregular && !hasIrregularBlock(record)) break;
+      for (const Line& line : isIrregular ? irregularLines(record) : mainLines(record)) {
+        for (const Item& item : line) {
+          const std::string text = reader.next();
+          if (item.name == name) return ItemPlace{reader.itemLine(), reader.itemPosition(), text};
+          assignItem(item, text);
+        }
+      }
+    }
+  } catch (const text::RunTimeError&) {
+  }
+  return std::nullopt;
+}
+
+std::pair<int, int> formatPlaceOfItem(std::string_view name) {
+  ProjectRecord record;
+  int lineNumber = 0;
+  for (const Line& line : allLines(record)) {
+    ++lineNumber;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line[i].name == name) return {lineNumber, static_cast<int>(i) + 1};
+    }
+  }
+  return {0, 0};
 }
 
 ReadProject readProjectFile(const std::string& path, const ProjectRecord& current,

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,16 +67,32 @@ ReadProject readProjectText(std::string_view bytes, const model::ProjectRecord& 
                             model::UnitSystem units);
 
 // An item of a project file that the reader cannot take: its name ("DesDischarge"), its text
-// as the reader took it, and the failure readProjectText throws there.
+// as the reader took it, the failure readProjectText throws there, and where it stands: its
+// line of the file and its place in that line, from 1 (for "Input past end of file", where
+// the file ended).
 struct UnreadableItem {
   std::string name;
   std::string text;
   text::RunTimeError error;
+  int line = 0;
+  int position = 0;
 };
 
 // Reads the bytes of a project file as readProjectText does and returns the first item that
 // stops the read, or nothing when the file reads.
 std::optional<UnreadableItem> unreadableItem(std::string_view bytes);
+
+// Where an item of a project file stands and its text as read; nothing when the file ends
+// before it.
+struct ItemPlace {
+  int line = 0;
+  int position = 0;
+  std::string text;
+};
+std::optional<ItemPlace> placeOfItem(std::string_view bytes, std::string_view name);
+// Where a project file's format puts an item: its line and its place in that line, from 1
+// (the irregular channel's block follows the six lines); {0, 0} for no such item.
+std::pair<int, int> formatPlaceOfItem(std::string_view name);
 
 // A project file holds a few hundred bytes; a file beyond this size is not one. Reading
 // any file whole let a huge one (a sparse file of gigabytes) take seconds and end in an

@@ -12,6 +12,7 @@
 #include "model/analysis_results.h"
 #include "model/codes.h"
 #include "model/project_record.h"
+#include "text/run_time_error.h"
 
 namespace zelk::form {
 
@@ -37,6 +38,21 @@ inline std::string readFailureMessage(const std::string& description) {
   return " Program Error: " + description + " RadingTheFile ";
 }
 
+// A project file that cannot be read: the reader's failure, and where in the file it met
+// it (see readFailureCause; empty when that cannot be said).
+class ProjectReadError : public text::RunTimeError {
+ public:
+  ProjectReadError(const text::RunTimeError& failure, std::string cause)
+      : text::RunTimeError(failure), m_cause(std::move(cause)) {}
+  const std::string& cause() const { return m_cause; }
+
+ private:
+  std::string m_cause;
+};
+
+// The read-failure message with its cause as a second paragraph, as a window shows it.
+std::string readFailureText(const text::RunTimeError& failure);
+
 // Why a save wrote nothing: the input form could not be taken into the record (`text` is
 // the message to show), or the file could not be written (`text` is the description of
 // the failure, which the command that saved puts into its own message).
@@ -55,6 +71,9 @@ struct RunOutcome {
   // What a completed run must tell beside its results (a discharge beyond the capacity of
   // an irregular channel), one text per discharge concerned; shown with the results.
   std::vector<std::string> warnings;
+  // Of an analysis that failed: what in the input caused it, where that can be traced (the
+  // window's message shows it as its last paragraph); empty otherwise.
+  std::string cause;
 };
 
 // The title of the message that shows a run's warnings.
@@ -96,7 +115,7 @@ class Session {
   std::optional<Message> calSlope();
 
   // Reads a project file into the record and shows it in the input form (which then counts
-  // as unchanged). Throws text::RunTimeError, changing nothing, when the file cannot be read.
+  // as unchanged). Throws ProjectReadError, changing nothing, when the file cannot be read.
   void openProject(const std::string& path);
   // Opens the bytes of a project file as openProject opens a file's bytes; `name` becomes
   // the file name.
@@ -145,6 +164,8 @@ class Session {
   // the top of an irregular section.
   void addDesignWarning(RunOutcome& outcome) const;
   void failed(RunOutcome& outcome) const;
+  // Adds what caused the failed analysis (the engine's `description`) to its outcome.
+  void addCause(RunOutcome& outcome, const std::string& description) const;
 
   // Remembers the file just read or written, to tell later whether another program changed it.
   void rememberFile(const std::string& path);

@@ -144,6 +144,7 @@ void refuse(const std::optional<std::string>& refused) {
           ? type(message, failure.field.empty() ? py::object(py::none())
                                                 : py::object(py::str(failure.field)))
           : type(message);
+  if (!failure.cause.empty()) error.attr("cause") = fromProgramText(failure.cause);
   PyErr_SetObject(type.ptr(), error.ptr());
   throw py::error_already_set();
 }

@@ -231,8 +231,10 @@ TEST_F(FileCommandsTest, ReadFailureChangesNothing) {
   std::ofstream(broken, std::ios::binary) << "\"a\",\"b\",\"c\"\r\n1,2\r\n";
   platform.fileAnswers = {broken};
   commands.open();
+  // The program's message, then where the file ended.
   EXPECT_EQ(platform.messageTexts().back(),
-            " Program Error: Input past end of file RadingTheFile ");
+            " Program Error: Input past end of file RadingTheFile \n\nthe file ends at line 2, "
+            "before Maximum Discharge (line 2, item 3 of a project file)");
   EXPECT_EQ(commands.windowTitle(), opened);
   EXPECT_EQ(session.input.text("txtProject"), "Sample 1: Elk Creek crossing");
   EXPECT_EQ(session.record.DesDischarge, before.DesDischarge);

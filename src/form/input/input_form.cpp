@@ -177,7 +177,7 @@ std::string InputForm::caption(std::string_view field) {
   return {};
 }
 
-std::string InputForm::accessibleName(std::string_view field) const {
+std::string InputForm::describedName(std::string_view field) {
   // The captions that say what a field is only beside their neighbours.
   static const std::vector<std::pair<std::string_view, std::string_view>> spoken{
       {"txtTWelev", "Constant Tailwater Elevation"},
@@ -191,10 +191,14 @@ std::string InputForm::accessibleName(std::string_view field) const {
       {"txtRise", "Barrel Rise"},
       {"txtBoxrough", "Barrel Roughness Coefficient"},
   };
-  std::string name = caption(field);
   for (const auto& [control, text] : spoken) {
-    if (control == field) name = text;
+    if (control == field) return std::string(text);
   }
+  return caption(field);
+}
+
+std::string InputForm::accessibleName(std::string_view field) const {
+  const std::string name = describedName(field);
   // The side slopes' label carries two underscores once the unit menu has been used.
   std::string unit = unitLabel(field);
   const std::size_t start = unit.find_first_not_of('_');

@@ -71,6 +71,9 @@ class InputForm {
   // leaves it open (the barrel's and the channel's roughness), and the unit of its number
   // in the current unit system: "Barrel Roughness Coefficient", "Minimum Discharge (cfs)".
   std::string accessibleName(std::string_view field) const;
+  // What a field or list is, without its unit: the caption, or where the caption alone
+  // leaves it open a fuller name ("Barrel Roughness Coefficient", "Channel Bottom Width").
+  static std::string describedName(std::string_view field);
 
   // A field holds at most this many characters, as the window's line edits do: typing
   // stops there and a longer text (pasted, or read from a file) is cut, so that every

@@ -171,7 +171,7 @@ void FileCommands::readFile(const std::string& given) {
     BusyPointer busy(m_platform);
     m_session.openProject(path);
   } catch (const text::RunTimeError& error) {
-    show(form::readFailureMessage(error.description()));
+    show(form::readFailureText(error));
     return;
   }
   rememberRecent(path);

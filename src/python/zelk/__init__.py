@@ -69,7 +69,14 @@ PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
 
 class Error(Exception):
-    """A failure the program reports with a message; ``message`` is its exact text."""
+    """A failure the program reports with a message; ``message`` is its exact text.
+
+    ``cause`` says what in the input caused it where that can be traced, or is None: for an
+    analysis that failed, the field or value at fault ("Number of Barrels is 0"); for a file
+    that cannot be read, where ("line 3, item 5 (Channel Bottom Width): "abc" is not a
+    number"). The program's windows show it as a paragraph under the message."""
+
+    cause: Optional[str] = None
 
     def __init__(self, message: str) -> None:
         super().__init__(message)
@@ -79,7 +86,7 @@ class Error(Exception):
         return self.message
 
     def __reduce__(self) -> Tuple[Any, ...]:
-        return (type(self), (self.message,))
+        return (type(self), (self.message,), {"cause": self.cause})
 
 
 class CheckError(Error):
@@ -96,7 +103,7 @@ class CheckError(Error):
         self.field = field
 
     def __reduce__(self) -> Tuple[Any, ...]:
-        return (type(self), (self.message, self.field))
+        return (type(self), (self.message, self.field), {"cause": self.cause})
 
 
 class AnalysisError(Error):

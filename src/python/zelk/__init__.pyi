@@ -15,6 +15,7 @@ SIZING_CRITERIA: Tuple[str, ...]
 
 class Error(Exception):
     message: str
+    cause: Optional[str]
     def __init__(self, message: str) -> None: ...
 
 class CheckError(Error):
