@@ -18,6 +18,7 @@
 #include "files/csv_table.h"
 #include "files/inventory_table.h"
 #include "files/project_file.h"
+#include "files/workbook_table.h"
 #include "form/results/analysis_display.h"
 #include "form/results/shown_values.h"
 #include "form/session.h"
@@ -188,16 +189,29 @@ class BatchOutput {
  public:
   BatchOutput(const Options& options, const OutputStream& output, std::string& collected)
       : m_mark(markOf(options)), m_output(output), m_collected(collected) {
-    if (!options.csvPath.empty()) m_file.emplace(options.csvPath);
-    if (m_mark == files::DecimalMark::Comma) m_pending = files::kUtf8ByteOrderMark;
+    if (!options.xlsxPath.empty()) {
+      m_file.emplace(options.xlsxPath);
+      m_isWorkbook = true;
+    } else if (!options.csvPath.empty()) {
+      m_file.emplace(options.csvPath);
+    }
+    if (m_mark == files::DecimalMark::Comma && !m_isWorkbook) {
+      m_pending = files::kUtf8ByteOrderMark;
+    }
   }
 
   void write(const ResultRow& row) {
+    if (m_isWorkbook) {
+      std::vector<files::WorkbookCell>& cells = m_workbookRows.emplace_back();
+      for (const ResultRow::Cell& cell : row.cells) cells.push_back({cell.text, cell.isNumber});
+      return;
+    }
     m_pending += csvOf(row, m_mark);
     if (m_pending.size() >= kPieceBytes) flush();
   }
 
   void finish() {
+    if (m_isWorkbook) m_pending = files::xlsxOfRows(m_workbookRows, "Results");
     flush();
     if (m_file) m_file->commit();
   }
@@ -219,6 +233,8 @@ class BatchOutput {
   }
 
   files::DecimalMark m_mark;
+  bool m_isWorkbook = false;  // --xlsx: the rows are kept, and written as a workbook at the end
+  std::vector<std::vector<files::WorkbookCell>> m_workbookRows;
   std::optional<files::AtomicFile> m_file;
   const OutputStream& m_output;
   std::string& m_collected;
@@ -265,7 +281,8 @@ CommandResult runBatch(const Options& options, const OutputStream& output,
     return result;
   } catch (const text::RunTimeError& error) {
     const bool toFile = !rows || rows->isFile();
-    return {kExitFailed, {}, cannotWrite(toFile ? options.csvPath : "standard output", error)};
+    const std::string& file = options.xlsxPath.empty() ? options.csvPath : options.xlsxPath;
+    return {kExitFailed, {}, cannotWrite(toFile ? file : "standard output", error)};
   }
 }
 
@@ -293,12 +310,8 @@ ResultRow tableBatchRow(form::Session& session, const files::InventoryRow& row,
     result.failed = true;
     return result;
   };
-  if (!row.problem.empty()) return failed(row.problem);
-  if (auto problem = scripting::openProjectText(session, row.projectText, name, metric)) {
-    // A value the reader cannot take is named with its column.
-    const std::string named =
-        problem->kind == scripting::Failure::Kind::Read ? files::problemOfRow(row) : "";
-    return failed(named.empty() ? problem->message : named);
+  if (auto problem = scripting::openTableRow(session, row, name, metric)) {
+    return failed(problem->message);
   }
   const form::RunOutcome outcome = session.runDesign();
   if (!outcome.completed) return failed(withCause(scripting::failureOf(outcome)));
@@ -342,11 +355,10 @@ CommandResult batchTableCommand(const Options& options, const OutputStream& outp
   };
   std::string warning;
   try {
-    const std::unique_ptr<files::FileBytes> bytes =
-        isStandardInput ? files::FileBytes::standardInput()
-                        : std::make_unique<files::FileBytes>(options.tablePath);
+    files::TableFile file(options.tablePath);
     files::InventoryReader table(
-        *bytes, options.decimalComma ? std::optional(files::DecimalMark::Comma) : std::nullopt);
+        file.bytes(), file.markFor(options.decimalComma ? std::optional(files::DecimalMark::Comma)
+                                                        : std::nullopt));
     if (!table.warning().empty()) warning = tableProblem(table.warning());
     // A table that can no longer be read (cut or changed while the batch runs) ends the rows
     // there: the rows before it are analysed and written, then the failure is told.
@@ -442,8 +454,10 @@ const std::vector<CommandHelp>& commandHelps() {
        "prints one JSON object: {\"kind\": \"range\", \"table\", \"display\", \"warnings\"}.\n\n" +
            kMetricOption},
       {"batch",
-       {"batch FILE.zlk... [--jobs N] [--csv OUT.csv] [--decimal-comma] [--metric]",
-        "batch --table TABLE.csv [--jobs N] [--csv OUT.csv] [--decimal-comma] [--metric]"},
+       {"batch FILE.zlk... [--jobs N] [--csv OUT.csv | --xlsx OUT.xlsx] [--decimal-comma] "
+        "[--metric]",
+        "batch --table TABLE.csv|.xlsx|.ods [--jobs N] [--csv OUT.csv | --xlsx OUT.xlsx] "
+        "[--decimal-comma] [--metric]"},
        "design analyses of many projects or of an inventory table, as CSV",
        "Analyses each project at its design discharge and writes one CSV line per project, in\n"
        "the order given. For files: the file, Q, DHW, ELEVIC, ELEVBC, JUMP, STAJUMP, LENJUMP,\n"
@@ -457,9 +471,12 @@ const std::vector<CommandHelp>& commandHelps() {
        "                 analyse the rows of an inventory table (see export-table); - reads\n"
        "                 it from standard input. A table separated by semicolons or tabs whose\n"
        "                 numbers hold commas and no point is read with decimal commas; one\n"
-       "                 that holds both is refused\n"
+       "                 that holds both is refused. A name ending in .xlsx or .ods is a\n"
+       "                 workbook: its first sheet is the table, its numbers read as numbers\n"
        "  --jobs N       analyse on N threads at once (default 1)\n"
        "  --csv OUT.csv  write the CSV to OUT.csv instead of standard output\n"
+       "  --xlsx OUT.xlsx\n"
+       "                 write the same rows as a workbook of one sheet, numbers as numbers\n"
        "  --decimal-comma\n"
        "                 the table's numbers hold decimal commas (a point is then refused), and\n"
        "                 the results are written so: semicolons, decimal commas, a UTF-8\n"
@@ -747,6 +764,11 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
     } else if (argument == "--csv" && options.verb == "batch") {
       if (++i == arguments.size()) return refuse("--csv needs a file name");
       options.csvPath = arguments[i];
+    } else if (argument == "--xlsx" && options.verb == "batch") {
+      if (++i == arguments.size() || !text::endsWithIgnoringCase(arguments[i], ".xlsx")) {
+        return refuse("--xlsx needs a file ending in .xlsx");
+      }
+      options.xlsxPath = arguments[i];
     } else if (argument == "--decimal-comma" &&
                (options.verb == "batch" || options.verb == "export-table")) {
       options.decimalComma = true;
@@ -791,6 +813,9 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
   }
   if (options.verb == "hy8" && options.outputFolder.empty()) return refuse("hy8 needs --out DIR");
   if (options.asText && options.asCsv) return refuse("size takes --text or --csv, not both");
+  if (!options.csvPath.empty() && !options.xlsxPath.empty()) {
+    return refuse("batch writes --csv or --xlsx, not both");
+  }
   if ((options.verb == "plot" || options.verb == "report") && options.outputPath.empty()) {
     return refuse(options.verb == "plot" ? "plot needs --png OUT.png or --svg OUT.svg"
                                          : "report needs --pdf OUT.pdf");

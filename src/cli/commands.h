@@ -21,6 +21,7 @@ struct Options {
   bool metric = false;             // open with the metric unit system chosen
   int jobs = 1;                    // batch: worker threads
   std::string csvPath;             // batch: CSV output file (standard output when empty)
+  std::string xlsxPath;            // batch: the results as a workbook instead
   std::string today;               // the date field's text; today's date when empty
   std::string outputFolder;        // hy8: where the two files are written
   std::string hy8Name = "ZELK";    // hy8: the name of the two files

@@ -16,7 +16,8 @@ namespace zelk::files {
 // A table that cannot be read: the line of the file and the column (the field's number,
 // counted from 1; 0 when the fault is not in one field) where it goes wrong. what() says
 // both before the problem: "line 4, column 3 (DateText): ..." with the header's name of the
-// column when known (`columnName` empty when not).
+// column when known (`columnName` empty when not); the problem alone for line 0 (a fault of
+// the whole file).
 class TableError : public std::runtime_error {
  public:
   TableError(std::int64_t line, std::int64_t column, const std::string& columnName,

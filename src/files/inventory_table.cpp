@@ -254,6 +254,27 @@ std::vector<std::string> plausibilityWarnings(const std::vector<std::string>& te
   return warnings;
 }
 
+// A workbook (a zip archive, an older binary spreadsheet) or another binary file given as a
+// CSV table is refused for what it is, not with the parse error its bytes would make.
+void refuseBinary(ByteSource& source) {
+  char start[4096];
+  std::size_t count = 0;
+  while (count < sizeof start) {
+    const std::size_t read = source.read(start + count, sizeof start - count);
+    if (read == 0) break;
+    count += read;
+  }
+  const std::string_view bytes(start, count);
+  const bool isBinary = bytes.starts_with("PK\x03\x04") ||
+                        bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") ||
+                        bytes.find('\0') != std::string_view::npos;
+  if (isBinary) {
+    throw TableError(0, 0, {},
+                     "this is a workbook (or binary file), not CSV: a workbook is read when its "
+                     "name ends in .xlsx or .ods; save any other as CSV");
+  }
+}
+
 const auto keepNothing = [](std::int64_t) { return std::size_t{0}; };
 const auto ignoreField = [](const CsvReader::Field&) {};
 
@@ -280,6 +301,8 @@ std::string inventoryLine(const model::ProjectRecord& asStored, DecimalMark mark
 
 InventoryReader::InventoryReader(ByteSource& source, std::optional<DecimalMark> mark)
     : m_source(source) {
+  m_source.rewind();
+  refuseBinary(m_source);
   m_source.rewind();
   m_separator = columnSeparator(m_source);
   m_source.rewind();

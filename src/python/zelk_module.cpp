@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -20,6 +21,8 @@
 
 #include "engine/analysis_error.h"
 #include "files/atomic_write.h"
+#include "files/inventory_table.h"
+#include "files/workbook_table.h"
 #include "form/input/input_form.h"
 #include "form/input/irregular_channel_form.h"
 #include "form/session.h"
@@ -30,6 +33,7 @@
 #include "scripting/value.h"
 #include "sizing/culvert_sizing.h"
 #include "sizing/sizing_object.h"
+#include "text/run_time_error.h"
 #include "zelk_version.h"
 #ifdef ZELK_WITH_GRAPHICS
 #include "scripting/project_pictures.h"
@@ -223,13 +227,17 @@ Kind kindOf(const std::string& name, std::optional<Kind> kind,
 }
 #endif
 
-py::list batch(const std::vector<std::string>& paths, int jobs, bool metric) {
+// Runs `count` design runs on `jobs` threads (0: one per processor), each in a fresh
+// session, and returns their objects in order. Each result becomes its Python object as soon
+// as its run is done, and the result object is let go: the batch holds what it returns and
+// the runs under way, nothing more.
+py::list designRunsOnThreads(
+    std::size_t count, int jobs,
+    const std::function<scripting::RunResult(std::size_t, form::Session&)>& run) {
   if (jobs < 0) throw py::value_error("jobs must be 0 (one per processor) or more");
   if (jobs == 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const std::string today = scripting::todayText();
-  // Each result becomes its Python object as soon as its run is done, and the result object
-  // is let go: the batch holds what it returns and the runs under way, nothing more.
-  py::list objects(paths.size());
+  py::list objects(count);
   // Python acts on a signal (Ctrl+C) only when the thread that runs its handlers, the main
   // one, asks for it: the calling thread asks while the batch runs, and the batch stops.
   bool interrupted = false;
@@ -243,11 +251,11 @@ py::list batch(const std::vector<std::string>& paths, int jobs, bool metric) {
   try {
     py::gil_scoped_release release;
     scripting::forEachInFreshSession(
-        paths.size(), jobs, today,
+        count, jobs, today,
         [&](std::size_t index, form::Session& session) {
           scripting::RunResult result;
           try {
-            result = scripting::designOfFile(session, paths[index], metric);
+            result = run(index, session);
           } catch (const std::bad_alloc&) {
             throw;  // stops the batch
           } catch (const std::exception&) {
@@ -274,6 +282,63 @@ py::list batch(const std::vector<std::string>& paths, int jobs, bool metric) {
     throw py::error_already_set();
   }
   return objects;
+}
+
+py::list batch(const std::vector<std::string>& paths, int jobs, bool metric) {
+  return designRunsOnThreads(paths.size(), jobs, [&](std::size_t index, form::Session& session) {
+    return scripting::designOfFile(session, paths[index], metric);
+  });
+}
+
+// zelk.batch_table: the rows of an inventory table (CSV or workbook) read first, whole, so
+// that a table that cannot be read raises before any run; then each row's design run, its
+// object with the row's "line" and the row's warnings after the run's own.
+py::list batchTable(const std::string& path, int jobs, bool metric,
+                    std::optional<bool> decimalComma) {
+  std::vector<files::InventoryRow> rows;
+  const auto tableProblem = [&](const std::string& problem) {
+    raise({scripting::Failure::Kind::Read, path + ": " + problem, {}});
+  };
+  {
+    py::gil_scoped_release release;
+    std::optional<std::string> problem;
+    try {
+      files::TableFile file(path);
+      std::optional<files::DecimalMark> mark;
+      if (decimalComma)
+        mark = *decimalComma ? files::DecimalMark::Comma : files::DecimalMark::Point;
+      files::InventoryReader table(file.bytes(), file.markFor(mark));
+      for (files::InventoryRow row; table.next(row);) rows.push_back(std::move(row));
+    } catch (const files::TableError& error) {
+      problem = error.what();
+    } catch (const text::RunTimeError& error) {
+      problem = error.description();
+    }
+    if (problem) {
+      const py::gil_scoped_acquire acquire;
+      tableProblem(*problem);
+    }
+  }
+  return designRunsOnThreads(rows.size(), jobs, [&](std::size_t index, form::Session& session) {
+    const files::InventoryRow& row = rows[index];
+    scripting::RunResult result;
+    const std::string name = path + ":" + std::to_string(row.line);
+    if (auto failure = scripting::openTableRow(session, row, name, metric)) {
+      result.object = scripting::errorObject(failure->message, failure->cause);
+    } else {
+      result = scripting::runDesign(session);
+    }
+    result.object.add("line", static_cast<int>(row.line));
+    if (!row.warnings.empty()) {
+      scripting::Value* warnings = result.object.find("warnings");
+      if (warnings == nullptr) warnings = &result.object.add("warnings", scripting::Value::array());
+      for (const std::string& warning : row.warnings) {
+        warnings->push(
+            scripting::SystemText{"line " + std::to_string(row.line) + ": warning: " + warning});
+      }
+    }
+    return result;
+  });
 }
 
 // Project.size(): the sizing search over the project as its input form holds it, on `jobs`
@@ -584,6 +649,7 @@ PYBIND11_MODULE(_zelk, module) {
     return project;
   });
   module.def("_batch", &zelk::python::batch);
+  module.def("_batch_table", &zelk::python::batchTable);
   module.def("_plot_kinds", [] { return scripting::plotKindNames(); });
   module.def("_report_kinds", [] { return scripting::reportKindNames(); });
 }

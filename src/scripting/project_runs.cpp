@@ -90,6 +90,18 @@ std::optional<Failure> openProjectText(form::Session& session, std::string_view 
   return std::nullopt;
 }
 
+std::optional<Failure> openTableRow(form::Session& session, const files::InventoryRow& row,
+                                    const std::string& name, bool metric) {
+  if (!row.problem.empty()) return Failure{Failure::Kind::Read, row.problem, {}};
+  std::optional<Failure> failure = openProjectText(session, row.projectText, name, metric);
+  if (failure && failure->kind == Failure::Kind::Read) {
+    if (std::string named = files::problemOfRow(row); !named.empty()) {
+      failure = Failure{Failure::Kind::Read, std::move(named), {}};
+    }
+  }
+  return failure;
+}
+
 Failure failureOf(const form::RunOutcome& outcome) {
   if (outcome.analysisFailed) return analysisFailure(outcome.cause);
   const std::string message =

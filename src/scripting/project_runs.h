@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "files/inventory_table.h"
 #include "scripting/value.h"
 #include "text/date_text.h"
 
@@ -58,6 +59,12 @@ std::optional<Failure> openProject(form::Session& session, const std::string& pa
 // project's file name.
 std::optional<Failure> openProjectText(form::Session& session, std::string_view bytes,
                                        const std::string& name, bool metric);
+
+// Opens a row of an inventory table as openProjectText opens the project file that holds its
+// values; a value the reader cannot take is named with its column, every such value of the
+// row (files::problemOfRow), as the failure's message.
+std::optional<Failure> openTableRow(form::Session& session, const files::InventoryRow& row,
+                                    const std::string& name, bool metric);
 
 // The failure that ended a run: its last message, a check unless it is the analysis
 // failure message.

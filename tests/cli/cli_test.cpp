@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "files/workbook_table.h"
 #include "scripting/value.h"
 #include "zelk_version.h"
 
@@ -475,6 +476,55 @@ TEST(InventoryTable, MalformedTableOrUnreadableFileStopsWithStatus2) {
   EXPECT_TRUE(unreadable.output.empty());
   EXPECT_EQ(unreadable.errors,
             "zelk-cli: /nonexistent.zlk:  Program Error: File not found RadingTheFile \n");
+}
+
+// The inventory with decimal commas as LibreOffice Calc saved it under a German locale (see
+// tests/files/workbooks/make-fixtures): its CSV, its workbooks.
+TEST(InventoryTable, TablesAndWorkbooksSavedByAGermanSpreadsheetGiveThePlainResults) {
+  const std::string plain = writtenFile(
+      "plain.csv",
+      runCommand({"export-table", kSamples + "sample1.zlk", kSamples + "sample2.zlk"}).output);
+  const CommandResult expected = runCommand({"batch", "--table", plain});
+  ASSERT_EQ(expected.status, 0);
+  const std::string fixtures = std::string(ZELK_SOURCE_DIR) + "/tests/files/workbooks/";
+  for (const char* name : {"inventory-de-libreoffice.csv", "inventory-de-libreoffice.ods",
+                           "inventory-de-libreoffice.xlsx"}) {
+    const CommandResult results = runCommand({"batch", "--table", fixtures + name});
+    EXPECT_EQ(results.status, 0) << name << ": " << results.errors;
+    EXPECT_EQ(results.output, expected.output) << name;
+  }
+  // A workbook given under another name, or any binary file, is told for what it is.
+  const std::string workbook = fileText(fixtures + "inventory-de-libreoffice.xlsx");
+  for (const std::string& bytes : {workbook, std::string("ProjectName\0\1\2", 14)}) {
+    const std::string table = writtenFile("binary.csv", bytes);
+    const CommandResult refused = runCommand({"batch", "--table", table});
+    EXPECT_EQ(refused.status, kExitFailed);
+    EXPECT_EQ(refused.errors, "zelk-cli: " + table +
+                                  ": this is a workbook (or binary file), not CSV: a workbook is "
+                                  "read when its name ends in .xlsx or .ods; save any other as "
+                                  "CSV\n");
+  }
+  const std::string broken = writtenFile("broken.xlsx", "ProjectName,DesDischarge\n");
+  EXPECT_EQ(runCommand({"batch", "--table", broken}).errors,
+            "zelk-cli: " + broken + ": this workbook cannot be read: it is not a zip archive\n");
+}
+
+TEST(BatchCommand, ResultsAsAWorkbookHoldTheCellsOfTheCsv) {
+  const std::string out = ::testing::TempDir() + "results.xlsx";
+  std::filesystem::remove(out);
+  std::vector<std::string> lines = linesOf(
+      runCommand({"export-table", kSamples + "sample1.zlk", kSamples + "sample2.zlk"}).output);
+  const std::string failing = std::regex_replace(lines[1], std::regex(",400,"), ",abc,");
+  const std::string table = writtenFile(
+      "with-a-failing-row.csv", lines[0] + "\n" + lines[1] + "\n" + failing + "\n" + lines[2]);
+  const CommandResult written = runCommand({"batch", "--table", table, "--xlsx", out});
+  EXPECT_EQ(written.status, kExitSomeFailed);
+  EXPECT_TRUE(written.output.empty());
+  EXPECT_EQ(files::csvOfWorkbook(fileText(out)), runCommand({"batch", "--table", table}).output);
+
+  const std::string project = kSamples + "sample1.zlk";
+  EXPECT_EQ(runCommand({"batch", "--xlsx", "results.csv", project}).status, kExitUsage);
+  EXPECT_EQ(runCommand({"batch", "--xlsx", out, "--csv", "x.csv", project}).status, kExitUsage);
 }
 
 // A job passes one results record from project to project; each line must still be the line

@@ -500,7 +500,8 @@ class ChangingBytes : public ByteSource {
 TEST(InventoryTable, ATableShorterThanItsCheckFoundIsAFailure) {
   const std::string header = inventoryHeader();
   const std::string row = inventoryLine(readText(kExampleBox));
-  ChangingBytes bytes(header + row + row + row, header + row, 2);
+  // The reader rewinds to look at its first bytes, for the separator and for its check.
+  ChangingBytes bytes(header + row + row + row, header + row, 3);
   InventoryReader reader(bytes);
   EXPECT_EQ(reader.rowCount(), 3);
   InventoryRow read;

@@ -6,7 +6,8 @@ import subprocess
 import sys
 import unittest
 
-from zelk_test_support import SAMPLE1, SOURCE_DIR, TempFolderTest, cli
+import zelk
+from zelk_test_support import SAMPLE1, SAMPLE2, SOURCE_DIR, TempFolderTest, cli, without_date
 
 
 INVENTORY = os.path.join(SOURCE_DIR, "samples", "inventory.csv")
@@ -94,6 +95,60 @@ class InventoryExample(TempFolderTest):
             status, printed = cli("design", row["file"])
             self.assertEqual((status, repr(printed["results"]["DHW"])),
                              (0, row["headwater_depth_ft"]))
+
+
+class BatchTable(TempFolderTest):
+    """zelk.batch_table: the rows of a table as the design runs of their project files."""
+
+    def exported(self, *arguments: str) -> bytes:
+        done = subprocess.run([os.environ["ZELK_CLI"], "export-table", SAMPLE1, SAMPLE2,
+                               *arguments], capture_output=True, check=True)
+        return done.stdout
+
+    def test_rows_give_the_design_runs_of_their_files(self) -> None:
+        expected = [without_date(zelk.batch([SAMPLE1, SAMPLE2])[i]) for i in range(2)]
+        german = self.write("german.csv", self.exported("--decimal-comma"))
+        workbook = os.path.join(SOURCE_DIR, "tests", "files", "workbooks",
+                                "inventory-de-libreoffice.xlsx")
+        for table, decimal_comma in [(self.write("plain.csv", self.exported()), None),
+                                     (german, None), (german, True), (workbook, None)]:
+            rows = zelk.batch_table(table, jobs=2, decimal_comma=decimal_comma)
+            self.assertEqual([row.pop("line") for row in rows], [2, 3], table)
+            self.assertEqual([without_date(row) for row in rows], expected, table)
+
+    def test_bad_rows_fail_alone_and_a_bad_table_raises(self) -> None:
+        lines = self.exported().decode("utf-8").splitlines()
+        bad = lines[1].replace(",400,", ",abc,").replace(",0.045,", ",4.5,")
+        table = self.write("table.csv", "\n".join([lines[0], bad, lines[1]]).encode())
+        rows = zelk.batch_table(table)
+        self.assertEqual(rows[0]["kind"], "error")
+        self.assertIn('DesDischarge: "abc"', rows[0]["message"])
+        self.assertEqual(rows[1]["kind"], "design")
+        self.assertEqual(rows[1]["line"], 3)
+
+        plain = self.write("plain.csv", self.exported())
+        self.assertEqual([row["kind"] for row in zelk.batch_table(plain, decimal_comma=True)],
+                         ["error", "error"])
+        mixed = self.exported("--decimal-comma").replace(b";0,045;", b";0.045;")
+        with self.assertRaises(zelk.ReadError) as raised:
+            zelk.batch_table(self.write("mixed.csv", mixed))
+        self.assertIn("mixed.csv: ", raised.exception.message)
+        self.assertIn("0.045", raised.exception.message)
+        with self.assertRaises(zelk.ReadError) as raised:
+            zelk.batch_table(self.write("workbook.csv", open(os.path.join(
+                SOURCE_DIR, "tests", "files", "workbooks",
+                "inventory-de-libreoffice.ods"), "rb").read()))
+        self.assertIn("this is a workbook (or binary file), not CSV", raised.exception.message)
+        with self.assertRaises(TypeError):
+            zelk.batch_table(plain, decimal_comma="yes")
+
+    def test_a_row_that_looks_wrong_is_run_with_a_warning(self) -> None:
+        lines = self.exported().decode("utf-8").splitlines()
+        rough = lines[1].replace(",0.012,0.012,", ",0.12,0.012,")
+        rows = zelk.batch_table(self.write("rough.csv", "\n".join([lines[0], rough]).encode()))
+        self.assertEqual(rows[0]["kind"], "design")
+        self.assertTrue(any(w.startswith("line 2: warning: ") and "BarrelN" in w
+                            for w in rows[0]["warnings"]), rows[0]["warnings"])
 
 
 if __name__ == "__main__":

@@ -26,7 +26,8 @@ keys and numbers as ``json.loads`` of their output): the engine's values in Engl
 under ``"display"``, in the project's unit system, and the run's warnings under
 ``"warnings"``.
 
-``zelk.batch`` analyses many project files on threads. Every failure raises a subclass of
+``zelk.batch`` analyses many project files on threads, ``zelk.batch_table`` the rows of an
+inventory table. Every failure raises a subclass of
 ``zelk.Error`` with the exact message the program shows; nothing prints and nothing exits.
 
 Field and list names are those of the program's input form (``txtDesDischarge``,
@@ -57,6 +58,7 @@ __all__ = [
     "Sizing",
     "WriteError",
     "batch",
+    "batch_table",
     "open",
     "MAX_JOBS",
     "OPTIONS",
@@ -832,3 +834,34 @@ def batch(paths: Iterable[PathLike], jobs: int = 0, metric: bool = False) -> Lis
             f"jobs must be 0 (one thread per processor) to {MAX_JOBS}, not {jobs}"
         )
     return _zelk._batch(files, jobs, _flag(metric, "metric"))
+
+
+def batch_table(
+    path: PathLike,
+    jobs: int = 0,
+    metric: bool = False,
+    decimal_comma: Optional[bool] = None,
+) -> List[dict]:
+    """Runs the design run of each row of an inventory table (what ``zelk-cli export-table``
+    writes; a CSV file, or a workbook whose name ends in .xlsx or .ods, its first sheet) on
+    ``jobs`` threads and returns one object per row, in the order of the table: the design
+    object of the project file holding the row's values, or {"kind": "error", "message": ...},
+    each with the row's ``"line"`` and, in ``"warnings"``, what looks wrong in the row (a
+    roughness above 0.1, a slope above 1, a thousands separator read as a decimal point).
+
+    ``decimal_comma`` says how the table's numbers are written: True with decimal commas,
+    False with points; None (the default) reads a table separated by semicolons or tabs
+    whose numbers hold commas and no point with decimal commas, and refuses one that holds
+    both. A table that cannot be read raises ReadError before any run. ``jobs`` and
+    ``metric`` are those of ``batch``."""
+    if not isinstance(path, (str, bytes, os.PathLike)):
+        raise TypeError(f"path must be a path (str, bytes or os.PathLike), not {type(path).__name__}")
+    if isinstance(jobs, bool) or not isinstance(jobs, int):
+        raise TypeError(f"jobs must be an int, not {type(jobs).__name__}")
+    if not 0 <= jobs <= MAX_JOBS:
+        raise ValueError(
+            f"jobs must be 0 (one thread per processor) to {MAX_JOBS}, not {jobs}"
+        )
+    if decimal_comma is not None:
+        decimal_comma = _flag(decimal_comma, "decimal_comma")
+    return _zelk._batch_table(_path_bytes(path), jobs, _flag(metric, "metric"), decimal_comma)
