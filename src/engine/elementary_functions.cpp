@@ -2,6 +2,10 @@
 
 #include <atomic>
 
+#ifdef ZELK_FUSED_ELEMENTARY_FUNCTIONS
+#include <sys/platform/x86.h>
+#endif
+
 #include "engine/elementary_kernels.h"
 
 namespace zelk::engine::elementary {
@@ -42,8 +46,9 @@ std::atomic<const Kernels*> chosenKernels{nullptr};
 
 const Kernels& chooseKernels() {
 #ifdef ZELK_FUSED_ELEMENTARY_FUNCTIONS
-  __builtin_cpu_init();
-  const Kernels* chosen = __builtin_cpu_supports("fma") ? &kFused : &kPortable;
+  // The C library's record of the processor's features (asking the processor itself is a
+  // trap into the hypervisor on a virtual machine, tens of microseconds of a process).
+  const Kernels* chosen = CPU_FEATURE_ACTIVE(FMA) ? &kFused : &kPortable;
 #else
   const Kernels* chosen = &kPortable;
 #endif
