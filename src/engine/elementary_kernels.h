@@ -146,7 +146,7 @@ constexpr Double2 squareRoot(Double2 a) {
 // The double nearest to value * 2^exponent, for a value of about 1 (hi + lo, |lo| below an
 // ulp of hi) and any exponent: rounded once, also where the result is subnormal (rounding
 // hi + lo first and then scaling would round a second time).
-inline double scaledOnce(Double2 value, int exponent) {
+[[gnu::noinline, gnu::cold]] inline double scaledOnce(Double2 value, int exponent) {
   if (exponent > -1022) {
     const double rounded = value.hi + value.lo;
     if (exponent < 1000) return rounded * powerOfTwo(exponent);
@@ -167,12 +167,12 @@ inline double scaledOnce(Double2 value, int exponent) {
 }
 
 // Ziv's rounding test: whether every value within `error` (absolute) of y rounds to the
-// same double, which is then `result`. y is normalised first, so that its low part is below
-// half an ulp and adding the bound to it rounds far below the bound.
+// same double, which is then `result`. The low part of y is below 2^-13 of its high part
+// in every phase here, so that adding the bound to it rounds by at most 2^-66 of y, which
+// each bound leaves room for.
 [[gnu::always_inline]] inline bool roundsSurely(Double2 y, double error, double& result) {
-  const Double2 normal = quickTwoSum(y.hi, y.lo);
-  const double up = normal.hi + (normal.lo + error);
-  const double down = normal.hi + (normal.lo - error);
+  const double up = y.hi + (y.lo + error);
+  const double down = y.hi + (y.lo - error);
   result = up;
   return up == down;
 }
@@ -373,7 +373,7 @@ constexpr double kExpError = 0x1p-65;
 }
 
 // The accurate phase of e^a: a = n ln2 + r, |r| below 0.35, e^r by its series.
-inline double accurateExp(Double2 a) {
+[[gnu::noinline, gnu::cold]] inline double accurateExp(Double2 a) {
   if (std::isnan(a.hi)) return a.hi;
   if (a.hi > 710) return kInfinity;
   if (a.hi < -746) return 0;
@@ -430,7 +430,8 @@ struct LogParts {
                              (((1.0 / 3 - h * 0.25) + (0.2 - h * (1.0 / 6)) * h2) +
                               ((1.0 / 7 - h * 0.125) + h2 * (1.0 / 9)) * h4);
   // k ln2 + log c (the product exact: kLn2High has 42 bits) + h - h^2 / 2, summed exactly.
-  const Double2 whole = twoSum(parts.exponent * kLn2High, entry.logOfStep.hi);
+  // (|k ln 2| is above |log c|, or k is 0.)
+  const Double2 whole = quickTwoSum(parts.exponent * kLn2High, entry.logOfStep.hi);
   const Double2 first = twoSum(whole.hi, h);
   const Double2 halfSquare = twoProduct(h, -0.5 * h);
   const Double2 second = twoSum(first.hi, halfSquare.hi);
@@ -438,13 +439,14 @@ struct LogParts {
   const double low = ((whole.lo + first.lo) + (second.lo + halfSquare.lo)) +
                      ((parts.exponent * kLn2Low + entry.logOfStep.lo) +
                       ((rLow - h * rLow) + (h2 * rLow + higherTerms)));
-  const Double2 result = quickTwoSum(second.hi, low);
-  error = 0x1p-71 + 0x1p-66 * magnitudeOf(result.hi);
-  return result;
+  // Left as it is: the product with the exponent takes the two parts apart, and its
+  // rounding of exponent * low (below 2^-78 of the exponent) is within the bound.
+  error = 0x1p-71 + 0x1p-66 * magnitudeOf(second.hi);
+  return {second.hi, low};
 }
 
 // ln x to about 2^-100: k ln 2 - ln(invc) + ln(1 + r) by the series.
-inline Double2 accurateLog(double x) {
+[[gnu::noinline, gnu::cold]] inline Double2 accurateLog(double x) {
   const LogParts parts = logPartsOf(x);
   const Double2 logOfMantissa = add(kLogSteps[parts.step].logOfStep, logOnePlus(parts.r));
   return add(multiply(kLn2, parts.exponent), logOfMantissa);
@@ -467,7 +469,7 @@ __extension__ typedef unsigned __int128 Wide;
 // in whole-number arithmetic. The bits before the window add multiples of 4, those after it
 // less than 2^-200; the fraction keeps 128 bits from its first one, enough for the angle
 // nearest to a multiple of pi/2 of any double (about 2^-61).
-inline ReducedAngle reducedExactly(double x) {
+[[gnu::noinline, gnu::cold]] inline ReducedAngle reducedExactly(double x) {
   const auto bits = text::bitCast<std::uint64_t>(x);
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);
   const std::uint64_t whole = (bits & 0x000fffffffffffffULL) | (biased != 0 ? 1ULL << 52 : 0);
@@ -538,9 +540,11 @@ inline ReducedAngle reducedExactly(double x) {
 [[gnu::always_inline]] inline ReducedAngle reducedShort(double x) {
   const double k = nearestWhole(x * kTwoByPi);
   // x - k * first is exact: x lies within a factor of 2 of k pi/2, or k is 0.
+  // The low part is left as it is, below 2^-49 (partsOf takes its square terms).
   const Double2 angle = twoSum(x - k * kHalfPiFirst, -(k * kHalfPiSecond));
   return {static_cast<int>(static_cast<long long>(k) & 3),
-          twoSum(angle.hi, angle.lo - k * kHalfPiThird), k == 0 ? 0 : 0x1p-100};
+          {angle.hi, angle.lo - k * kHalfPiThird},
+          k == 0 ? 0 : 0x1p-100};
 }
 
 // sin r and cos r for |r| a little above pi/4 at most, as double-doubles to about 2^-66
@@ -569,7 +573,7 @@ struct AngleParts {
       kCosineOfSteps[step],
       t,
       magnitude.lo,
-      magnitude.lo +
+      (magnitude.lo - 0.5 * t2 * magnitude.lo) +
           t * t2 * ((-1.0 / 6 + t2 * (1.0 / 120)) + (-1.0 / 5040 + t2 * (1.0 / 362880)) * t4),
       t2 * ((-0.5 + t2 * (1.0 / 24)) + (-1.0 / 720 + t2 * (1.0 / 40320)) * t4) - t * magnitude.lo};
 }
@@ -599,31 +603,22 @@ constexpr double kSineError = 0x1p-64;
   return {sum.hi, low};
 }
 
-// arctan z for z in [0, 1], to about 2^-67 (relative): arctan c + arctan t, c = j / 32 the
-// step nearest to z and t = (z - c) / (1 + z c), |t| within 1/64, by its series.
-[[gnu::always_inline]] inline Double2 atanOfFraction(Double2 z) {
-  const int step = static_cast<int>(nearestWhole(z.hi * 32));
-  const double c = step / 32.0;
-  // z - c is exact (both within a factor of 2, or c is 0), and so is z c, which is at most
-  // 1. The quotient takes one division: the reciprocal, then the first digit's remainder
-  // times it.
-  const Double2 numerator{z.hi - c, z.lo};
-  const Double2 zc = twoProduct(z.hi, c);
-  const Double2 one = quickTwoSum(1, zc.hi);
-  const Double2 denominator{one.hi, one.lo + (zc.lo + z.lo * c)};
+// arctan c + arctan t for c = step / 32 from the table and t = numerator / denominator, |t|
+// within 1/64, to about 2^-67 (relative): the quotient by one division (the reciprocal,
+// then the first digit's remainder times it) and arctan t by its series.
+[[gnu::always_inline]] inline Double2 atanOfStepAnd(int step, Double2 numerator,
+                                                    Double2 denominator) {
   const double reciprocal = 1 / denominator.hi;
-  const double first = numerator.hi * reciprocal;
-  const Double2 back = twoProduct(first, denominator.hi);
-  const double rest =
-      (((numerator.hi - back.hi) - back.lo) + numerator.lo) - first * denominator.lo;
-  const double h = first;
+  const double h = numerator.hi * reciprocal;
+  const Double2 back = twoProduct(h, denominator.hi);
+  const double rest = (((numerator.hi - back.hi) - back.lo) + numerator.lo) - h * denominator.lo;
   const double tLow = rest * reciprocal;
   const double square = h * h;
   const double fourth = square * square;
   const double higherTerms = h * square *
                              ((-1.0 / 3 + square * 0.2) + (-1.0 / 7 + square * (1.0 / 9)) * fourth +
                               fourth * fourth * (-1.0 / 11));
-  // arctan c + t: the table's value is 0 or above 1/32, t below 1/64.
+  // The table's value is 0 or above 1/32, t below 1/64.
   const Double2& atanOfStep = kAtanOfSteps[step];
   const Double2 sum = quickTwoSum(atanOfStep.hi, h);
   return {sum.hi, (sum.lo + atanOfStep.lo) + (tLow - tLow * square + higherTerms)};
@@ -633,15 +628,30 @@ constexpr double kSineError = 0x1p-64;
 // ulp of it).
 constexpr double kAtanOfHalfPi = 0x1p54;
 
-// arctan z for z >= 0: beyond 1, pi/2 - arctan(1/z).
+// arctan z for z >= 0, c = j / 32 the step nearest to z or, beyond 1, to 1/z:
+//   arctan z = arctan c + arctan((z - c) / (1 + z c)),
+//   arctan z = pi/2 - arctan c - arctan((1 - c z) / (z + c)).
+// z - c and 1 - c z are exact (each pair within a factor of 2 of each other, or c is 0); the
+// step for 1/z comes from a division in single precision, as it needs only to be near.
 [[gnu::always_inline]] inline Double2 fastAtanOfMagnitude(Double2 z) {
-  if (z.hi <= 1) return atanOfFraction(z);
-  const Double2 complement = atanOfFraction(quotient({1, 0}, z));
-  const Double2 sum = quickTwoSum(kHalfPi.hi, -complement.hi);
-  return {sum.hi, (sum.lo + kHalfPi.lo) - complement.lo};
+  if (z.hi <= 1) {
+    const int step = static_cast<int>(nearestWhole(z.hi * 32));
+    const double c = step / 32.0;
+    const Double2 zc = twoProduct(z.hi, c);
+    const Double2 one = quickTwoSum(1, zc.hi);
+    return atanOfStepAnd(step, {z.hi - c, z.lo}, {one.hi, one.lo + (zc.lo + z.lo * c)});
+  }
+  const int step = static_cast<int>(nearestWhole(32.0f / static_cast<float>(z.hi)));
+  const double c = step / 32.0;
+  const Double2 cz = twoProduct(c, z.hi);
+  const Double2 sum = quickTwoSum(z.hi, c);
+  const Double2 complement =
+      atanOfStepAnd(step, {1 - cz.hi, -(cz.lo + c * z.lo)}, {sum.hi, sum.lo + z.lo});
+  const Double2 result = quickTwoSum(kHalfPi.hi, -complement.hi);
+  return {result.hi, (result.lo + kHalfPi.lo) - complement.lo};
 }
 
-inline Double2 accurateAtanOfMagnitude(Double2 z) {
+[[gnu::noinline, gnu::cold]] inline Double2 accurateAtanOfMagnitude(Double2 z) {
   if (z.hi <= 1) return atanByHalving(z);
   return add(kHalfPi, negated(atanByHalving(divide({1, 0}, z))));
 }
@@ -681,7 +691,7 @@ inline double pow(double base, double exponent) {
   double logError = 0;
   const Double2 logOfBase = fastLog(base, logError);
   if (magnitudeOf(exponent) > 0x1p64) {
-    return logOfBase.hi * exponent > 0 ? sign * kInfinity : sign * 0.0;
+    return (logOfBase.hi + logOfBase.lo) * exponent > 0 ? sign * kInfinity : sign * 0.0;
   }
   const Double2 product = twoProduct(exponent, logOfBase.hi);
   const Double2 argument = quickTwoSum(product.hi, product.lo + exponent * logOfBase.lo);
@@ -695,7 +705,7 @@ inline double pow(double base, double exponent) {
          accurateExp(quickTwoSum(accurateProduct.hi, accurateProduct.lo + exponent * accurate.lo));
 }
 
-inline double sinOfQuadrant(int quadrant, Double2 r) {
+[[gnu::noinline, gnu::cold]] inline double sinOfQuadrant(int quadrant, Double2 r) {
   switch (quadrant) {
     case 0:
       return rounded(sinSeries(r));
