@@ -71,6 +71,53 @@ struct Double2 {
   return {product, ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow};
 }
 
+// A factor split into halves for Dekker's product, once, where it comes from a table.
+struct SplitFactor {
+  double value = 0;
+  double high = 0;
+  double low = 0;
+};
+
+constexpr SplitFactor splitOf(double value) {
+  constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+  const double scaled = kSplitter * value;
+  const double high = scaled - (scaled - value);
+  return {value, high, value - high};
+}
+
+// a * b exactly for a factor split beforehand: Dekker's product less the split of b.
+[[gnu::always_inline]] constexpr Double2 twoProduct(double a, const SplitFactor& b) {
+#if defined(__FMA__)
+  if (!std::is_constant_evaluated()) return twoProduct(a, b.value);
+#endif
+  const SplitFactor split = splitOf(a);
+  const double product = a * b.value;
+  return {product, ((split.high * b.high - product) + split.high * b.low + split.low * b.high) +
+                       split.low * b.low};
+}
+
+// a * b exactly for a b of at most 26 significant bits, whose low half is 0.
+[[gnu::always_inline]] constexpr Double2 twoProductShort(double a, double b) {
+#if defined(__FMA__)
+  if (!std::is_constant_evaluated()) return twoProduct(a, b);
+#endif
+  const SplitFactor split = splitOf(a);
+  const double product = a * b;
+  return {product, (split.high * b - product) + split.low * b};
+}
+
+// -h^2 / 2 exactly: Dekker's product of h and -h/2 with one split, the two cross terms
+// (each exact) as one.
+[[gnu::always_inline]] constexpr Double2 negatedHalfSquare(double h) {
+#if defined(__FMA__)
+  if (!std::is_constant_evaluated()) return twoProduct(h, -0.5 * h);
+#endif
+  const SplitFactor split = splitOf(h);
+  const double product = h * (-0.5 * h);
+  return {product, ((split.high * (-0.5 * split.high) - product) - split.high * split.low) +
+                       split.low * (-0.5 * split.low)};
+}
+
 [[gnu::always_inline]] constexpr Double2 add(Double2 a, Double2 b) {
   const Double2 high = twoSum(a.hi, b.hi);
   const Double2 low = twoSum(a.lo, b.lo);
@@ -311,22 +358,24 @@ constexpr std::array<Entry, kSize> tableOf(Make make) {
   return table;
 }
 
-// 2^(j / 128).
+// 2^(j / 128), and its high part split.
 constexpr auto kPowerOfTwoSteps =
     tableOf<Double2, 128>([](int j) { return expNearZero(multiply(kLn2, j / 128.0)); });
+constexpr auto kPowerOfTwoSplits =
+    tableOf<SplitFactor, 128>([](int j) { return splitOf(kPowerOfTwoSteps[j].hi); });
 // The steps of the logarithm's table: z's leading bits after kLogStartBits give the step,
 // 128 of them from kLogStart to twice it (75 below 1, 53 above, each of equal width in its
 // binade); the inverse of the step's middle c, rounded, and ln(1 / invc).
 constexpr std::uint64_t kLogStartBits = 0x3fe6a00000000000ULL;  // 0.70703125
 struct LogStep {
-  double inverse;
+  SplitFactor inverse;
   Double2 logOfStep;
 };
 constexpr auto kLogSteps = tableOf<LogStep, 128>([](int j) {
   const double middle =
       text::bitCast<double>(kLogStartBits + (static_cast<std::uint64_t>(j) << 45) + (1ULL << 44));
   const double inverse = 1 / middle;
-  return LogStep{inverse, negated(logOnePlus(twoSum(inverse, -1)))};
+  return LogStep{splitOf(inverse), negated(logOnePlus(twoSum(inverse, -1)))};
 });
 // arctan(j / 32).
 constexpr auto kAtanOfSteps = tableOf<Double2, kAtanSteps>([](int j) {
@@ -339,6 +388,10 @@ constexpr auto kSineOfSteps = tableOf<Double2, kSineSteps>([](int j) {
 constexpr auto kCosineOfSteps = tableOf<Double2, kSineSteps>([](int j) {
   return cosSeries({j / 64.0, 0});
 });
+constexpr auto kSineSplits =
+    tableOf<SplitFactor, kSineSteps>([](int j) { return splitOf(kSineOfSteps[j].hi); });
+constexpr auto kCosineSplits =
+    tableOf<SplitFactor, kSineSteps>([](int j) { return splitOf(kCosineOfSteps[j].hi); });
 
 // Bound of the fast phase of e^a relative to the result (the reduction, the polynomial to
 // r^6 / 720 and the rounding of its terms come to about 2^-67.5).
@@ -363,7 +416,7 @@ constexpr double kExpError = 0x1p-65;
   const Double2& power = kPowerOfTwoSteps[whole & 127];
   // 2^(j/128) (1 + h + higher terms), the leading parts summed exactly (2^(j/128) h is
   // below 2^(j/128)).
-  const Double2 product = twoProduct(power.hi, h);
+  const Double2 product = twoProduct(h, kPowerOfTwoSplits[whole & 127]);
   const Double2 sum = quickTwoSum(power.hi, product.hi);
   const double low = (sum.lo + product.lo) + ((power.lo + power.hi * higherTerms) + power.lo * h);
   const Double2 value{sum.hi, low};
@@ -433,7 +486,7 @@ struct LogParts {
   // (|k ln 2| is above |log c|, or k is 0.)
   const Double2 whole = quickTwoSum(parts.exponent * kLn2High, entry.logOfStep.hi);
   const Double2 first = twoSum(whole.hi, h);
-  const Double2 halfSquare = twoProduct(h, -0.5 * h);
+  const Double2 halfSquare = negatedHalfSquare(h);
   const Double2 second = twoSum(first.hi, halfSquare.hi);
   // (h + rLow) - (h + rLow)^2 / 2 + (h + rLow)^3 / 3 = ... + rLow (1 - h + h^2).
   const double low = ((whole.lo + first.lo) + (second.lo + halfSquare.lo)) +
@@ -556,7 +609,9 @@ __extension__ typedef unsigned __int128 Wide;
 struct AngleParts {
   const Double2& sine;    // sin c
   const Double2& cosine;  // cos c
-  double t;               // t (exact) and the low part of r
+  const SplitFactor& sineSplit;
+  const SplitFactor& cosineSplit;
+  double t;  // t (exact) and the low part of r
   double tLow;
   double sinRest;      // sin t - t (t with the low part)
   double cosMinusOne;  // cos t - 1 (t with the low part)
@@ -571,6 +626,8 @@ struct AngleParts {
   return {
       kSineOfSteps[step],
       kCosineOfSteps[step],
+      kSineSplits[step],
+      kCosineSplits[step],
       t,
       magnitude.lo,
       (magnitude.lo - 0.5 * t2 * magnitude.lo) +
@@ -586,7 +643,7 @@ constexpr double kSineError = 0x1p-64;
 [[gnu::always_inline]] inline Double2 fastSinOfReduced(Double2 r) {
   const bool isNegative = r.hi < 0;
   const AngleParts parts = partsOf(isNegative ? negated(r) : r);
-  const Double2 product = twoProduct(parts.cosine.hi, parts.t);
+  const Double2 product = twoProduct(parts.t, parts.cosineSplit);
   const Double2 sum = quickTwoSum(parts.sine.hi, product.hi);
   const double low = ((sum.lo + product.lo) + (parts.sine.lo + parts.cosine.lo * parts.t)) +
                      (parts.sine.hi * parts.cosMinusOne + parts.cosine.hi * parts.sinRest);
@@ -596,7 +653,7 @@ constexpr double kSineError = 0x1p-64;
 
 [[gnu::always_inline]] inline Double2 fastCosOfReduced(Double2 r) {
   const AngleParts parts = partsOf(r.hi < 0 ? negated(r) : r);
-  const Double2 product = twoProduct(parts.sine.hi, parts.t);
+  const Double2 product = twoProduct(parts.t, parts.sineSplit);
   const Double2 sum = quickTwoSum(parts.cosine.hi, -product.hi);
   const double low = ((sum.lo - product.lo) + (parts.cosine.lo - parts.sine.lo * parts.t)) +
                      (parts.cosine.hi * parts.cosMinusOne - parts.sine.hi * parts.sinRest);
@@ -637,13 +694,13 @@ constexpr double kAtanOfHalfPi = 0x1p54;
   if (z.hi <= 1) {
     const int step = static_cast<int>(nearestWhole(z.hi * 32));
     const double c = step / 32.0;
-    const Double2 zc = twoProduct(z.hi, c);
+    const Double2 zc = twoProductShort(z.hi, c);
     const Double2 one = quickTwoSum(1, zc.hi);
     return atanOfStepAnd(step, {z.hi - c, z.lo}, {one.hi, one.lo + (zc.lo + z.lo * c)});
   }
   const int step = static_cast<int>(nearestWhole(32.0f / static_cast<float>(z.hi)));
   const double c = step / 32.0;
-  const Double2 cz = twoProduct(c, z.hi);
+  const Double2 cz = twoProductShort(z.hi, c);
   const Double2 sum = quickTwoSum(z.hi, c);
   const Double2 complement =
       atanOfStepAnd(step, {1 - cz.hi, -(cz.lo + c * z.lo)}, {sum.hi, sum.lo + z.lo});
