@@ -325,29 +325,35 @@ constexpr Double2 atanByHalving(Double2 z) {
   return multiply(sum, 8.0);
 }
 
-// sin r and cos r for |r| a little above pi/4 at most, by their series.
-constexpr Double2 sinSeries(Double2 r) {
-  const Double2 square = multiply(r, r);
-  Double2 sum = r;
-  Double2 term = r;
-  for (int k = 2; k < 60; k += 2) {
-    term = negated(divide(multiply(term, square), {static_cast<double>(k) * (k + 1), 0}));
-    sum = add(sum, term);
-    if (magnitudeOf(term.hi) <= 0x1p-110 * magnitudeOf(r.hi)) break;
+// 1 / k!, to 2^-106.
+constexpr std::array<Double2, 30> kInverseFactorials = [] {
+  std::array<Double2, 30> inverses{};
+  Double2 factorial{1, 0};
+  for (int k = 0; k < 30; ++k) {
+    if (k > 1) factorial = multiply(factorial, static_cast<double>(k));
+    inverses[k] = divide({1, 0}, factorial);
+  }
+  return inverses;
+}();
+
+// The sum of kInverseFactorials[first + step * j] w^j for j = 0 .. count - 1, by Horner's
+// scheme in double-double.
+constexpr Double2 factorialSeries(Double2 w, int first, int step, int count) {
+  Double2 sum = kInverseFactorials[first + step * (count - 1)];
+  for (int j = count - 2; j >= 0; --j) {
+    sum = add(multiply(sum, w), kInverseFactorials[first + step * j]);
   }
   return sum;
 }
 
+// sin r and cos r for |r| a little above pi/4 at most, by their series in w = -r^2 (to the
+// terms of r^29 and r^28, below 2^-110).
+constexpr Double2 sinSeries(Double2 r) {
+  return multiply(factorialSeries(negated(multiply(r, r)), 1, 2, 15), r);
+}
+
 constexpr Double2 cosSeries(Double2 r) {
-  const Double2 square = multiply(r, r);
-  Double2 sum{1, 0};
-  Double2 term{1, 0};
-  for (int k = 1; k < 60; k += 2) {
-    term = negated(divide(multiply(term, square), {static_cast<double>(k) * (k + 1), 0}));
-    sum = add(sum, term);
-    if (magnitudeOf(term.hi) < 0x1p-110) break;
-  }
-  return sum;
+  return factorialSeries(negated(multiply(r, r)), 0, 2, 15);
 }
 
 // The tables, worked out by the series above when the program is compiled.
@@ -426,17 +432,18 @@ constexpr double kExpError = 0x1p-65;
 }
 
 // The accurate phase of e^a: a = n ln2 + r, |r| below 0.35, e^r by its series.
+// The accurate phase of e^a: the reduction of the fast phase with the low part of a kept,
+// e^r (|r| within ln2 / 256) by its series to r^11 / 11!, times 2^(j/128).
 [[gnu::noinline, gnu::cold]] inline double accurateExp(Double2 a) {
   if (std::isnan(a.hi)) return a.hi;
   if (a.hi > 710) return kInfinity;
   if (a.hi < -746) return 0;
-  const double n = nearestWhole(a.hi * (1 / kLn2.hi));
-  // n ln 2 in three parts: n * kLn2High and n * kLn2Low exactly, the rest of ln 2 (about
-  // 2^-100) times n within 2^-140.
-  constexpr double kLn2Rest = (kLn2.hi - kLn2High - kLn2Low) + kLn2.lo;
-  Double2 reduced = add(add(a, -(n * kLn2High)), negated(twoProduct(n, kLn2Low)));
-  reduced = add(reduced, -(n * kLn2Rest));
-  return scaledOnce(expNearZero(reduced), static_cast<int>(n));
+  const double n = nearestWhole(a.hi * k128ByLn2);
+  Double2 reduced = add(twoSum(a.hi - n * kLn2By128First, -(n * kLn2By128Second)), a.lo);
+  reduced = add(reduced, -(n * kLn2By128Third));
+  const auto whole = static_cast<int>(n);
+  const Double2 value = multiply(kPowerOfTwoSteps[whole & 127], factorialSeries(reduced, 0, 1, 12));
+  return scaledOnce(value, whole >> 7);
 }
 
 // x = 2^k z with z in [kLogStart, 2 kLogStart), about [sqrt(1/2), sqrt(2)), for a positive
