@@ -118,6 +118,15 @@ constexpr SplitFactor splitOf(double value) {
                        split.low * (-0.5 * split.low)};
 }
 
+// a * b + c where the product a * b is a double: one fused operation where there is one,
+// the same value.
+[[gnu::always_inline]] constexpr double exactProductPlus(double a, double b, double c) {
+#if defined(__FMA__)
+  if (!std::is_constant_evaluated()) return __builtin_fma(a, b, c);
+#endif
+  return a * b + c;
+}
+
 [[gnu::always_inline]] constexpr Double2 add(Double2 a, Double2 b) {
   const Double2 high = twoSum(a.hi, b.hi);
   const Double2 low = twoSum(a.lo, b.lo);
@@ -410,7 +419,8 @@ constexpr double kExpError = 0x1p-65;
   if (!(a.hi > -707 && a.hi < 709)) return false;
   const double n = nearestWhole(a.hi * k128ByLn2);
   // a.hi - n * first is exact: both lie within a factor of 2 of each other, or n is 0.
-  const Double2 reduced = twoSum(a.hi - n * kLn2By128First, -(n * kLn2By128Second));
+  const Double2 reduced =
+      twoSum(exactProductPlus(-n, kLn2By128First, a.hi), -(n * kLn2By128Second));
   const double h = reduced.hi;
   const double l = reduced.lo + (a.lo - n * kLn2By128Third);
   // e^r - 1 = h + (l (1 + h) + the higher terms of h, to h^6 / 720).
@@ -492,7 +502,9 @@ struct LogParts {
   // k ln2 + log c (the product exact: kLn2High has 42 bits) + h - h^2 / 2, summed exactly.
   // (|k ln 2| is above |log c|, or k is 0.)
   const Double2 whole = quickTwoSum(parts.exponent * kLn2High, entry.logOfStep.hi);
-  const Double2 first = twoSum(whole.hi, h);
+  // The quick sum is exact where a's exponent is at least b's: |h| is below 2^-8, and where
+  // k is 0 every step's |log c| is in h's binade or above (at least 2^-9 beside 1).
+  const Double2 first = quickTwoSum(whole.hi, h);
   const Double2 halfSquare = negatedHalfSquare(h);
   const Double2 second = twoSum(first.hi, halfSquare.hi);
   // (h + rLow) - (h + rLow)^2 / 2 + (h + rLow)^3 / 3 = ... + rLow (1 - h + h^2).
@@ -601,7 +613,7 @@ __extension__ typedef unsigned __int128 Wide;
   const double k = nearestWhole(x * kTwoByPi);
   // x - k * first is exact: x lies within a factor of 2 of k pi/2, or k is 0.
   // The low part is left as it is, below 2^-49 (partsOf takes its square terms).
-  const Double2 angle = twoSum(x - k * kHalfPiFirst, -(k * kHalfPiSecond));
+  const Double2 angle = twoSum(exactProductPlus(-k, kHalfPiFirst, x), -(k * kHalfPiSecond));
   return {static_cast<int>(static_cast<long long>(k) & 3),
           {angle.hi, angle.lo - k * kHalfPiThird},
           k == 0 ? 0 : 0x1p-100};
