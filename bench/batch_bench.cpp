@@ -1,4 +1,8 @@
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -55,6 +59,48 @@ BENCHMARK(batch)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+extern "C" char** environ;
+
+// `PROGRAM batch FILES... --jobs 1` as a process, its lines going to /dev/null: zelk-cli
+// programs of other builds named on the command line, so that builds compare in one run.
+void batchProcess(benchmark::State& state, const std::string& program) {
+  std::vector<std::string> arguments = {program, "batch"};
+  arguments.insert(arguments.end(), projectCopies().begin(), projectCopies().end());
+  arguments.insert(arguments.end(), {"--jobs", "1"});
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
+        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the batch process failed");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(projectCopies().size()));
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// Arguments after Google Benchmark's own: zelk-cli programs to run as batchProcess/1, /2 ...
+// beside this build's in-process batch and its own zelk-cli (batchProcess/0).
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  std::vector<std::string> programs = {ZELK_CLI_PROGRAM};
+  programs.insert(programs.end(), argv + 1, argv + argc);
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    benchmark::RegisterBenchmark(("batchProcess/" + std::to_string(i)).c_str(), batchProcess,
+                                 programs[i])
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
