@@ -1,8 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "engine/search_method.h"
+#include "spawned_process.h"
 
 namespace {
 
@@ -59,30 +56,13 @@ BENCHMARK(batch)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-extern "C" char** environ;
-
 // `PROGRAM batch FILES... --jobs 1` as a process, its lines going to /dev/null: zelk-cli
 // programs of other builds named on the command line, so that builds compare in one run.
 void batchProcess(benchmark::State& state, const std::string& program) {
   std::vector<std::string> arguments = {program, "batch"};
   arguments.insert(arguments.end(), projectCopies().begin(), projectCopies().end());
   arguments.insert(arguments.end(), {"--jobs", "1"});
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  for (auto _ : state) {
-    pid_t child = 0;
-    int status = 0;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
-        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the batch process failed");
-      break;
-    }
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  zelk::bench::runProcesses(state, arguments);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(projectCopies().size()));
 }
 

@@ -1,11 +1,9 @@
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
+
+#include "spawned_process.h"
 
 namespace {
 
@@ -16,36 +14,12 @@ namespace {
 // build's, to compare) run as designProcess/1, /2 ... Run with
 // --benchmark_enable_random_interleaving to take them side by side.
 
-extern "C" char** environ;
-
-void runProcess(benchmark::State& state, const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  for (auto _ : state) {
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start the program");
-      break;
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the program failed");
-      break;
-    }
-  }
-  posix_spawn_file_actions_destroy(&actions);
-}
-
 const std::string kSample = std::string(ZELK_SOURCE_DIR) + "/samples/sample1.zlk";
 
 void registerProcess(const std::string& name, const std::vector<std::string>& arguments) {
   benchmark::RegisterBenchmark(
-      name.c_str(), [arguments](benchmark::State& state) { runProcess(state, arguments); })
+      name.c_str(),
+      [arguments](benchmark::State& state) { zelk::bench::runProcesses(state, arguments); })
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
 }

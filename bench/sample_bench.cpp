@@ -36,6 +36,14 @@ class Searches {
   Searches& operator=(const Searches&) = delete;
 };
 
+using Clock = std::chrono::steady_clock;
+
+// The mean of a time summed over a benchmark's iterations, in microseconds.
+double microsecondsPerRun(Clock::duration total, const benchmark::State& state) {
+  return std::chrono::duration<double, std::micro>(total).count() /
+         static_cast<double>(state.iterations());
+}
+
 void designRun(benchmark::State& state, const char* sample, SearchMethod method) {
   const Searches searches(method);
   form::Session session("03-14-2005");
@@ -86,7 +94,6 @@ void rangeObject(benchmark::State& state, const char* sample, SearchMethod metho
 // the difference. Timing the three side by side keeps the ratio clear of the drift of the
 // machine from one benchmark to the next.
 void designShare(benchmark::State& state, const char* sample, SearchMethod method) {
-  using Clock = std::chrono::steady_clock;
   constexpr int kInletRepeats = 100;
   const Searches searches(method);
   form::Session session("03-14-2005");
@@ -130,15 +137,11 @@ void designShare(benchmark::State& state, const char* sample, SearchMethod metho
     profile += profiled - designed;
     inlet += (controlled - profiled) / kInletRepeats;
   }
-  const auto perRun = [&](Clock::duration total) {
-    return std::chrono::duration<double, std::micro>(total).count() /
-           static_cast<double>(state.iterations());
-  };
-  const double steps = perRun(profile) - perRun(inlet);
-  state.counters["design_us"] = perRun(design);
+  const double steps = microsecondsPerRun(profile, state) - microsecondsPerRun(inlet, state);
+  state.counters["design_us"] = microsecondsPerRun(design, state);
   state.counters["steps_us"] = steps;
-  state.counters["inlet_us"] = perRun(inlet);
-  state.counters["design_per_steps"] = perRun(design) / steps;
+  state.counters["inlet_us"] = microsecondsPerRun(inlet, state);
+  state.counters["design_per_steps"] = microsecondsPerRun(design, state) / steps;
   state.counters["points"] = session.results->NYW;
 }
 
@@ -190,7 +193,6 @@ double profileFloor(const model::ProjectRecord& record, const model::AnalysisRes
 
 // A design run and its profile floor side by side (the floor repeated, as it is short).
 void designFloor(benchmark::State& state, const char* sample, SearchMethod method) {
-  using Clock = std::chrono::steady_clock;
   constexpr int kFloorRepeats = 20;
   const Searches searches(method);
   form::Session session("03-14-2005");
@@ -207,13 +209,10 @@ void designFloor(benchmark::State& state, const char* sample, SearchMethod metho
     design += designed - start;
     floor += (floored - designed) / kFloorRepeats;
   }
-  const auto perRun = [&](Clock::duration total) {
-    return std::chrono::duration<double, std::micro>(total).count() /
-           static_cast<double>(state.iterations());
-  };
-  state.counters["design_us"] = perRun(design);
-  state.counters["floor_us"] = perRun(floor);
-  state.counters["design_per_floor"] = perRun(design) / perRun(floor);
+  state.counters["design_us"] = microsecondsPerRun(design, state);
+  state.counters["floor_us"] = microsecondsPerRun(floor, state);
+  state.counters["design_per_floor"] =
+      microsecondsPerRun(design, state) / microsecondsPerRun(floor, state);
   state.counters["points"] = session.results->NYW;
 }
 
