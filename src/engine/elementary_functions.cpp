@@ -3,7 +3,7 @@
 #include <atomic>
 
 #ifdef ZELK_FUSED_ELEMENTARY_FUNCTIONS
-#include <sys/platform/x86.h>
+#include <cpuid.h>
 #endif
 
 #include "engine/elementary_kernels.h"
@@ -44,11 +44,24 @@ constexpr Kernels kFused{fused::pow, fused::exp, fused::sin, fused::tan, fused::
 
 std::atomic<const Kernels*> chosenKernels{nullptr};
 
+#ifdef ZELK_FUSED_ELEMENTARY_FUNCTIONS
+// Whether the processor has fused multiply-add and the system keeps the AVX registers its
+// instructions use: one CPUID leaf and XGETBV (the compiler's own feature test asks the
+// processor for every leaf, each a trap into the hypervisor on a virtual machine).
+bool hasFusedMultiplyAdd() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
+  constexpr unsigned kFma = 1u << 12, kOsSavesState = 1u << 27, kAvx = 1u << 28;
+  if ((ecx & (kFma | kOsSavesState | kAvx)) != (kFma | kOsSavesState | kAvx)) return false;
+  unsigned low = 0, high = 0;
+  __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  return (low & 6) == 6;  // the XMM and YMM state
+}
+#endif
+
 const Kernels& chooseKernels() {
 #ifdef ZELK_FUSED_ELEMENTARY_FUNCTIONS
-  // The C library's record of the processor's features (asking the processor itself is a
-  // trap into the hypervisor on a virtual machine, tens of microseconds of a process).
-  const Kernels* chosen = CPU_FEATURE_ACTIVE(FMA) ? &kFused : &kPortable;
+  const Kernels* chosen = hasFusedMultiplyAdd() ? &kFused : &kPortable;
 #else
   const Kernels* chosen = &kPortable;
 #endif
