@@ -12,8 +12,8 @@
 // arithmetic where that is accurate enough and in double-double (a value as the unevaluated
 // sum of two doubles) where it is not, and bounds its own error; when every value within
 // that bound rounds to the same double, that double is the correctly rounded result.
-// Otherwise (about one argument in a few thousand) the accurate phase works the value out
-// again to about 2^-100 by series in double-double.
+// Otherwise (about one argument in a thousand for pow, fewer for the others) the accurate
+// phase works the value out again to about 2^-100 by series in double-double.
 
 #include <array>
 #include <cmath>
@@ -379,7 +379,7 @@ constexpr auto kPowerOfTwoSteps =
 constexpr auto kPowerOfTwoSplits =
     tableOf<SplitFactor, 128>([](int j) { return splitOf(kPowerOfTwoSteps[j].hi); });
 // The steps of the logarithm's table: z's leading bits after kLogStartBits give the step,
-// 128 of them from kLogStart to twice it (75 below 1, 53 above, each of equal width in its
+// 128 of them from 0.70703125 to twice it (75 below 1, 53 above, each of equal width in its
 // binade); the inverse of the step's middle c, rounded, and ln(1 / invc).
 constexpr std::uint64_t kLogStartBits = 0x3fe6a00000000000ULL;  // 0.70703125
 struct LogStep {
@@ -441,7 +441,6 @@ constexpr double kExpError = 0x1p-65;
   return true;
 }
 
-// The accurate phase of e^a: a = n ln2 + r, |r| below 0.35, e^r by its series.
 // The accurate phase of e^a: the reduction of the fast phase with the low part of a kept,
 // e^r (|r| within ln2 / 256) by its series to r^11 / 11!, times 2^(j/128).
 [[gnu::noinline, gnu::cold]] inline double accurateExp(Double2 a) {
@@ -456,7 +455,7 @@ constexpr double kExpError = 0x1p-65;
   return scaledOnce(value, whole >> 7);
 }
 
-// x = 2^k z with z in [kLogStart, 2 kLogStart), about [sqrt(1/2), sqrt(2)), for a positive
+// x = 2^k z with z in [0.70703125, 1.4140625), about [sqrt(1/2), sqrt(2)), for a positive
 // finite x, and z in the step of the table that its leading mantissa bits give: 128 steps
 // of equal width in each binade, c their middle, r = z / c - 1 (below 2^-8).
 struct LogParts {
