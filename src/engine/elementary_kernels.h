@@ -12,7 +12,7 @@
 // arithmetic where that is accurate enough and in double-double (a value as the unevaluated
 // sum of two doubles) where it is not, and bounds its own error; when every value within
 // that bound rounds to the same double, that double is the correctly rounded result.
-// Otherwise (about one argument in a thousand for pow, fewer for the others) the accurate
+// Otherwise (one argument in 1,000 to 2,000 of the engine's ranges) the accurate
 // phase works the value out again to about 2^-100 by series in double-double.
 
 #include <array>
