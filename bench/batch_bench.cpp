@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "engine/search_method.h"
+#include "spawned_process.h"
 
 namespace {
 
@@ -55,6 +56,31 @@ BENCHMARK(batch)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// `PROGRAM batch FILES... --jobs 1` as a process, its lines going to /dev/null: zelk-cli
+// programs of other builds named on the command line, so that builds compare in one run.
+void batchProcess(benchmark::State& state, const std::string& program) {
+  std::vector<std::string> arguments = {program, "batch"};
+  arguments.insert(arguments.end(), projectCopies().begin(), projectCopies().end());
+  arguments.insert(arguments.end(), {"--jobs", "1"});
+  zelk::bench::runProcesses(state, arguments);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(projectCopies().size()));
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// Arguments after Google Benchmark's own: zelk-cli programs to run as batchProcess/1, /2 ...
+// beside this build's in-process batch and its own zelk-cli (batchProcess/0).
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  std::vector<std::string> programs = {ZELK_CLI_PROGRAM};
+  programs.insert(programs.end(), argv + 1, argv + argc);
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    benchmark::RegisterBenchmark(("batchProcess/" + std::to_string(i)).c_str(), batchProcess,
+                                 programs[i])
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

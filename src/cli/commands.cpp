@@ -889,7 +889,7 @@ CommandResult runCommand(const std::vector<std::string>& arguments, const Output
   if (options.verb == "plot" || options.verb == "report") {
 #ifdef ZELK_WITH_GRAPHICS
     options.today = todayText(options);
-    return options.verb == "plot" ? plotCommand(options) : reportCommand(options);
+    return graphicsCommand(options);
 #else
     return {kExitUsage, {}, "zelk-cli: this build has no plots or reports\n"};
 #endif

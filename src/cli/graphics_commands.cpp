@@ -46,3 +46,10 @@ CommandResult reportCommand(const Options& options) {
 }
 
 }  // namespace zelk::cli
+
+// The module's entry point (kGraphicsEntry), the one symbol it exports.
+extern "C" [[gnu::visibility("default")]] void zelkCliGraphicsCommand(
+    const zelk::cli::Options* options, zelk::cli::CommandResult* result) {
+  *result = options->verb == "plot" ? zelk::cli::plotCommand(*options)
+                                    : zelk::cli::reportCommand(*options);
+}

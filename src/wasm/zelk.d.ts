@@ -2,7 +2,8 @@
 
 /** A failure the program reports with a message; `message` is its exact text. */
 export class ZelkError extends Error {
-  constructor(message: string);
+  /** `cause`, where the failure can be traced to the input, says what in it caused it. */
+  constructor(message: string, cause?: string);
 }
 /** A check refused the input; `field` is the input field the program focuses, or null. */
 export class CheckError extends ZelkError {

@@ -15,8 +15,9 @@
 
 /** A failure the program reports with a message; `message` is its exact text. */
 export class ZelkError extends Error {
-  constructor(message) {
-    super(message);
+  /** `cause`, where the failure can be traced to the input, says what in it caused it. */
+  constructor(message, cause = undefined) {
+    super(message, cause === undefined ? undefined : { cause });
     this.name = new.target.name;
   }
 }
@@ -48,9 +49,9 @@ export const OPTIONS = Object.freeze([
 ]);
 
 const failures = {
-  read: (answer) => new ReadError(answer.message),
+  read: (answer) => new ReadError(answer.message, answer.cause),
   check: (answer) => new CheckError(answer.message, answer.field ?? null),
-  analysis: (answer) => new AnalysisError(answer.message),
+  analysis: (answer) => new AnalysisError(answer.message, answer.cause),
   write: (answer) => new WriteError(answer.message),
   refused: (answer) => new RangeError(answer.message),
 };

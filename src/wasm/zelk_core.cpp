@@ -50,22 +50,24 @@ using emscripten::val;
 // Project texts are single-byte (Latin-1); JavaScript strings reach C++ as UTF-8.
 std::string shown(const std::string& projectText) { return text::utf8OfLatin1(projectText); }
 
-val failure(const char* kind, const std::string& message, const std::string& field = {}) {
+val failure(const char* kind, const std::string& message, const std::string& field = {},
+            const std::string& cause = {}) {
   val object = val::object();
   object.set("failure", kind);
   object.set("message", message);
   if (!field.empty()) object.set("field", field);
+  if (!cause.empty()) object.set("cause", cause);
   return object;
 }
 
 val failure(const scripting::Failure& problem) {
   switch (problem.kind) {
     case scripting::Failure::Kind::Read:
-      return failure("read", problem.message);
+      return failure("read", problem.message, {}, problem.cause);
     case scripting::Failure::Kind::Check:
       return failure("check", problem.message, problem.field);
     case scripting::Failure::Kind::Analysis:
-      return failure("analysis", problem.message);
+      return failure("analysis", problem.message, {}, problem.cause);
     case scripting::Failure::Kind::Write:
       break;
   }

@@ -68,6 +68,19 @@ without_date <"$golden/design.json" | cmp -s - "$work/design.json" ||
   fail "the packaged zelk-cli design differs from $golden/design.json"
 "$root/bin/zelk-cli" design "$golden/project.zlk" --text | grep -q "Head Water Depth" ||
   fail "zelk-cli design --text"
+# zelk-cli itself loads no Qt; its plots and reports run in the module it loads for them.
+# (Each list is read whole before it is searched: grep -q would stop ldd half-way.)
+libraries="$(ldd "$root/bin/zelk-cli")"
+! grep -q "libQt" <<<"$libraries" || fail "zelk-cli links Qt: $libraries"
+if [ "$with_gui" = ON ]; then
+  module="$(find "$root/lib" -name zelk-cli-graphics.so)"
+  [ -n "$module" ] || fail "the module of zelk-cli's plots and reports is missing"
+  libraries="$(ldd "$module")"
+  grep -q "libQt6Gui" <<<"$libraries" || fail "the module of plots and reports links no QtGui"
+  "$root/bin/zelk-cli" plot profile "$golden/project.zlk" --svg "$work/profile.svg" >/dev/null ||
+    fail "the packaged zelk-cli plot"
+  grep -q "<svg" "$work/profile.svg" || fail "the packaged zelk-cli plot wrote no SVG"
+fi
 
 if [ "$with_python" = ON ]; then
   imported="$(cd "$work" && PYTHONPATH="$root/lib/python3/dist-packages" /usr/bin/python3 -c \

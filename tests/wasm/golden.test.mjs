@@ -16,7 +16,8 @@ function moduleObject(golden, verb) {
     return verb === 'design' ? project.design() : project.range();
   } catch (error) {
     if (!(error instanceof zelkModule.ZelkError)) throw error;
-    return { kind: 'error', message: error.message };
+    return { kind: 'error', message: error.message,
+             ...(error.cause === undefined ? {} : { cause: error.cause }) };
   } finally {
     project?.close();
   }
