@@ -3,10 +3,17 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPoint>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QVariant>
 #include <algorithm>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 #include "gui/option_button.h"
 #include "gui/sharp_picture.h"
@@ -34,11 +41,18 @@ class FieldAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
  public:
-  explicit FieldAccessible(QWidget* widget)
-      : QAccessibleWidget(widget, QAccessible::EditableText) {}
+  explicit FieldAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::EditableText) {
+    if (!widget->property(kKeepsSelectionProperty).toBool()) {
+      widget->setProperty(kKeepsSelectionProperty, true);
+      auto* edit = static_cast<QLineEdit*>(widget);
+      QObject::connect(edit, &QLineEdit::selectionChanged, edit, [edit] { keepSelection(*edit); });
+    }
+  }
 
   QLineEdit* field() const { return static_cast<QLineEdit*>(widget()); }
   bool showsText() const { return field()->echoMode() == QLineEdit::Normal; }
+  // What the user can edit, assistive technology can edit; nothing else.
+  bool isEditable() const { return field()->isEnabled() && !field()->isReadOnly(); }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -59,8 +73,8 @@ class FieldAccessible : public QAccessibleWidget,
 
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
-    state.readOnly = field()->isReadOnly();
-    state.editable = !field()->isReadOnly();
+    state.readOnly = !isEditable();
+    state.editable = isEditable();
     state.passwordEdit = !showsText();
     state.selectableText = true;
     return state;
@@ -78,12 +92,12 @@ class FieldAccessible : public QAccessibleWidget,
   }
   int cursorPosition() const override { return field()->cursorPosition(); }
   void setCursorPosition(int position) override { field()->setCursorPosition(position); }
-  int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+  int selectionCount() const override { return selected().has_value() ? 1 : 0; }
   void selection(int index, int* startOffset, int* endOffset) const override {
     *startOffset = *endOffset = 0;
-    if (index != 0 || !field()->hasSelectedText()) return;
-    *startOffset = field()->selectionStart();
-    *endOffset = field()->selectionEnd();
+    const std::optional<std::pair<int, int>> range = selected();
+    if (index != 0 || !range) return;
+    std::tie(*startOffset, *endOffset) = *range;
   }
   void addSelection(int startOffset, int endOffset) override {
     setSelection(0, startOffset, endOffset);
@@ -142,10 +156,12 @@ class FieldAccessible : public QAccessibleWidget,
     field()->del();
   }
   void insertText(int offset, const QString& text) override {
+    if (!isEditable()) return;
     field()->setCursorPosition(offset);
     field()->insert(text);
   }
   void replaceText(int startOffset, int endOffset, const QString& text) override {
+    if (!isEditable()) return;
     if (!select(startOffset, endOffset)) {
       field()->setCursorPosition(startOffset);
     }
@@ -153,6 +169,36 @@ class FieldAccessible : public QAccessibleWidget,
   }
 
  private:
+  // The selection a field had when the focus left it, reported until the focus comes back:
+  // a field clears its selection as the focus leaves, before the next control is told of
+  // the focus, and a screen reader would take that for the user unselecting the text ("Text
+  // unselected" at every Tab).
+  static constexpr const char* kKeepsSelectionProperty = "zelkKeepsSelection";
+  static constexpr const char* kKeptSelectionProperty = "zelkKeptSelection";
+  static constexpr const char* kKeptTextProperty = "zelkKeptSelectionText";
+
+  // Notes the selection of the field that has the focus; a selection cleared as the focus
+  // leaves is not noted.
+  static void keepSelection(QLineEdit& edit) {
+    if (!edit.hasFocus()) return;
+    const bool keep = edit.hasSelectedText();
+    edit.setProperty(
+        kKeptSelectionProperty,
+        keep ? QVariant(QPoint(edit.selectionStart(), edit.selectionEnd())) : QVariant());
+    edit.setProperty(kKeptTextProperty, keep ? QVariant(edit.text()) : QVariant());
+  }
+
+  std::optional<std::pair<int, int>> selected() const {
+    const QLineEdit* edit = field();
+    if (edit->hasSelectedText()) return std::pair(edit->selectionStart(), edit->selectionEnd());
+    const QVariant kept = edit->property(kKeptSelectionProperty);
+    if (edit->hasFocus() || !kept.isValid() ||
+        edit->property(kKeptTextProperty).toString() != edit->text()) {
+      return std::nullopt;
+    }
+    return std::pair(kept.toPoint().x(), kept.toPoint().y());
+  }
+
   // Offset -2 stands for the cursor.
   int atCursor(int offset) const { return offset == -2 ? cursorPosition() : offset; }
   static QString noText(int* startOffset, int* endOffset) {
@@ -160,7 +206,7 @@ class FieldAccessible : public QAccessibleWidget,
     return {};
   }
   bool select(int startOffset, int endOffset) {
-    if (field()->isReadOnly() || startOffset >= endOffset) return false;
+    if (!isEditable() || startOffset >= endOffset) return false;
     field()->setSelection(startOffset, endOffset - startOffset);
     return true;
   }
@@ -312,14 +358,25 @@ QAccessibleInterface* accessibleOf(const QString& className, QObject* object) {
 
 void installAccessibility() { QAccessible::installFactory(&accessibleOf); }
 
-void nameWithCurrentEntry(QComboBox& list, const QString& caption) {
+void nameWithCurrentEntry(QComboBox& list, const QString& caption, QLabel* label) {
   list.setProperty(kSpokenEntryProperty, true);
-  const auto name = [&list, caption] {
+  const auto name = [&list, caption, label] {
     const QString entry = list.currentText();
-    list.setAccessibleName(entry.isEmpty() ? caption : caption + QStringLiteral(": ") + entry);
+    const QString spoken = entry.isEmpty() ? caption : caption + QStringLiteral(": ") + entry;
+    list.setAccessibleName(spoken);
+    // A screen reader speaks the linked caption in place of the list's own name.
+    if (label != nullptr) label->setAccessibleName(spoken);
   };
   name();
   QObject::connect(&list, &QComboBox::currentTextChanged, &list, name);
+  // An entry chosen with the arrow keys in the closed list is told as the focus moving to
+  // it: a screen reader hears no other event of a list without a popup.
+  QObject::connect(&list, &QComboBox::currentIndexChanged, &list, [&list](int index) {
+    if (index < 0 || !list.hasFocus() || list.view()->isVisible()) return;
+    QAccessibleEvent focus(list.view(), QAccessible::Focus);
+    focus.setChild(index);
+    QAccessible::updateAccessibility(&focus);
+  });
 }
 
 }  // namespace zelk::gui

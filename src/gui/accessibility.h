@@ -1,6 +1,7 @@
 #pragma once
 
 class QComboBox;
+class QLabel;
 class QString;
 
 namespace zelk::gui {
@@ -18,7 +19,8 @@ namespace zelk::gui {
 void installAccessibility();
 
 // Keeps a list's accessible name as its caption and current entry ("Inlet Type: Flared End
-// Section"), so that both are heard.
-void nameWithCurrentEntry(QComboBox& list, const QString& caption);
+// Section"), and that of the caption label linked to it, so that both are heard; an entry
+// chosen with the arrow keys is heard as it is chosen.
+void nameWithCurrentEntry(QComboBox& list, const QString& caption, QLabel* label = nullptr);
 
 }  // namespace zelk::gui

@@ -37,11 +37,19 @@ class ClearFocusStyle : public QProxyStyle {
 
 }  // namespace
 
+QFont windowFont(const QFont& desktop) {
+  // The form's own type, unless the desktop's is larger: a size chosen for reading is kept,
+  // with the desktop's family, and the windows grow to fit it.
+  QFont form(QStringLiteral("Liberation Sans"), kFormPointSize);
+  if (desktop.pointSizeF() > kFormPointSize) return desktop;
+  return form;
+}
+
 void configureApplication() {
   QApplication::setOrganizationName(QStringLiteral("ZELK"));
   QApplication::setApplicationName(QStringLiteral("ZELK"));
   QApplication::setDesktopFileName(QStringLiteral("zelk"));
-  QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+  QApplication::setFont(windowFont(QApplication::font()));
   QApplication::setStyle(new ClearFocusStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
   // The program ends when the input window closes (the registry quits then), not when the
   // last window happens to close.

@@ -1,5 +1,6 @@
 #include "gui/window_placement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -78,6 +79,14 @@ void centre(QWidget& window) {
 
 QScrollArea* scrollingArea(QWidget* content) {
   auto* area = new WholeContentArea;
+  // The area is no stop of its own on the way through the window's controls (a screen reader
+  // would hear nothing there); it scrolls to whichever of them takes the focus.
+  area->setFocusPolicy(Qt::NoFocus);
+  QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+    if (now != nullptr && area->widget() != nullptr && area->widget()->isAncestorOf(now)) {
+      area->ensureWidgetVisible(now);
+    }
+  });
   area->setFrameShape(QFrame::NoFrame);
   area->setWidgetResizable(true);
   area->setWidget(content);

@@ -8,8 +8,10 @@
 #include <QAccessibleEditableTextInterface>
 #include <QAccessibleTextInterface>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +95,137 @@ TEST_F(AccessibilityTest, FieldsSayWhatTheyAreAndTheirUnit) {
   auto* station = window.irregularChannelWindow()->findChild<QLineEdit*>("txtSTA3");
   ASSERT_NE(station, nullptr);
   EXPECT_EQ(spokenName(station), "Station of coordinate 3 (m)");
+}
+
+// The name a screen reader speaks for a control: that of the label linked to it where there
+// is one (a reader speaks the label, not the control's own name), else the control's own.
+QString heardName(QWidget* widget) {
+  QAccessibleInterface* interface = accessible(widget);
+  for (const auto& [label, relation] : interface->relations(QAccessible::Labelled)) {
+    return label->text(QAccessible::Name);
+  }
+  return interface->text(QAccessible::Name);
+}
+
+// Every field is heard with what it is and its unit, through the caption linked to it, and
+// no two fields of a window are heard alike.
+TEST_F(AccessibilityTest, EveryFieldIsHeardByANameOfItsOwn) {
+  const std::vector<std::pair<const char*, const char*>> heard{
+      {"txtMinDischarge", "Minimum Discharge (cfs)"},
+      {"txtBarrels", "Number of Barrels"},
+      {"txtTWelev", "Constant Tailwater Elevation (ft)"},
+      {"txtTWrough", "Channel Roughness Coefficient"},
+      {"txtBoxrough", "Barrel Roughness Coefficient"},
+      {"txtNOut", "Outlet Section Roughness Coefficient"},
+      {"txtSpan", "Span per Barrel (ft)"},
+      {"txtTWslope", "Channel Bottom Slope (ft/ft)"},
+      {"txtOutletelev", "Outlet Elevation (ft)"},
+  };
+  for (const auto& [name, spoken] : heard) EXPECT_EQ(heardName(field(name)), spoken) << name;
+  menuItem("mnuMetric")->trigger();
+  EXPECT_EQ(heardName(field("txtMinDischarge")), "Minimum Discharge (cms)");
+  EXPECT_EQ(heardName(field("txtOutletelev")), "Outlet Elevation (m)");
+
+  window.editIrregularChannel();
+  const std::vector<std::pair<const char*, const char*>> irregular{
+      {"txtLLP", "Coordinate number of the left overbank boundary"},
+      {"txtRP", "Coordinate number of the right overbank boundary"},
+      {"txtNleft", "Manning's n value of the left overbank"},
+      {"txtNright", "Manning's n value of the right overbank"},
+      {"txtSTA3", "Station of coordinate 3 (m)"},
+  };
+  for (const auto& [name, spoken] : irregular) {
+    EXPECT_EQ(heardName(window.irregularChannelWindow()->findChild<QLineEdit*>(name)), spoken)
+        << name;
+  }
+  for (QWidget* shown :
+       {static_cast<QWidget*>(&window), static_cast<QWidget*>(window.irregularChannelWindow())}) {
+    std::map<QString, QString> fieldOf;
+    for (QLineEdit* edit : shown->findChildren<QLineEdit*>()) {
+      if (!edit->isVisibleTo(shown) || edit->window() != shown) continue;
+      const auto [at, isNew] = fieldOf.emplace(heardName(edit), edit->objectName());
+      EXPECT_TRUE(isNew) << "\"" << at->first.toStdString() << "\" names "
+                         << at->second.toStdString() << " and " << edit->objectName().toStdString();
+    }
+  }
+}
+
+// A list is heard with its entry as it takes the focus, through its linked caption, and so
+// is an entry chosen with the arrow keys.
+TEST_F(AccessibilityTest, ListsAreHeardWithTheirEntryAndEveryChange) {
+  EXPECT_EQ(heardName(list("cboBoxinlet")), "Inlet Type: Wingwall, 1.5:1 Bevel (18-34 deg. Flare)");
+  choose("cboTWshape", QStringLiteral("Trapezoid"));
+  EXPECT_EQ(heardName(list("cboTWshape")), "Channel Shape: Trapezoid");
+  EXPECT_EQ(heardName(list("cboTWMaterial")), "Channel Material: Minor stream, n = 0.035");
+
+  // The focus event that tells an entry chosen with the arrow keys names the list's entry
+  // (Orca speaking it is checked by scripts/orca-check).
+  QTest::keyClick(list("cboTWshape"), Qt::Key_Down);
+  QAccessibleInterface* entries = accessible(list("cboTWshape"))->child(0);
+  ASSERT_NE(entries, nullptr);
+  ASSERT_NE(entries->child(1), nullptr);
+  EXPECT_EQ(entries->child(1)->text(QAccessible::Name), "Rectangle");
+  EXPECT_EQ(heardName(list("cboTWshape")), "Channel Shape: Rectangle");
+  EXPECT_EQ(session.input.list("cboTWshape").selected, 1);
+}
+
+// Leaving a field does not tell a reader that its text was unselected: the field reports the
+// selection it had until the focus comes back, and the selection of its entry when it does.
+TEST_F(AccessibilityTest, LeavingAFieldIsNotHeardAsUnselectingItsText) {
+  field("txtMinDischarge")->setText(QStringLiteral("100"));
+  emit field("txtMinDischarge")->textEdited(QStringLiteral("100"));
+  field("txtMinDischarge")->setFocus(Qt::TabFocusReason);
+  QAccessibleTextInterface* text = accessible(field("txtMinDischarge"))->textInterface();
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(text->selectionCount(), 1);
+  QTest::keyClick(field("txtMinDischarge"), Qt::Key_Tab);
+  ASSERT_TRUE(field("txtDesDischarge")->hasFocus());
+  EXPECT_FALSE(field("txtMinDischarge")->hasSelectedText());
+  int start = -1;
+  int end = -1;
+  ASSERT_EQ(text->selectionCount(), 1);
+  text->selection(0, &start, &end);
+  EXPECT_EQ(std::pair(start, end), std::pair(0, 3));
+  // A text changed since is not taken for the one that was selected.
+  field("txtMinDischarge")->setText(QStringLiteral("1000"));
+  EXPECT_EQ(text->selectionCount(), 0);
+}
+
+// Assistive technology cannot edit what a user cannot: a disabled field and a read-only
+// value box say they are not editable and refuse every edit, which never reaches the form.
+TEST(EditsOverTheBus, AreRefusedWhereAUserCannotEdit) {
+  ProgramWindows program;
+  program.openProject();
+  ProgramWindows::press(program.windows.input(), "Image2");
+  QLineEdit* disabled = ProgramWindows::control<QLineEdit>(program.windows.input(), "txtDiameter");
+  ASSERT_FALSE(disabled->isEnabled());
+  QLineEdit readOnly(QStringLiteral("6.77359"));
+  readOnly.setReadOnly(true);
+  using Edit = std::function<void(QAccessibleInterface&)>;
+  const std::vector<std::pair<const char*, Edit>> edits{
+      {"setText", [](QAccessibleInterface& i) { i.setText(QAccessible::Value, "999"); }},
+      {"replaceText",
+       [](QAccessibleInterface& i) { i.editableTextInterface()->replaceText(0, 2, "999"); }},
+      {"insertText",
+       [](QAccessibleInterface& i) { i.editableTextInterface()->insertText(0, "999"); }},
+      {"deleteText", [](QAccessibleInterface& i) { i.editableTextInterface()->deleteText(0, 2); }},
+  };
+  for (QLineEdit* edit : {disabled, &readOnly}) {
+    const QString before = edit->text();
+    QAccessibleInterface* interface = accessible(edit);
+    EXPECT_FALSE(interface->state().editable) << before.toStdString();
+    EXPECT_TRUE(interface->state().readOnly) << before.toStdString();
+    for (const auto& [how, change] : edits) {
+      SCOPED_TRACE(how);
+      change(*interface);
+      EXPECT_EQ(edit->text(), before);
+    }
+  }
+  EXPECT_EQ(program.session.input.text("txtDiameter"), "");
+  EXPECT_FALSE(program.session.input.fileChanged());
+  // The analysis window's value boxes offer no editing at all.
+  QWidget* box = program.windows.analysisWindow()->valueField("lblHWdepth");
+  EXPECT_EQ(accessible(box)->editableTextInterface(), nullptr);
 }
 
 // A list is heard with its caption and its current entry.

@@ -173,6 +173,9 @@ InputWindow::InputWindow(form::Session& session, Platform& platform, QWidget* pa
   for (auto& [name, list] : m_lists) list.combo->setFixedWidth(list.combo->sizeHint().width());
   setKeyboardOrder();
   keepNaturalSize(*this);
+  // The window opens with the focus in its first field: a typed key goes there, and a screen
+  // reader speaks it at once.
+  m_fields.at("txtProject").edit->setFocus(Qt::OtherFocusReason);
 }
 
 InputWindow::~InputWindow() = default;
@@ -277,12 +280,13 @@ QLineEdit* InputWindow::placeField(QGridLayout& grid, int row, const std::string
   return edit;
 }
 
-QComboBox* InputWindow::makeList(const std::string& name) {
+QComboBox* InputWindow::makeList(const std::string& name, QLabel* caption) {
   auto* combo = new QComboBox;
   combo->setObjectName(QString::fromStdString(name));
   combo->setEditable(false);
   combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  nameWithCurrentEntry(*combo, fromProgramText(m_form.accessibleName(name)));
+  if (caption != nullptr) caption->setBuddy(combo);
+  nameWithCurrentEntry(*combo, fromProgramText(m_form.accessibleName(name)), caption);
   combo->installEventFilter(this);
   connect(combo, &QComboBox::activated, this, [this, name](int index) { listChosen(name, index); });
   m_lists[name].combo = combo;
@@ -366,8 +370,7 @@ QWidget* InputWindow::buildTailwaterGroup() {
   auto* shapeCaption = new QLabel(fromProgramText(form::InputForm::caption("cboTWshape")));
   shapeCaption->setObjectName(labelName("cboTWshape"));
   shapeCaption->setIndent(kIndent);
-  QComboBox* shapes = makeList("cboTWshape");
-  shapeCaption->setBuddy(shapes);
+  QComboBox* shapes = makeList("cboTWshape", shapeCaption);
   m_lists["cboTWshape"].caption = shapeCaption;
   grid->addWidget(shapeCaption, 2, 0);
   grid->addWidget(shapes, 2, 1, 1, 2, Qt::AlignLeft);
@@ -412,8 +415,7 @@ QWidget* InputWindow::buildCulvertGroup() {
   auto* materialCaption = new QLabel(fromProgramText(form::InputForm::caption("cboPipematerial")));
   materialCaption->setObjectName(labelName("cboPipematerial"));
   materialCaption->setIndent(kIndent);
-  QComboBox* materials = makeList("cboPipematerial");
-  materialCaption->setBuddy(materials);
+  QComboBox* materials = makeList("cboPipematerial", materialCaption);
   m_lists["cboPipematerial"].caption = materialCaption;
   grid->addWidget(materialCaption, 2, 0);
   grid->addWidget(materials, 2, 1, 1, 2, Qt::AlignLeft);
@@ -427,8 +429,7 @@ QWidget* InputWindow::buildCulvertGroup() {
   // The inlet list serves both shapes; its entries are too long to stand beside a caption.
   auto* inletCaption = new QLabel(fromProgramText(form::InputForm::caption("cboBoxinlet")));
   inletCaption->setObjectName(labelName("cboBoxinlet"));
-  QComboBox* inlets = makeList("cboBoxinlet");
-  inletCaption->setBuddy(inlets);
+  QComboBox* inlets = makeList("cboBoxinlet", inletCaption);
   m_lists["cboBoxinlet"].caption = inletCaption;
   grid->addWidget(inletCaption, 6, 0, 1, 3);
   grid->addWidget(inlets, 7, 0, 1, 3, Qt::AlignLeft);
@@ -525,6 +526,10 @@ void InputWindow::applyState() {
     showFieldText(*widgets.edit, text);
     const QString spoken = fromProgramText(m_form.accessibleName(name));
     if (widgets.edit->accessibleName() != spoken) widgets.edit->setAccessibleName(spoken);
+    // A screen reader speaks the caption linked to a field in place of the field's name.
+    if (widgets.caption != nullptr && widgets.caption->accessibleName() != spoken) {
+      widgets.caption->setAccessibleName(spoken);
+    }
     widgets.edit->setEnabled(state.enabled);
     setBackground(*widgets.edit, fieldColour(state.colour));
     if (widgets.caption != nullptr) widgets.caption->setEnabled(state.captionEnabled);
@@ -832,6 +837,7 @@ void InputWindow::editIrregularChannel() {
     m_irregularWindow = new IrregularChannelWindow(m_form, m_platform, this);
   }
   refresh();
+  if (!m_irregularWindow->isVisible()) m_irregularWindow->focusFirstField();
   openCentred(*m_irregularWindow);
 }
 

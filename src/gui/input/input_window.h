@@ -130,7 +130,8 @@ class InputWindow : public QMainWindow {
   void addFieldRow(QGridLayout& grid, int row, const std::string& name, int indent = 0);
   // The field and its unit label alone, for a field whose caption is an option.
   QLineEdit* placeField(QGridLayout& grid, int row, const std::string& name);
-  QComboBox* makeList(const std::string& name);
+  // A list; `caption`, when given, is the label linked to it, which carries its spoken name.
+  QComboBox* makeList(const std::string& name, QLabel* caption = nullptr);
   QWidget* makeOption(const std::string& name, const QString& caption,
                       std::function<void(form::OptionClick)> choose);
 

@@ -52,6 +52,7 @@ IrregularChannelWindow::IrregularChannelWindow(form::InputForm& form, Platform& 
     label->setWordWrap(true);
     QLineEdit* edit = makeField(name);
     label->setBuddy(edit);
+    m_linkedCaptions[name] = label;
     channel->addWidget(label, row, 0);
     channel->addWidget(edit, row, 1, Qt::AlignTop);
   };
@@ -92,6 +93,7 @@ IrregularChannelWindow::IrregularChannelWindow(form::InputForm& form, Platform& 
     label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name + 3));
     QLineEdit* edit = makeField(name);
     label->setBuddy(edit);
+    m_linkedCaptions[name] = label;
     keepPlaceWhenHidden(*label);
     keepPlaceWhenHidden(*edit);
     grid.addWidget(label, row, column);
@@ -161,6 +163,11 @@ IrregularChannelWindow::IrregularChannelWindow(form::InputForm& form, Platform& 
   QWidget* order[] = {m_fields.at("txtSlope"), m_fields.at("txtNIRC"), check};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   refresh();
+  focusFirstField();
+}
+
+void IrregularChannelWindow::focusFirstField() {
+  m_fields.at("txtSlope")->setFocus(Qt::OtherFocusReason);
 }
 
 QLineEdit* IrregularChannelWindow::makeField(const std::string& name) {
@@ -188,6 +195,12 @@ void IrregularChannelWindow::refresh() {
     showFieldText(*edit, text);
     const QString spoken = fromProgramText(channel.accessibleName(name));
     if (edit->accessibleName() != spoken) edit->setAccessibleName(spoken);
+    // A screen reader speaks the caption linked to a field in place of the field's name:
+    // "Left overbank" stands over two fields.
+    if (const auto caption = m_linkedCaptions.find(name);
+        caption != m_linkedCaptions.end() && caption->second->accessibleName() != spoken) {
+      caption->second->setAccessibleName(spoken);
+    }
   }
   for (auto& [name, caption] : m_captions) {
     const bool shown = channel.isShown(name);

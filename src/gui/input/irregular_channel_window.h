@@ -31,6 +31,8 @@ class IrregularChannelWindow : public QWidget {
   // Shows the model's texts, the shown rows and fields, the option and the headings; hides
   // the window when the model has been closed.
   void refresh();
+  // Puts the focus in the first field, the channel slope (the window opens so).
+  void focusFirstField();
 
  public slots:
   // "Click Here to Enter Cross Section Data".
@@ -50,6 +52,8 @@ class IrregularChannelWindow : public QWidget {
   std::map<std::string, QLineEdit*, std::less<>> m_fields;
   // The captions of the boundary and roughness fields, shown and hidden with them.
   std::map<std::string, QLabel*, std::less<>> m_captions;
+  // Every field's linked caption, which carries the name a screen reader speaks.
+  std::map<std::string, QLabel*, std::less<>> m_linkedCaptions;
   std::array<QLabel*, form::IrregularChannelForm::kRows> m_rowNumbers{};
   std::array<QRadioButton*, 4> m_options{};
   QLabel* m_stationHeading = nullptr;

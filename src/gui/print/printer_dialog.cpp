@@ -20,7 +20,7 @@ PrinterDialog::PrinterDialog(QWidget* parent) : QDialog(parent) {
   m_printers = new QComboBox;
   m_printers->setObjectName(QStringLiteral("combPrinter"));
   m_printers->setEditable(false);
-  nameWithCurrentEntry(*m_printers, QStringLiteral("Please Select Printer"));
+  nameWithCurrentEntry(*m_printers, QStringLiteral("Please Select Printer"), label);
   m_printers->setMinimumWidth(280);
   label->setBuddy(m_printers);
   layout->addWidget(m_printers);
