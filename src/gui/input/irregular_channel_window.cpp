@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "form/input/input_form.h"
@@ -247,6 +248,17 @@ void IrregularChannelWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool IrregularChannelWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A field reached with Tab has its text selected; it is selected once more after the focus
+  // has been told, so that a screen reader hears the field before its selection.
+  if (event->type() == QEvent::FocusIn) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field != nullptr && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+      QTimer::singleShot(0, field, [field] {
+        if (field->hasFocus()) field->selectAll();
+      });
+    }
+  }
   if (event->type() == QEvent::FocusOut) {
     if (auto* field = qobject_cast<QLineEdit*>(watched)) showFieldBeginning(*field);
   }
