@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -57,7 +58,20 @@ QSize fitted(const QWidget& window, QSize natural, QSize room) {
 void fitOnScreen(QWidget& window) {
   if (availableArea(window).isEmpty()) return;
   if (hasNaturalSize(window)) {
-    window.setFixedSize(fitted(window, window.sizeHint(), room(window)));
+    const QSize natural = window.sizeHint();
+    window.setFixedSize(fitted(window, natural, room(window)));
+    // A window's hint can fall short of what its parts take once laid out (a menu bar is
+    // measured before it shows, in a font larger than the form's): what its content still
+    // lacks is added.
+    if (QLayout* layout = window.layout()) layout->activate();
+    QSize lacking(0, 0);
+    for (QScrollArea* area : window.findChildren<QScrollArea*>()) {
+      if (dynamic_cast<WholeContentArea*>(area) == nullptr || area->window() != &window) continue;
+      lacking = lacking.expandedTo(area->sizeHint() - area->size());
+    }
+    if (lacking.width() > 0 || lacking.height() > 0) {
+      window.setFixedSize(fitted(window, natural + lacking, room(window)));
+    }
     return;
   }
   // A window given a size of its own keeps it where it fits; the others take their layout's.
@@ -103,8 +117,9 @@ void openCentred(QWidget& window) {
     fitOnScreen(window);
     centre(window);
     window.show();
-    // A window shown for the first time learns its decorations only now.
-    if (!availableArea(window).contains(window.frameGeometry())) {
+    // A window shown for the first time learns its decorations only now, and a window of
+    // natural size what its menu bar takes.
+    if (hasNaturalSize(window) || !availableArea(window).contains(window.frameGeometry())) {
       fitOnScreen(window);
       centre(window);
     }
