@@ -105,6 +105,36 @@ TEST_F(PrintTest, CancelInTheConfirmationSaysTheJobIsCancelled) {
   EXPECT_EQ(controller.kind(), PrintKind::None);
 }
 
+// A printer that the print service no longer lists (the service stopped, or the printer
+// was removed, after the list was filled) is said to be unreachable before anything is sent
+// to it, with the program's own error after; the PDF entry needs no print service.
+TEST_F(PrintTest, APrinterThatCannotBeReachedIsNamedBeforeTheConfirmation) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> listedNow;
+  };
+  for (const Case& c : {Case{"service stopped", {}}, Case{"printer removed", {"Plotter"}}}) {
+    SCOPED_TRACE(c.what);
+    platform.printers = {"Office Laser", "Plotter"};
+    platform.messages.clear();
+    controller.request(PrintKind::AnalysisOutput, [this] { return outputJob(); });
+    choose("Office Laser");
+    platform.printers = c.listedNow;
+    pressOk();
+    EXPECT_EQ(platform.messageTexts(),
+              (std::vector<std::string>{
+                  "The printer Office Laser cannot be reached: the print service does not answer "
+                  "or no longer lists it.\n\nError:Printer error occurred in PrintOutput"}));
+    EXPECT_EQ(controller.kind(), PrintKind::None);
+  }
+  platform.messages.clear();
+  controller.request(PrintKind::AnalysisOutput, [this] { return outputJob(); });
+  choose("PDF file");
+  platform.messageAnswers = {MessageAnswer::Cancel};
+  pressOk();
+  EXPECT_EQ(platform.messageTexts().front(), "Printing Job will be sent to PDF file");
+}
+
 TEST_F(PrintTest, PdfEntryWritesTheReportAndIsSelectedNextTime) {
   const std::string path = (folder / "output.pdf").string();
   controller.request(PrintKind::AnalysisOutput, [this] { return outputJob(); });

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 
 #include "gui/platform/platform.h"
 #include "gui/print/printer_dialog.h"
@@ -80,6 +81,18 @@ void PrintController::print(const std::string& printer) {
   m_makeJob = nullptr;
   if (!job.report && !job.plot) return;
 
+  // The print service may have stopped since the list was filled: the user is told that the
+  // printer cannot be reached before being asked to send anything to it, with the error the
+  // printout would end with.
+  if (printer != PrinterDialog::kPdfEntry && !isReachable(printer)) {
+    m_platform.showMessage({"The printer " + printer +
+                                " cannot be reached: the print service does not answer or no "
+                                "longer lists it.\n\nError:Printer error occurred in " +
+                                job.routine,
+                            kDefaultTitle, MessageButtons::Ok, MessageIcon::Warning});
+    return;
+  }
+
   const MessageAnswer answer = m_platform.showMessage(
       {"Printing Job will be sent to " + printer, kDefaultTitle, MessageButtons::OkCancel});
   if (answer != MessageAnswer::Ok) {
@@ -91,6 +104,11 @@ void PrintController::print(const std::string& printer) {
   } catch (const text::RunTimeError& error) {
     m_platform.showMessage({"Error:" + error.description() + " occurred in " + job.routine});
   }
+}
+
+bool PrintController::isReachable(const std::string& printer) {
+  const std::vector<std::string> now = m_platform.printerNames();
+  return std::find(now.begin(), now.end(), printer) != now.end();
 }
 
 void PrintController::printOn(const std::string& printer, const PrintJob& job) {

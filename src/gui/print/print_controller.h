@@ -66,6 +66,8 @@ class PrintController : public QObject {
  private:
   void print(const std::string& printer);
   void printOn(const std::string& printer, const PrintJob& job);
+  // Whether the system lists the printer now (a stopped print service lists none).
+  bool isReachable(const std::string& printer);
 
   Platform& m_platform;
   std::unique_ptr<PrinterDialog> m_dialog;
