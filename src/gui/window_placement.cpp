@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
@@ -108,6 +109,28 @@ QScrollArea* scrollingArea(QWidget* content) {
   area->viewport()->setAutoFillBackground(false);
   content->setAutoFillBackground(false);
   return area;
+}
+
+void fitDialogOnScreen(QWidget& dialog) {
+  dialog.ensurePolished();
+  const QRect area = availableArea(dialog);
+  if (area.isEmpty()) return;
+  // The dialog's parts give up room where its own minimum would not fit (an explicit minimum
+  // stands over its layout's).
+  const QSize least = dialog.minimumSizeHint();
+  if (least.width() > room(dialog).width() || least.height() > room(dialog).height()) {
+    dialog.setMinimumSize(least.boundedTo(room(dialog)));
+  }
+  dialog.setMaximumSize(room(dialog));
+  dialog.resize(dialog.sizeHint().boundedTo(room(dialog)));
+  // Once shown, the dialog knows its decorations: it is fitted and centred again.
+  if (!dialog.isVisible()) {
+    QTimer::singleShot(0, &dialog, [&dialog] {
+      if (!dialog.isVisible() || availableArea(dialog).contains(dialog.frameGeometry())) return;
+      fitDialogOnScreen(dialog);
+      centre(dialog);
+    });
+  }
 }
 
 void keepNaturalSize(QWidget& window) { window.setProperty(kNaturalSizeProperty, true); }

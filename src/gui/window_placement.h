@@ -15,6 +15,11 @@ QScrollArea* scrollingArea(QWidget* content);
 // scrolls (see scrollingArea). The user does not resize it.
 void keepNaturalSize(QWidget& window);
 
+// Sizes a dialog that is about to open so that it stands wholly on its screen: a dialog
+// whose own minimum is taller or wider than the screen (a file dialog on 1366 x 768 at 200 %)
+// is made to fit, its parts squeezed.
+void fitDialogOnScreen(QWidget& dialog);
+
 // Opens a window modelessly, centred on its screen (there may be no window manager to
 // place it) and wholly on it, or brings it to the front when it is already open.
 void openCentred(QWidget& window);

@@ -12,6 +12,7 @@
 #include "gui/platform/file_filter.h"
 #include "gui/platform/qsettings_store.h"
 #include "gui/qt_text.h"
+#include "gui/window_placement.h"
 #include "text/run_time_error.h"
 
 namespace zelk::gui {
@@ -133,6 +134,7 @@ std::string QtPlatform::inputBox(const std::string& prompt, const std::string& t
   dialog.setTextValue(fromProgramText(defaultText));
   dialog.setOkButtonText(QStringLiteral("&OK"));
   dialog.setCancelButtonText(QStringLiteral("&Cancel"));
+  fitDialogOnScreen(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.textValue().toStdString();
 }
@@ -161,6 +163,7 @@ std::string QtPlatform::fileName(const FileDialogRequest& request, bool save) {
     });
   }
   // Qt's dialog has no read-only box, so hideReadOnly needs nothing here.
+  fitDialogOnScreen(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   const std::string chosen = toPath(dialog.selectedFiles().constFirst());
   if (!save) return chosen;
