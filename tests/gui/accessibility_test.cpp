@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "gui/input/irregular_channel_window.h"
 #include "gui/print/preview_window.h"
+#include "gui/results/profile_window.h"
 #include "gui/results/rating_curve_window.h"
 #include "gui_fixture.h"
 #include "program_windows.h"
@@ -374,6 +376,31 @@ TEST(RatingTableKeys, ArrowKeysMoveThroughTheTableAsAGrid) {
   QTest::keyClick(table.rowButton(4), Qt::Key_Space);
   ASSERT_NE(program.windows.analysisWindow(), nullptr);
   EXPECT_EQ(program.windows.analysisWindow()->valueField("lblDischarge")->text(), "11.327");
+}
+
+// The profile's point list, a window of its own, is reached from the plot with F6 and the
+// File menu's "Point List", and F6 or Escape go back to the plot.
+TEST(ProfileListKeys, F6GoesBetweenThePlotAndItsList) {
+  ProgramWindows program;
+  program.openProject();
+  ProgramWindows::press(program.windows.input(), "Image2");
+  ProgramWindows::press(*program.windows.analysisWindow(), "Image2");
+  ProfileWindow& plot = *program.windows.profileWindow();
+  plot.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&plot));
+  QTreeWidget* list = plot.listWindow().list();
+  for (const auto& [how, go] : std::vector<std::pair<const char*, std::function<void()>>>{
+           {"F6", [&plot] { QTest::keyClick(&plot, Qt::Key_F6); }},
+           {"menu", [&plot] { ProgramWindows::choose(plot, "mnuPointList"); }}}) {
+    SCOPED_TRACE(how);
+    go();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&plot.listWindow()));
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_NE(list->currentItem(), nullptr);
+    QTest::keyClick(list, how == std::string("F6") ? Qt::Key_F6 : Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&plot));
+    EXPECT_EQ(QApplication::activeWindow(), &plot);
+  }
 }
 
 // The analysis window's size is heard part by part.

@@ -1,11 +1,14 @@
 #include "gui/results/profile_window.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -52,7 +55,20 @@ ProfileListWindow::ProfileListWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   m_list->setFont(monospace);
   m_list->installEventFilter(this);
   layout->addWidget(m_list);
+  // F6 and Escape go back to the plot, as F6 came here.
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::Key_Escape)}) {
+    auto* back = new QAction(this);
+    back->setShortcut(key);
+    connect(back, &QAction::triggered, this, [this] {
+      if (m_plot == nullptr) return;
+      m_plot->raise();
+      m_plot->activateWindow();
+    });
+    addAction(back);
+  }
 }
+
+void ProfileListWindow::setPlot(QWidget* plot) { m_plot = plot; }
 
 void ProfileListWindow::copy() const {
   std::vector<int> selected;
@@ -131,6 +147,29 @@ ProfileWindow::ProfileWindow(Platform& platform, const form::Session& session, Q
       m_session(session),
       m_list(std::make_unique<ProfileListWindow>()) {
   setObjectName(QStringLiteral("frmProfile"));
+  m_list->setPlot(this);
+  // The point list is a window of its own, outside the plot's Tab cycle: F6 (or the File
+  // menu) goes there from the plot, and back.
+  QMenu* file = menuBar()->findChild<QMenu*>();
+  QAction* toList = new QAction(QStringLiteral("Point &List"), this);
+  toList->setObjectName(QStringLiteral("mnuPointList"));
+  toList->setShortcut(QKeySequence(Qt::Key_F6));
+  connect(toList, &QAction::triggered, this, &ProfileWindow::goToList);
+  if (file != nullptr && !file->actions().isEmpty()) {
+    file->insertAction(file->actions().constLast(), toList);
+  } else {
+    addAction(toList);
+  }
+}
+
+void ProfileWindow::goToList() {
+  if (!m_list->isVisible()) openList();
+  m_list->raise();
+  m_list->activateWindow();
+  m_list->list()->setFocus(Qt::ShortcutFocusReason);
+  if (m_list->list()->currentItem() == nullptr && m_list->list()->topLevelItemCount() > 0) {
+    m_list->list()->setCurrentItem(m_list->list()->topLevelItem(0));
+  }
 }
 
 ProfileWindow::~ProfileWindow() = default;

@@ -26,12 +26,15 @@ class ProfileListWindow : public QWidget {
   // Ctrl+C: the selected rows, or the whole list under its headings when nothing or
   // everything is selected, as tab-separated text for a spreadsheet.
   void copy() const;
+  // The plot the list belongs to, which F6 and Escape go back to.
+  void setPlot(QWidget* plot);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QTreeWidget* m_list;
+  QWidget* m_plot = nullptr;
   std::vector<pictures::ProfileListRow> m_rows;
 };
 
@@ -49,6 +52,9 @@ class ProfileWindow : public PictureWindow {
   void fill(const form::AnalysisDisplay& display);
   // Opens the list window beside the (open) plot, in front of it and on the screen.
   void openList();
+  // F6 or "Point &List": the keyboard focus goes to the list window, which F6 or Escape
+  // leave for the plot again.
+  void goToList();
   const pictures::ProfilePlot* plot() const { return m_plot.get(); }
   ProfileListWindow& listWindow() { return *m_list; }
 
