@@ -281,10 +281,8 @@ class PictureAccessible : public QAccessibleWidget, public QAccessibleTextInterf
     return readable().mid(startOffset, endOffset - startOffset);
   }
   QString text(QAccessible::Text kind) const override { return QAccessibleWidget::text(kind); }
-  int cursorPosition() const override { return m_cursor; }
-  void setCursorPosition(int position) override {
-    m_cursor = std::clamp(position, 0, characterCount());
-  }
+  int cursorPosition() const override { return picture()->readingPosition(); }
+  void setCursorPosition(int position) override { picture()->setReadingPosition(position); }
   int selectionCount() const override { return 0; }
   void selection(int, int* startOffset, int* endOffset) const override {
     *startOffset = *endOffset = 0;
@@ -295,9 +293,6 @@ class PictureAccessible : public QAccessibleWidget, public QAccessibleTextInterf
   QRect characterRect(int) const override { return {}; }
   int offsetAtPoint(const QPoint&) const override { return -1; }
   void scrollToSubstring(int, int) override {}
-
- private:
-  int m_cursor = 0;
 };
 
 // A list named with its caption and current entry: a combo box whose name is its window's

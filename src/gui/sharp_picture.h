@@ -25,15 +25,21 @@ class SharpPicture : public QWidget {
   // The text a picture of text (a report's page) holds, in reading order, for assistive
   // technology; empty for a plot, which has an accessible name and description instead.
   const QString& readableText() const { return m_readableText; }
-  void setReadableText(const QString& text) { m_readableText = text; }
+  void setReadableText(const QString& text);
+  // Where a reader stands in that text; the arrow keys move it by line (Up, Down) and
+  // Ctrl+Home and Ctrl+End to the ends, and the view scrolls as well.
+  int readingPosition() const { return m_readingPosition; }
+  void setReadingPosition(int position);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   Drawing m_drawing;
   QImage m_shown;
   QString m_readableText;
+  int m_readingPosition = 0;
 };
 
 }  // namespace zelk::gui

@@ -7,19 +7,34 @@
 namespace zelk::reports {
 
 std::string RecordingSurface::textInReadingOrder() const {
-  std::vector<const Text*> ordered;
-  for (const Text& text : m_texts) ordered.push_back(&text);
-  std::stable_sort(ordered.begin(), ordered.end(), [](const Text* a, const Text* b) {
-    return a->row != b->row ? a->row < b->row : a->column < b->column;
+  // Each text, or each reading line in place of the texts of its rows, with its place.
+  struct Piece {
+    double row;
+    double column;
+    std::string words;
+  };
+  std::vector<Piece> pieces;
+  const auto readingOf = [this](double row) -> const Reading* {
+    for (const Reading& reading : m_readings) {
+      if (row >= reading.fromRow && row <= reading.toRow) return &reading;
+    }
+    return nullptr;
+  };
+  for (const Text& text : m_texts) {
+    if (readingOf(text.row) == nullptr) pieces.push_back({text.row, text.column, text.text});
+  }
+  for (const Reading& reading : m_readings) pieces.push_back({reading.fromRow, -1, reading.line});
+  std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+    return a.row != b.row ? a.row < b.row : a.column < b.column;
   });
   std::string reading;
-  const Text* previous = nullptr;
-  for (const Text* text : ordered) {
-    const std::string words = text::trimmed(text->text);
+  const Piece* previous = nullptr;
+  for (const Piece& piece : pieces) {
+    const std::string words = text::trimmed(piece.words);
     if (words.empty()) continue;
-    if (previous != nullptr) reading += previous->row == text->row ? "  " : "\n";
+    if (previous != nullptr) reading += previous->row == piece.row ? "  " : "\n";
     reading += words;
-    previous = text;
+    previous = &piece;
   }
   return reading;
 }

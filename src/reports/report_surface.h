@@ -30,6 +30,14 @@ class ReportSurface {
   virtual void drawRule(double fromColumn, double toColumn, double row) = 0;
   // Ends the report: a printer prints the page, a preview shows its window.
   virtual void finish() = 0;
+  // Says how a reader takes the rows from one to another (inclusive): as this one line, in
+  // place of the texts drawn there (a table row read with its column names). Drawing
+  // surfaces ignore it.
+  virtual void readRowsAs(double fromRow, double toRow, std::string_view line) {
+    static_cast<void>(fromRow);
+    static_cast<void>(toRow);
+    static_cast<void>(line);
+  }
 };
 
 // A surface that keeps every call, for tests and for checking a layout.
@@ -59,6 +67,9 @@ class RecordingSurface : public ReportSurface {
     m_rules.push_back({fromColumn, toColumn, row});
   }
   void finish() override { m_finished = true; }
+  void readRowsAs(double fromRow, double toRow, std::string_view line) override {
+    m_readings.push_back({fromRow, toRow, std::string(line)});
+  }
 
   bool begun() const { return m_begun; }
   bool finished() const { return m_finished; }
@@ -77,7 +88,8 @@ class RecordingSurface : public ReportSurface {
   }
 
   // The texts as a reader takes them: a line for each row, top to bottom, its texts left to
-  // right with their blanks trimmed and two blanks between them.
+  // right with their blanks trimmed and two blanks between them; rows given a reading line
+  // (readRowsAs) as that line.
   std::string textInReadingOrder() const;
 
   // The first text drawn at a row and column, or nullptr.
@@ -95,6 +107,12 @@ class RecordingSurface : public ReportSurface {
   ReportFont m_font;
   std::vector<Text> m_texts;
   std::vector<Rule> m_rules;
+  struct Reading {
+    double fromRow;
+    double toRow;
+    std::string line;
+  };
+  std::vector<Reading> m_readings;
 };
 
 // Whether a report goes to paper or to a preview window, which packs the same content

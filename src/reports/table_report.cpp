@@ -1,6 +1,7 @@
 #include "reports/table_report.h"
 
 #include <array>
+#include <string>
 
 #include "text/date_text.h"
 #include "text/fields.h"
@@ -150,15 +151,38 @@ void drawTableReport(ReportSurface& surface, ReportTarget target,
   }
   surface.drawRule(kRuleStart, layout.ruleEnd, layout.headingRule);
 
+  // A reader takes the three heading rows and the units as one line of column names, and
+  // each row of numbers with its columns' names and units.
+  std::array<std::string, kColumns> names;
+  std::string headingLine = "Columns:";
+  for (int column = 0; column < kColumns; ++column) {
+    for (std::size_t headingRow = 0; headingRow < 3; ++headingRow) {
+      const std::string word = kHeadings[headingRow][column];
+      if (word.empty()) continue;
+      names[column] += (names[column].empty() ? "" : " ") + word;
+    }
+    headingLine += (column == 0 ? " " : ", ") + names[column];
+    if (!units[column].empty()) headingLine += " (" + units[column] + ")";
+  }
+  surface.readRowsAs(layout.headingRows[0], layout.unitRow, headingLine);
+
   surface.setFont(layout.cellFont);
   double row = layout.firstCellRow;
   for (int tableRow = 0; tableRow < model::kRatingRows; ++tableRow) {
     row = layout.firstCellRow + tableRow;
+    std::string rowLine;
     for (int column = 0; column < kColumns; ++column) {
       const std::string& cell = display.column(kCellArrays[column])[tableRow];
       surface.drawText(layout.cellColumns[column], row,
                        text::rightAligned(text::trimmed(cell), layout.cellWidth));
+      const std::string value = text::trimmed(cell);
+      rowLine += (column == 0 ? "" : ", ") + names[column] + " " + value;
+      // A number is followed by its unit; "YES", "NO" and "FULL" are not.
+      const bool isNumber = !value.empty() && ((value.front() >= '0' && value.front() <= '9') ||
+                                               value.front() == '.' || value.front() == '-');
+      if (isNumber && !units[column].empty()) rowLine += " " + units[column];
     }
+    surface.readRowsAs(row, row, rowLine);
   }
   surface.drawRule(kRuleStart, layout.ruleEnd, row + layout.lastRuleGap);
   surface.finish();

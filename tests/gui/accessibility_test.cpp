@@ -21,6 +21,7 @@
 #include "gui/print/preview_window.h"
 #include "gui/results/profile_window.h"
 #include "gui/results/rating_curve_window.h"
+#include "gui/results/rating_table_window.h"
 #include "gui_fixture.h"
 #include "program_windows.h"
 
@@ -450,6 +451,47 @@ TEST(PicturesHeard, PlotsAreDescribedAndPreviewsReadable) {
   text->attributes(5, &start, &end);
   EXPECT_EQ(start, 0);
   EXPECT_EQ(end, text->characterCount());
+}
+
+// The rating table's preview is read line by line: the column names once, then every row's
+// numbers each with its column's name and unit; the arrow keys move the reader by line.
+TEST(PreviewsRead, TheRatingTableByLineWithItsColumns) {
+  ProgramWindows program;
+  program.openProject();
+  ProgramWindows::press(program.windows.input(), "Image1");
+  ProgramWindows::choose(*program.windows.tableWindow(), "mnuPreview");
+  auto* page = program.windows.tablePreviewWindow()->findChild<QWidget*>("picPreview");
+  ASSERT_NE(page, nullptr);
+  QAccessibleTextInterface* text = accessible(page)->textInterface();
+  ASSERT_NE(text, nullptr);
+  const QStringList lines = text->text(0, text->characterCount()).split(QLatin1Char('\n'));
+  const qsizetype columns = lines.indexOf(QStringLiteral(
+      "Columns: Discharge (cfs), Headwater Depth (ft), Inlet Control Elevation (ft), Break "
+      "Control Elevation (ft), Critical Depth (ft), Outlet Depth (ft), Outlet Velocity (ft/s), "
+      "Outlet Froude Number, Tailwater Depth (ft), Tailwater Velocity (ft/s), Hydraulic Jump"));
+  ASSERT_GE(columns, 0) << lines.join(QLatin1Char('\n')).toStdString();
+  ASSERT_GT(lines.size(), columns + 11);
+  const QString first = lines[columns + 1];
+  EXPECT_TRUE(first.startsWith(QStringLiteral("Discharge 100.0 cfs, Headwater Depth ")))
+      << first.toStdString();
+  EXPECT_TRUE(first.contains(QStringLiteral(" ft/s, Outlet Froude Number ")))
+      << first.toStdString();
+  EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("Discharge  Headwater")));
+
+  page->setFocus();
+  const auto lineAtReader = [&] {
+    int start = -1;
+    int end = -1;
+    return text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end)
+        .trimmed();
+  };
+  EXPECT_EQ(text->cursorPosition(), 0);
+  for (qsizetype line = 1; line <= columns + 1; ++line) QTest::keyClick(page, Qt::Key_Down);
+  EXPECT_EQ(lineAtReader(), first);
+  QTest::keyClick(page, Qt::Key_Up);
+  EXPECT_EQ(lineAtReader(), lines[columns]);
+  QTest::keyClick(page, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(text->cursorPosition(), 0);
 }
 
 }  // namespace
