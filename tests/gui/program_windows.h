@@ -42,6 +42,31 @@ inline QPalette darkDesktopPalette() {
   return dark;
 }
 
+// The dark palette a desktop commonly gives Qt's Fusion style: white text on dark grey faces
+// and a near-black base.
+inline QPalette fusionDarkPalette() {
+  QPalette dark;
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    dark.setColor(group, QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(group, QPalette::WindowText, Qt::white);
+    dark.setColor(group, QPalette::Base, QColor(25, 25, 25));
+    dark.setColor(group, QPalette::AlternateBase, QColor(53, 53, 53));
+    dark.setColor(group, QPalette::Text, Qt::white);
+    dark.setColor(group, QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(group, QPalette::ButtonText, Qt::white);
+    dark.setColor(group, QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(group, QPalette::HighlightedText, Qt::black);
+  }
+  for (const QPalette::ColorRole role :
+       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    dark.setColor(QPalette::Disabled, role, QColor(127, 127, 127));
+  }
+  dark.setColor(QPalette::Disabled, QPalette::Window, QColor(53, 53, 53));
+  dark.setColor(QPalette::Disabled, QPalette::Base, QColor(53, 53, 53));
+  dark.setColor(QPalette::Disabled, QPalette::Button, QColor(53, 53, 53));
+  return dark;
+}
+
 // The desktop's palette for the life of the object.
 class ScopedDesktopPalette {
  public:

@@ -59,10 +59,17 @@ std::string describe(const QWidget& widget) {
          std::string(widget.metaObject()->className()) + " " + widget.objectName().toStdString();
 }
 
+struct DarkPalette {
+  const char* name;
+  QPalette (*palette)();
+};
+
+class DarkTheme : public ::testing::TestWithParam<DarkPalette> {};
+
 // Under a dark desktop theme every text of every window stands out from its background: a
 // window that keeps the form's light colours keeps its dark text with them.
-TEST(DarkTheme, EveryTextOfEveryWindowIsReadable) {
-  const ScopedDesktopPalette dark(darkDesktopPalette());
+TEST_P(DarkTheme, EveryTextOfEveryWindowIsReadable) {
+  const ScopedDesktopPalette dark(GetParam().palette());
   ProgramWindows program;
   program.openAll();
   const std::vector<QWidget*> windows = ProgramWindows::shownWindows();
@@ -89,6 +96,41 @@ TEST(DarkTheme, EveryTextOfEveryWindowIsReadable) {
   }
   EXPECT_GT(checked, 300);
 }
+
+// The round buttons of the options are a light circle with a dark mark on every window, the
+// irregular channel window's on the theme's dark face included: an option not chosen is not
+// dark on dark.
+TEST_P(DarkTheme, OptionCirclesStandOutFromTheirWindow) {
+  const ScopedDesktopPalette dark(GetParam().palette());
+  ProgramWindows program;
+  program.openAll();
+  int circles = 0;
+  for (QWidget* window : ProgramWindows::shownWindows()) {
+    for (const QRadioButton* option : window->findChildren<QRadioButton*>()) {
+      if (!option->isVisibleTo(window)) continue;
+      const QPalette& palette = option->palette();
+      const QColor fill = palette.color(QPalette::Active, QPalette::Base);
+      const QColor mark = palette.color(QPalette::Active, QPalette::Text);
+      const QWidget* filled = option;
+      while (!filled->isWindow() && !filled->autoFillBackground()) filled = filled->parentWidget();
+      const QColor face = filled->palette().color(QPalette::Active, filled->backgroundRole());
+      EXPECT_GE(contrast(mark, fill), 4.5) << describe(*option);
+      // Light on the theme's dark faces; on the form's light grey its dark outline shows it.
+      if (face.lightness() < 128) {
+        EXPECT_GE(contrast(fill, face), 3.0) << describe(*option);
+      }
+      ++circles;
+    }
+  }
+  EXPECT_GE(circles, 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, DarkTheme,
+                         ::testing::Values(DarkPalette{"AdwaitaDark", &darkDesktopPalette},
+                                           DarkPalette{"FusionDark", &fusionDarkPalette}),
+                         [](const ::testing::TestParamInfo<DarkPalette>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace zelk::gui

@@ -109,16 +109,19 @@ TEST_F(X11Windows, TitlesAreExactlyTheProgramsOwn) {
 }
 
 // Saves the program's windows as pictures for a person to look at, in English and metric
-// units, once in the desktop's own colours ("light-") and once under a dark desktop theme
-// ("dark-"); runs only when ZELK_SCREENSHOT_DIR names a folder. Run it with QT_SCALE_FACTOR=2
-// (and a screen of 1920 x 1200) for a small high-density screen.
+// units, once in the desktop's own colours ("light-"), once under GTK's Adwaita-dark colours
+// ("dark-") and once under a dark Fusion palette ("fusion-dark-"); runs only when
+// ZELK_SCREENSHOT_DIR names a folder (scripts/screenshots runs it in the desktop's font and
+// theme). Run it with QT_SCALE_FACTOR=2 (and a screen of 1920 x 1200) for a small
+// high-density screen.
 TEST_F(X11Windows, ScreenshotTour) {
   const QByteArray folder = qgetenv("ZELK_SCREENSHOT_DIR");
   if (folder.isEmpty()) GTEST_SKIP() << "set ZELK_SCREENSHOT_DIR to save the tour";
   QDir().mkpath(QString::fromLocal8Bit(folder));
-  for (const char* theme : {"light", "dark"}) {
+  for (const char* theme : {"light", "dark", "fusion-dark"}) {
     std::optional<ScopedDesktopPalette> palette;
     if (std::string_view(theme) == "dark") palette.emplace(darkDesktopPalette());
+    if (std::string_view(theme) == "fusion-dark") palette.emplace(fusionDarkPalette());
     const auto shoot = [&](const char* name) {
       settle();
       QGuiApplication::primaryScreen()->grabWindow(0).save(
