@@ -8,8 +8,10 @@
 #include <QAccessibleEditableTextInterface>
 #include <QAccessibleTextInterface>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTreeWidget>
 #include <functional>
 #include <map>
@@ -402,6 +404,55 @@ TEST(ProfileListKeys, F6GoesBetweenThePlotAndItsList) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&plot));
     EXPECT_EQ(QApplication::activeWindow(), &plot);
   }
+}
+
+// No stop on the way through a window's controls is silent: every control Tab reaches is
+// heard with a name, and the scroll areas that hold the windows' content are no stops.
+TEST(TabStops, EveryStopIsHeardWithAName) {
+  ProgramWindows program;
+  program.openAll();
+  for (QWidget* window :
+       {static_cast<QWidget*>(&program.windows.input()),
+        static_cast<QWidget*>(program.windows.analysisWindow()),
+        static_cast<QWidget*>(program.windows.profileWindow()),
+        static_cast<QWidget*>(program.windows.ratingCurveWindow()),
+        static_cast<QWidget*>(program.windows.input().irregularChannelWindow())}) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    int stops = 0;
+    for (QWidget* widget = window->nextInFocusChain(); widget != window;
+         widget = widget->nextInFocusChain()) {
+      if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisibleTo(window) ||
+          !widget->isEnabled() || widget->window() != window) {
+        continue;
+      }
+      ++stops;
+      EXPECT_FALSE(heardName(widget).trimmed().isEmpty())
+          << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+    }
+    EXPECT_GT(stops, 0);
+    for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+      if (area->widget() == nullptr) continue;
+      EXPECT_EQ(area->focusPolicy(), Qt::NoFocus) << area->widget()->objectName().toStdString();
+    }
+  }
+}
+
+// The printer list is heard with its caption and the printer chosen, through its linked
+// caption, as it changes.
+TEST(PrinterList, IsHeardWithThePrinterChosen) {
+  ProgramWindows program;
+  program.platform.printers = {"Office Laser", "Plotter"};
+  program.openProject();
+  ProgramWindows::choose(program.windows.input(), "mnuPrint");
+  QComboBox* list = nullptr;
+  for (QWidget* window : ProgramWindows::shownWindows()) {
+    if (list == nullptr) list = window->findChild<QComboBox*>("combPrinter");
+  }
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(heardName(list), "Please Select Printer: Office Laser");
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(heardName(list), "Please Select Printer: Plotter");
 }
 
 // The analysis window's size is heard part by part.

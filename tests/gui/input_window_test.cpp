@@ -51,6 +51,13 @@ TEST_F(InputWindowTest, StartsWithTheFormDefaults) {
   }
 }
 
+// The window opens with the focus in its first field: a key typed at once goes there.
+TEST_F(InputWindowTest, OpensWithTheFocusInTheFirstField) {
+  ASSERT_EQ(QApplication::focusWidget(), field("txtProject"));
+  QTest::keyClicks(QApplication::focusWidget(), "Elk");
+  EXPECT_EQ(session.input.text("txtProject"), "Elk");
+}
+
 TEST_F(InputWindowTest, NumberFieldDropsRefusedKeysWithABeepAndASecondPointSilently) {
   QLineEdit* discharge = field("txtDesDischarge");
   discharge->setFocus();

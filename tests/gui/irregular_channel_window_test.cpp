@@ -76,6 +76,18 @@ TEST_F(IrregularChannelWindowTest, TheButtonChoosesTheIrregularOptionAndOpensThe
   EXPECT_EQ(part<QLabel>("lblCoord15")->text(), "15");
 }
 
+// The window opens with the focus in its first field, the channel slope, whenever it opens.
+TEST_F(IrregularChannelWindowTest, OpensWithTheFocusInItsFirstField) {
+  EXPECT_EQ(QApplication::focusWidget(), edit("txtSlope"));
+  edit("txtNIRC")->setFocus();
+  QTest::mouseClick(part<QPushButton>("cmdExit"), Qt::LeftButton);
+  ASSERT_FALSE(irregular->isVisible());
+  QTest::mouseClick(control<QPushButton>("cmdIRRedit"), Qt::LeftButton);
+  ASSERT_TRUE(irregular->isVisible());
+  // The field that takes the focus as the window becomes active.
+  EXPECT_EQ(irregular->focusWidget(), edit("txtSlope"));
+}
+
 TEST_F(IrregularChannelWindowTest, LeavingTheCountShowsTheRowsUpToIt) {
   enterCount("5");
   for (int row = 1; row <= 5; ++row) EXPECT_TRUE(rowShown(row)) << row;

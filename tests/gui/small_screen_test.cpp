@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <string>
 
+#include "gui/input/irregular_channel_window.h"
 #include "gui/print/preview_window.h"
 #include "gui/results/rating_curve_window.h"
 #include "program_windows.h"
@@ -81,6 +82,41 @@ TEST_F(SmallScreen, EveryWindowFitsAndEveryControlCanBeReached) {
   EXPECT_GT(reached, 150);
   const RatingTableWindow& table = *program.windows.tableWindow();
   EXPECT_TRUE(table.findChild<QScrollArea*>()->horizontalScrollBar()->isVisible());
+}
+
+// A window whose content scrolls scrolls to the control that takes the focus, so that Tab
+// never lands out of sight.
+TEST_F(SmallScreen, TheFocusedControlIsScrolledIntoView) {
+  // The irregular channel window, a window of the input window's, would keep the activation.
+  program.windows.input().irregularChannelWindow()->close();
+  for (QWidget* window : {static_cast<QWidget*>(&program.windows.input()),
+                          static_cast<QWidget*>(program.windows.analysisWindow()),
+                          static_cast<QWidget*>(program.windows.tableWindow())}) {
+    window->raise();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QScrollArea* area = nullptr;
+    for (QScrollArea* one : window->findChildren<QScrollArea*>()) {
+      if (one->window() == window && area == nullptr) area = one;
+    }
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->focusPolicy(), Qt::NoFocus);
+    int reached = 0;
+    for (QWidget* control : area->widget()->findChildren<QWidget*>()) {
+      if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(window) ||
+          !control->isEnabled() || control->window() != window) {
+        continue;
+      }
+      area->horizontalScrollBar()->setValue(0);
+      area->verticalScrollBar()->setValue(0);
+      control->clearFocus();  // the focus comes to it, as with Tab
+      control->setFocus(Qt::TabFocusReason);
+      const QRect shown(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+      EXPECT_TRUE(area->viewport()->rect().contains(shown)) << describe(*control);
+      ++reached;
+    }
+    EXPECT_GT(reached, 0) << window->objectName().toStdString();
+  }
 }
 
 // The profile's point list stands beside the plot, never over it: the plot gives up width
