@@ -38,11 +38,10 @@ class ClearFocusStyle : public QProxyStyle {
 }  // namespace
 
 QFont windowFont(const QFont& desktop) {
-  // The form's own type, unless the desktop's is larger: a size chosen for reading is kept,
-  // with the desktop's family, and the windows grow to fit it.
-  QFont form(QStringLiteral("Liberation Sans"), kFormPointSize);
+  // A size chosen for reading is kept, with the desktop's family, and the windows grow to fit
+  // it; at the usual sizes the form keeps its own type.
   if (desktop.pointSizeF() > kFormPointSize) return desktop;
-  return form;
+  return QFont(QStringLiteral("Liberation Sans"), kFormPointSize);
 }
 
 void configureApplication() {
