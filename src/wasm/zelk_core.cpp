@@ -9,8 +9,10 @@
 #include <emscripten/val.h>
 
 #include <cmath>
+#include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "form/help/help_text.h"
@@ -39,6 +41,7 @@
 #include "text/latin1.h"
 #include "text/run_time_error.h"
 #include "wasm/about_text.h"
+#include "wasm/results_room.h"
 #include "zelk_version.h"
 
 namespace zelk::wasm {
@@ -159,7 +162,7 @@ scripting::Value pictureObject(const pictures::Plot& plot, const std::string& ti
 // One open project, as the program holds it after start-up or after opening a file.
 class Project {
  public:
-  Project() : m_session(scripting::todayText()) {}
+  Project() : m_session(scripting::todayText(), newKeptRecord()) {}
 
   // Opens the bytes of a project file as the program opens a file in a freshly started
   // program; `metric` chooses the metric unit system first.
@@ -282,17 +285,34 @@ class Project {
     return done(bytesOf(bytes));
   }
 
+  // The bytes save() returns, the project's name and changed flag left as they were: for a
+  // host that writes the file itself and calls saved() once the file is written.
+  val fileBytes(const std::string& name) {
+    const std::string formerName = m_session.fileName;
+    const bool wasChanged = m_session.input.fileChanged();
+    val answer = save(name);
+    m_session.fileName = formerName;
+    m_session.input.setFileChanged(wasChanged);
+    return answer;
+  }
+  void saved(const std::string& name) {
+    m_session.fileName = name;
+    m_session.input.setFileChanged(false);
+  }
+
   // The objects zelk-cli prints, as its JSON text (see jsonOf). The result window a run
   // opens is the display its object was made from.
   val design() {
     form::AnalysisDisplay shown;
-    scripting::RunResult result = scripting::runDesignShowing(m_session, shown);
+    scripting::RunResult result =
+        withRoom(m_session, [&] { return scripting::runDesignShowing(m_session, shown); });
     if (!result.failure) showAnalysis(std::move(shown), -1);
     return designJsonOf(result);
   }
   val range() {
     form::RatingTableDisplay shown;
-    const scripting::RunResult result = scripting::runRangeShowing(m_session, shown);
+    const scripting::RunResult result =
+        withRoom(m_session, [&] { return scripting::runRangeShowing(m_session, shown); });
     m_hasTable = !result.failure;
     if (m_hasTable) m_table = std::move(shown);
     return jsonOf(result);
@@ -303,7 +323,8 @@ class Project {
       return refused("the rating table has rows 0 to 10, after a range run");
     }
     form::AnalysisDisplay shown;
-    scripting::RunResult result = scripting::runTableRowShowing(m_session, row, shown);
+    scripting::RunResult result =
+        withRoom(m_session, [&] { return scripting::runTableRowShowing(m_session, row, shown); });
     if (!result.failure) showAnalysis(std::move(shown), row);
     return designJsonOf(result);
   }
@@ -314,9 +335,16 @@ class Project {
     const std::optional<scripting::PlotKind> plotKind = scripting::plotKindOf(kind);
     if (!plotKind)
       return refused("no plot '" + kind + "': " + kindList(scripting::plotKindNames()));
-    std::unique_ptr<pictures::Plot> plot;
-    if (auto problem = scripting::makePlot(m_session, *plotKind, plot)) return failure(*problem);
-    return done(val(pictures::svgOf(*plot)));
+    // The plot reads the results it is drawn from: it is drawn while the room is lent.
+    std::string svg;
+    const std::optional<scripting::Failure> problem = withRoom(m_session, [&] {
+      std::unique_ptr<pictures::Plot> plot;
+      auto made = scripting::makePlot(m_session, *plotKind, plot);
+      if (!made) svg = pictures::svgOf(*plot);
+      return made;
+    });
+    if (problem) return failure(*problem);
+    return done(val(svg));
   }
 
   // A report as the SVG document of its letter page, as the program prints it.
@@ -330,7 +358,9 @@ class Project {
       return refused(*problem);
     }
     pictures::SvgReportSurface surface;
-    if (auto problem = scripting::drawReport(m_session, *reportKind, surface, organisation)) {
+    if (auto problem = withRoom(m_session, [&] {
+          return scripting::drawReport(m_session, *reportKind, surface, organisation);
+        })) {
       return failure(*problem);
     }
     return done(val(surface.document()));
@@ -339,7 +369,9 @@ class Project {
   // The HY-8 energy-dissipator files of the design run: {name, input, performance}.
   val hy8(const std::string& name) {
     scripting::Hy8Files files;
-    if (auto problem = scripting::makeHy8Files(m_session, name, scripting::localToday(), files)) {
+    if (auto problem = withRoom(m_session, [&] {
+          return scripting::makeHy8Files(m_session, name, scripting::localToday(), files);
+        })) {
       return failure(*problem);
     }
     val object = val::object();
@@ -781,6 +813,15 @@ std::string fieldCaption(const std::string& name) { return form::InputForm::capt
 val plotKinds() { return stringList(scripting::plotKindNames()); }
 val reportKinds() { return stringList(scripting::reportKindNames()); }
 std::string version() { return kVersion; }
+
+// Whether an allocation failed since the last call (the module's memory could not grow).
+bool takeMemoryRanOut() { return std::exchange(memoryRanOut, false); }
+
+// A failed allocation is told to JavaScript, which gets the std::bad_alloc thrown.
+void noteMemoryRanOut() {
+  memoryRanOut = true;
+  throw std::bad_alloc();
+}
 std::string defaultOrganisation() { return reports::kDefaultOrganisation; }
 
 }  // namespace
@@ -788,6 +829,7 @@ std::string defaultOrganisation() { return reports::kDefaultOrganisation; }
 EMSCRIPTEN_BINDINGS(zelk_core) {
   using emscripten::class_;
   using emscripten::function;
+  std::set_new_handler(noteMemoryRanOut);
   class_<Project>("Project")
       .constructor<>()
       .function("open", &Project::open)
@@ -819,6 +861,8 @@ EMSCRIPTEN_BINDINGS(zelk_core) {
       .function("irregularHeadings", &Project::irregularHeadings)
       .function("irregularSave", &Project::irregularSave)
       .function("save", &Project::save)
+      .function("fileBytes", &Project::fileBytes)
+      .function("saved", &Project::saved)
       .function("design", &Project::design)
       .function("range", &Project::range)
       .function("analyseRow", &Project::analyseRow)
@@ -848,6 +892,7 @@ EMSCRIPTEN_BINDINGS(zelk_core) {
   function("plotKinds", &plotKinds);
   function("reportKinds", &reportKinds);
   function("version", &version);
+  function("takeMemoryRanOut", &takeMemoryRanOut);
   function("defaultOrganisation", &defaultOrganisation);
   function("inputFormLayout", &inputFormLayout);
   function("helpText", &helpText);

@@ -195,6 +195,19 @@ describe('files as bytes', () => {
     }
   }));
 
+  test('fileBytes gives the bytes of save without saving; saved() then marks the file written', () =>
+    withProject(sample2, (p) => {
+      p.fields.set('txtDesDischarge', '130');
+      const bytes = p.fileBytes('pine-hollow.zlk');
+      assert.equal(p.fileName, 'sample2.zlk');
+      assert.equal(p.changed, true);
+      assert.equal(p.saveQuestion('open') !== '', true);
+      p.saved('pine-hollow.zlk');
+      assert.equal(p.fileName, 'pine-hollow.zlk');
+      assert.equal(p.changed, false);
+      assert.deepEqual(bytes, p.save());
+    }, { name: 'sample2.zlk' }));
+
   test('a form that cannot be read is not saved', () => withProject(null, (p) => {
     p.fields.paste('txtDesDischarge', '12abc');
     assert.throws(() => p.save('x.zlk'), CheckError);
