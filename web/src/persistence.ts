@@ -523,7 +523,7 @@ export class Store {
   async namesInOtherTabs(): Promise<string[]> {
     const held = await this.#heldTabs();
     return (await this.#all('tabs')).filter(([key]) => key !== this.#tab && held.has(key))
-      .map(([, value]) => keptWorkOf(value)?.form.name ?? '').filter(Boolean);
+      .map(([, value]) => (isRecord(value) && formSnapshotOf(value.form)?.name) || '').filter(Boolean);
   }
 
   /** The recent projects, newest first; a damaged list reads as the entries that are sound. */

@@ -175,7 +175,7 @@ export class Workspace {
       do {
         this.#again = false;
         const work: KeptWork = { format: keptFormat, build: this.zelk.version, savedAt: Date.now(),
-          origin: this.#origin, steps: [...this.#steps], form: formOf(this.#project), handle: this.#handle };
+          origin: this.#origin, steps: [...this.#steps], form: formOf(this.#project), handle: storable(this.#handle) };
         try {
           await this.#store.keep(work);
           this.#failing = false;
@@ -197,4 +197,9 @@ export class Workspace {
       if (!this.#failing) this.onStorageFailure(await storageFailure(error));
     }
   }
+}
+
+// A handle the storage can keep: the browser's own (a stand-in for one is not kept).
+function storable(handle: FileSystemFileHandle | null): FileSystemFileHandle | null {
+  return typeof FileSystemFileHandle === 'function' && handle instanceof FileSystemFileHandle ? handle : null;
 }
