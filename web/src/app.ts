@@ -163,7 +163,7 @@ export class App {
     this.#add('about', caption('about.title'), 'About', about.element, []);
     (this.#windows.get('input') as AppWindow).open = true;
 
-    root.replaceChildren(h('header', {}, h('p', { class: 'program' }, 'ZELK'), this.#list), this.#heading, this.#main,
+    root.replaceChildren(h('header', {}, h('p', { class: 'program' }, 'ZELK'), this.#list), this.#main,
       this.#status, h('div', { id: 'print-area', 'aria-hidden': 'true' }));
     this.workspace.onChange = () => this.refresh();
     this.workspace.onStorageFailure = (why) => {
@@ -253,7 +253,7 @@ export class App {
     this.#current = view;
     if (view === 'analysis') this.#analysis.refresh(this.workspace.project.analysisWindow());
     if (view === 'table') this.#table.refresh(this.workspace.project.tableWindow());
-    this.#main.replaceChildren(entry.menu.element, entry.body);
+    this.#main.replaceChildren(this.#heading, entry.menu.element, entry.body);
     this.#main.className = `view-${view}`;
     this.refresh();
     this.#heading.focus({ preventScroll: true });

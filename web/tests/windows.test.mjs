@@ -36,7 +36,7 @@ test('closing a preview or a plot returns to the window that opened it; a new ru
   await page.getByRole('button', { name: 'Input', exact: true }).click();
   await range(page);
   await page.getByRole('button', { name: 'Press Button for Headwater Rating Curve' }).click();
-  await page.getByRole('button', { name: 'Press to Return to Data Table' }).click();
+  await page.getByRole('button', { name: 'Return to Output Table' }).click();
   assert.equal(await heading(page), 'Data Output Table');
   assert.ok(!(await listed(page)).includes('Rating curve'));
   // The preview of the table opened from the table returns to the table.

@@ -114,6 +114,6 @@ export class IrregularChannelView {
 
   #heading(caption: string, ...rows: HTMLElement[]): HTMLElement {
     const id = newId('heading');
-    return h('div', { class: 'subgroup', role: 'group', 'aria-labelledby': id }, h('h3', { id }, caption), ...rows);
+    return h('div', { class: 'subgroup', role: 'group', 'aria-labelledby': id }, h('h2', { id }, caption), ...rows);
   }
 }

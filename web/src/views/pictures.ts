@@ -30,8 +30,8 @@ export class ProfilePlotView {
     const rows = h('tbody', {});
     for (const row of view.rows) {
       if (row.values.length === 0) {
-        rows.append(h('tr', { class: row.title ? 'section' : 'gap' },
-          h('th', { colspan: 3, scope: 'colgroup' }, row.title)));
+        rows.append(row.title ? h('tr', { class: 'section' }, h('th', { colspan: 3, scope: 'colgroup' }, row.title))
+          : h('tr', { class: 'gap' }, h('td', { colspan: 3 })));
         continue;
       }
       rows.append(h('tr', {}, ...row.values.map((value) => h('td', {}, value.trim()))));
