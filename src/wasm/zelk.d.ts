@@ -212,6 +212,8 @@ export interface Project {
   fileBytes(name?: string): Uint8Array;
   /** The file fileBytes(name) gave is written: the project carries `name` and is unchanged. */
   saved(name: string): void;
+  /** Counts the project as changed (for a host that brings back work it kept). */
+  markChanged(): void;
   design(): DesignObject;
   range(): RangeObject;
   analyseRow(row: number): DesignObject;

@@ -506,7 +506,11 @@ function projectClass(module, names, calls, openCount) {
     }
     /** The file fileBytes(name) gave is written: the project carries `name`, unchanged. */
     saved(name) {
-      this.#core.saved(requireText(name, 'the file name'));
+      this.#core.setSaveState(requireText(name, 'the file name'), false);
+    }
+    /** Counts the project as changed (for a host that brings back work it kept). */
+    markChanged() {
+      this.#core.setSaveState(this.fileName, true);
     }
     /**
      * The design run, as the input form's design-discharge button starts it: the object

@@ -229,9 +229,19 @@ class Project {
   }
 
   // The irregular channel window.
-  void irregularOpen() { m_session.input.openIrregularChannelForm(); }
-  bool irregularIsOpen() const { return m_session.input.hasIrregularChannelForm(); }
-  void irregularClose() { m_session.input.closeIrregularChannelForm(); }
+  // A unit switch makes the window's form, hidden, to convert the coordinates: the window is
+  // open only from its opening to its saving or closing.
+  void irregularOpen() {
+    m_session.input.openIrregularChannelForm();
+    m_irregularShown = true;
+  }
+  bool irregularIsOpen() const {
+    return m_irregularShown && m_session.input.hasIrregularChannelForm();
+  }
+  void irregularClose() {
+    m_session.input.closeIrregularChannelForm();
+    m_irregularShown = false;
+  }
   val irregularText(const std::string& name) {
     if (!irregularIsOpen()) return closed();
     return done(val(shown(m_session.input.irregularChannelForm().text(name))));
@@ -273,6 +283,7 @@ class Project {
     if (auto problem = m_session.input.saveAndCloseIrregularChannelForm()) {
       return failure("check", *problem);
     }
+    m_irregularShown = false;
     return done();
   }
 
@@ -286,7 +297,7 @@ class Project {
   }
 
   // The bytes save() returns, the project's name and changed flag left as they were: for a
-  // host that writes the file itself and calls saved() once the file is written.
+  // host that writes the file itself and marks the project saved once the file is written.
   val fileBytes(const std::string& name) {
     const std::string formerName = m_session.fileName;
     const bool wasChanged = m_session.input.fileChanged();
@@ -295,9 +306,9 @@ class Project {
     m_session.input.setFileChanged(wasChanged);
     return answer;
   }
-  void saved(const std::string& name) {
+  void setSaveState(const std::string& name, bool changed) {
     m_session.fileName = name;
-    m_session.input.setFileChanged(false);
+    m_session.input.setFileChanged(changed);
   }
 
   // The objects zelk-cli prints, as its JSON text (see jsonOf). The result window a run
@@ -396,7 +407,7 @@ class Project {
     choices.add("tailwater", chosen.tailwater);
     choices.add("barrel", chosen.barrel);
     choices.add("profile", chosen.profile);
-    window.add("irregularChannelOpen", input.hasIrregularChannelForm());
+    window.add("irregularChannelOpen", irregularIsOpen());
     scripting::Value& fields = window.add("fields", scripting::Value::object());
     for (const std::string& name : form::InputForm::fieldNames()) {
       const form::FieldState& state = input.field(name);
@@ -706,6 +717,7 @@ class Project {
   }
 
   form::Session m_session;
+  bool m_irregularShown = false;                    // the irregular channel window is open
   bool m_hasTable = false;                          // a range run filled the rating table
   std::optional<form::AnalysisDisplay> m_analysis;  // the analysis window, once opened
   int m_analysedRow = -1;                           // its rating table row, -1: design
@@ -862,7 +874,7 @@ EMSCRIPTEN_BINDINGS(zelk_core) {
       .function("irregularSave", &Project::irregularSave)
       .function("save", &Project::save)
       .function("fileBytes", &Project::fileBytes)
-      .function("saved", &Project::saved)
+      .function("setSaveState", &Project::setSaveState)
       .function("design", &Project::design)
       .function("range", &Project::range)
       .function("analyseRow", &Project::analyseRow)

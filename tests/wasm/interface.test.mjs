@@ -206,6 +206,9 @@ describe('files as bytes', () => {
       assert.equal(p.fileName, 'pine-hollow.zlk');
       assert.equal(p.changed, false);
       assert.deepEqual(bytes, p.save());
+      p.markChanged();
+      assert.equal(p.changed, true);
+      assert.equal(p.fileName, 'pine-hollow.zlk');
     }, { name: 'sample2.zlk' }));
 
   test('a form that cannot be read is not saved', () => withProject(null, (p) => {
@@ -267,6 +270,17 @@ describe('the irregular channel window', () => {
     assert.equal(channel.isOpen, false);
     assert.notEqual(p.design().results.DTW, before);
     assert.throws(() => channel.fields.get('txtNIRC'), /window is closed/);
+  }));
+
+  test('a unit switch converts the section without opening the window', () => withProject(sample2, (p) => {
+    p.units = 'metric';
+    assert.equal(p.shownIrregularChannel(), null);
+    assert.equal(p.irregularWindow(), null);
+    assert.equal(p.inputWindow().irregularChannelOpen, false);
+    const channel = p.irregularChannel();
+    assert.deepEqual(channel.headings, ['Station (m)', 'Elevation (m)']);
+    channel.close();
+    assert.equal(p.shownIrregularChannel(), null);
   }));
 
   test('a field that is not a number is not stored', () => withProject(sample2, (p) => {

@@ -234,6 +234,8 @@ function putSnapshot(zelk: Zelk, origin: Origin, form: FormSnapshot): Project {
   attempt(() => {
     if (project.units !== form.units) project.units = form.units;
   });
+  // Opening the irregular channel window chooses its option: it is opened before the options.
+  if (form.irregular) attempt(() => project.irregularChannel());
   for (const group of ['barrel', 'profile', 'tailwater'] as const) {
     const option = form.choices[group] as Option;
     if (project.choices[group] !== option) attempt(() => project.choose(option));
@@ -247,7 +249,7 @@ function putSnapshot(zelk: Zelk, origin: Origin, form: FormSnapshot): Project {
   if (form.irregular) {
     const { option, fields } = form.irregular;
     attempt(() => {
-      const channel = project.irregularChannel();
+      const channel = project.shownIrregularChannel() ?? project.irregularChannel();
       for (const [name, text] of Object.entries(fields)) {
         if (channel.fields.has(name) && channel.fields.get(name) !== text) attempt(() => channel.fields.set(name, text));
       }
