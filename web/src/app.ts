@@ -10,7 +10,7 @@ import { h } from './dom';
 import { blobOf, canWriteFiles, download, pickFile, pickSaveFile, pngOfSvg, readChosen, saveFile, writeFile,
   type ChosenFile } from './files';
 import { MenuBar, type Menu, type MenuEntry } from './menubar';
-import { keptWhen, restore, type Store } from './persistence';
+import { keptWhen, restore, type Aside, type Store } from './persistence';
 import { InputFormView } from './views/input-form';
 import { IrregularChannelView } from './views/irregular-channel';
 import { ProfilePlotView, RatingCurveView } from './views/pictures';
@@ -176,45 +176,46 @@ export class App {
 
   /**
    * Takes up the work the browser kept for this tab (or left by a browser that was closed or
-   * killed), says plainly what came back and what did not, then shows the input form.
+   * killed), then shows the input form, and says plainly what came back and what did not.
    */
   async start(store: Promise<Store>): Promise<void> {
-    this.show('input');
     let opened: Store;
     try {
       opened = await store;
     } catch (error) {
       await this.workspace.attach(null);
+      this.show('input');
       void message(`This browser keeps no work for this page (${error instanceof Error ? error.message : String(error)}). Save the project to keep it.`);
       return;
     }
     const claim = await opened.claim();
     await this.workspace.attach(opened);
-    if (claim.aside && claim.aside.why) {
-      await this.#askAboutAside(opened, claim.aside.stored, claim.aside.why);
+    const questions = [...claim.asides];
+    if (claim.stored !== null) {
+      const restored = restore(this.workspace.zelk, claim.stored);
+      const kept = `The work this tab kept (${restored.kind === 'refused' ? restored.name : restored.project.fileName}, ${keptWhen(claim.stored)})`;
+      if (restored.kind === 'refused') {
+        const why = `${kept} cannot be brought back: ${restored.why}`;
+        questions.push({ key: await opened.putAside(claim.stored, why), stored: claim.stored, why });
+        // This tab's record starts again from the new project shown.
+        this.workspace.newProject();
+      } else {
+        if (restored.kind !== 'exact') {
+          const why = `${kept} is shown. ${restored.why}`;
+          questions.push({ key: await opened.putAside(claim.stored, why), stored: claim.stored, why });
+        }
+        this.workspace.adopt(restored.project, restored.work);
+        const project = this.workspace.project;
+        if (project.shownIrregularChannel()) (this.#windows.get('irregular') as AppWindow).open = true;
+        if (restored.kind === 'exact') {
+          this.#say(`${project.changed ? 'Unsaved changes to' : 'The project'} ${project.fileName} restored.`);
+        }
+      }
     }
-    if (claim.stored === null) return;
-    const restored = restore(this.workspace.zelk, claim.stored);
-    if (restored.kind === 'refused') {
-      const why = `The work this tab kept (${restored.name}, ${keptWhen(claim.stored)}) cannot be brought back: ${restored.why}`;
-      await opened.putAside(claim.tab, claim.stored, why);
-      // This tab's record starts again from the new project shown.
-      this.workspace.newProject();
-      await this.#askAboutAside(opened, claim.stored, why);
-      return;
-    }
-    this.workspace.adopt(restored.project, restored.work);
-    const project = this.workspace.project;
-    if (project.shownIrregularChannel()) (this.#windows.get('irregular') as AppWindow).open = true;
+    // The form shows once it holds what came back: nothing typed before is lost.
     this.show('input');
-    if (restored.kind === 'exact') {
-      if (!claim.aside) await opened.discardAside().catch(() => {});
-      this.#say(`${project.changed ? 'Unsaved changes to' : 'The project'} ${project.fileName} restored.`);
-      return;
-    }
-    const why = `The work this tab kept (${project.fileName}, ${keptWhen(claim.stored)}) is shown. ${restored.why}`;
-    await opened.putAside(claim.tab, claim.stored, why);
-    await this.#askAboutAside(opened, claim.stored, why);
+    if (claim.legacy) opened.dropLegacy();
+    void this.#askAboutAsides(opened, questions);
   }
 
   /** Runs a change and shows its outcome; a refused edit is told with its message. */
@@ -340,7 +341,8 @@ export class App {
       this.refresh();
       return;
     }
-    this.#closeEarlierRun();
+    // The plots and the preview of the run before.
+    this.#closeWindows(['profile', 'curve', 'report']);
     this.show(kind === 'design' ? 'analysis' : 'table');
     this.#say(kind === 'design' ? 'Design discharge analysed.' : 'Range of discharges analysed.');
     if (warnings.length) await message(warnings.join('\r\r'), { title: 'ZELK Warning' });
@@ -354,7 +356,7 @@ export class App {
       await this.#tell(error);
       return;
     }
-    for (const view of ['profile', 'report'] as ViewName[]) (this.#windows.get(view) as AppWindow).open = false;
+    this.#closeWindows(['profile', 'report']);
     this.show('analysis');
     if (warnings.length) await message(warnings.join('\r\r'), { title: 'ZELK Warning' });
   }
@@ -572,14 +574,12 @@ export class App {
     }
   }
 
-  // Asks what to do with work kept aside: kept until the user discards it.
-  async #askAboutAside(store: Store, stored: unknown, why: string): Promise<void> {
-    const answer = await message(`${why}\n\nThe work as it was stored is kept aside until you discard it.`,
-      { buttons: ['Keep it stored', 'Discard it'] });
-    if (answer === 'Discard it') {
-      await store.discardAside().catch(() => {});
-    } else {
-      await store.putAside(store.tab, stored, why).catch(() => {});
+  // Asks, one after another, what to do with work kept aside: kept until it is discarded.
+  async #askAboutAsides(store: Store, asides: Aside[]): Promise<void> {
+    for (const aside of asides) {
+      const answer = await message(`${aside.why}\n\nThe work as it was stored is kept aside until you discard it.`,
+        { buttons: ['Keep it stored', 'Discard it'] });
+      if (answer === 'Discard it') await store.discardAside(aside.key).catch(() => {});
     }
   }
 
@@ -703,15 +703,13 @@ export class App {
     }
   }
 
-  // A new run: the plots and the preview of the run before close.
-  #closeEarlierRun(): void {
-    for (const view of ['profile', 'curve', 'report'] as ViewName[]) (this.#windows.get(view) as AppWindow).open = false;
+  // Closes windows that are not shown (their content is gone or stale).
+  #closeWindows(views: ViewName[]): void {
+    for (const view of views) (this.#windows.get(view) as AppWindow).open = false;
   }
 
   #closeResults(): void {
-    for (const view of ['analysis', 'table', 'profile', 'curve', 'report', 'irregular'] as ViewName[]) {
-      (this.#windows.get(view) as AppWindow).open = false;
-    }
+    this.#closeWindows(['analysis', 'table', 'profile', 'curve', 'report', 'irregular']);
   }
 
   #say(text: string): void {

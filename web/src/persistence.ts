@@ -426,12 +426,21 @@ function readStorage(storage: Storage | null, key: string): unknown {
   }
 }
 
+/** A record kept aside, untouched, with why it did not come back, until the user decides. */
+export interface Aside {
+  key: string;
+  stored: unknown;
+  why: string;
+}
+
 /** What a tab finds when it starts: its id, and the record it takes up (or null). */
 export interface Claim {
   tab: string;
   stored: unknown;
-  /** A record kept aside earlier, with why, until the user decides. */
-  aside: { stored: unknown; why: string } | null;
+  /** Whether `stored` is the journal an earlier build kept in localStorage (see dropLegacy). */
+  legacy: boolean;
+  /** The records of this tab kept aside earlier. */
+  asides: Aside[];
 }
 
 /**
@@ -465,11 +474,12 @@ export class Store {
   /**
    * Takes this tab's record: after a reload its own; in a new tab the newest record that no
    * open tab holds (work left by a closed or killed browser), else the journal an earlier
-   * build kept in localStorage, which moves here. The tab's lock is held from then on.
+   * build kept in localStorage. The tab's lock is held from then on.
    */
   async claim(): Promise<Claim> {
     let tab = this.#readTab();
     let stored: unknown = null;
+    let legacy = false;
     if (tab) {
       stored = await this.#withOrigin(tab, await this.#get('tabs', tab));
     } else {
@@ -483,18 +493,25 @@ export class Store {
       } else {
         tab = crypto.randomUUID();
         stored = readStorage(globalThis.localStorage ?? null, legacyJournal);
-        if (stored !== null) {
-          await this.putAside(tab, stored, '');
-          localStorage.removeItem(legacyJournal);
-        }
+        legacy = stored !== null;
       }
       this.#tabs?.setItem(tabKey, tab);
     }
     this.#tab = tab;
     this.#lock(tab);
     await this.#moveLegacyRecent();
-    const aside = await this.#get('aside', tab);
-    return { tab, stored, aside: isRecord(aside) && isText(aside.why) ? { stored: aside.stored, why: aside.why } : null };
+    const asides = (await this.#all('aside')).flatMap(([key, value]) =>
+      key.startsWith(`${tab}/`) && isRecord(value) && isText(value.why) ? [{ key, stored: value.stored, why: value.why }] : []);
+    return { tab, stored, legacy, asides };
+  }
+
+  /** Removes the journal an earlier build kept in localStorage (once it is kept aside or taken up). */
+  dropLegacy(): void {
+    try {
+      localStorage.removeItem(legacyJournal);
+    } catch {
+      // A storage that cannot be written keeps it.
+    }
   }
 
   /** Writes this tab's record (the bytes of its origin only when the origin is new). */
@@ -510,14 +527,16 @@ export class Store {
     this.#keptOrigin = origin;
   }
 
-  /** Keeps a record aside, untouched, with why it did not come back ("" while not yet known). */
-  async putAside(tab: string, stored: unknown, why: string): Promise<void> {
-    await this.#put('aside', tab, { stored, why });
+  /** Keeps a record of this tab aside, untouched, with why it did not come back; its key. */
+  async putAside(stored: unknown, why: string): Promise<string> {
+    const key = `${this.#tab}/${Date.now()}-${Math.random().toString(36).slice(2, 8)}`;
+    await this.#put('aside', key, { stored, why });
+    return key;
   }
 
-  async discardAside(): Promise<void> {
+  async discardAside(key: string): Promise<void> {
     const transaction = this.#db.transaction('aside', 'readwrite', { durability: 'strict' });
-    transaction.objectStore('aside').delete(this.#tab);
+    transaction.objectStore('aside').delete(key);
     await finished(transaction);
   }
 

@@ -110,7 +110,7 @@ test('the journal: a field entered and left untouched leaves no trace, typing ag
   await context.close();
 });
 
-test('the store: tabs claim their own record or one left behind; origins are written once; recent lists are sound', async () => {
+test('the store: tabs claim their own record or one left behind; origins are written once; asides and recent lists', async () => {
   const { page, context, failures } = await persistencePage();
   const seen = await page.evaluate(async (first) => {
     const { Store, keptFormat, formOf, recentOf } = window.persistence;
@@ -141,6 +141,12 @@ test('the store: tabs claim their own record or one left behind; origins are wri
     // A tab reloaded (the same session storage) claims its own record again.
     const again = await Store.open('zelk-test', { getItem: () => one.tab, setItem: () => {} });
     const reclaimed = await again.claim();
+    // Records kept aside stay, each on its own, until each is discarded.
+    const firstAside = await again.putAside({ first: true }, 'first');
+    await again.putAside({ second: true }, 'second');
+    await again.discardAside(firstAside);
+    const asides = (await (await Store.open('zelk-test', { getItem: () => one.tab, setItem: () => {} })).claim()).asides
+      .map((aside) => [aside.why, aside.stored]);
     // A new tab finds no record left behind while the first tab's lock is held…
     const other = await Store.open('zelk-test', memory());
     const fresh = await other.claim();
@@ -151,7 +157,7 @@ test('the store: tabs claim their own record or one left behind; origins are wri
     return {
       firstTab: claimed.tab, firstStored: claimed.stored, recordBytes: records[0].origin.bytes, origins: origins.length,
       originBytes: origins[0]?.length, reclaimedTab: reclaimed.tab, reclaimedAt: reclaimed.stored?.savedAt,
-      reclaimedBytes: reclaimed.stored?.origin?.bytes?.length, freshStored: fresh.stored, freshTab: fresh.tab, names, recent,
+      reclaimedBytes: reclaimed.stored?.origin?.bytes?.length, asides, freshStored: fresh.stored, freshTab: fresh.tab, names, recent,
       damaged: recentOf([{ name: 'x.zlk', bytes: 'AAAA' }, null, { name: ' ', bytes: new Uint8Array(1) }, { name: 'y.zlk', bytes: new Uint8Array(2) }])
         .map((item) => item.name),
     };
@@ -163,6 +169,7 @@ test('the store: tabs claim their own record or one left behind; origins are wri
   assert.equal(seen.reclaimedTab, seen.firstTab);
   assert.equal(seen.reclaimedAt, 20);
   assert.equal(seen.reclaimedBytes, readFileSync(sample1).length);
+  assert.deepEqual(seen.asides, [['second', { second: true }]]);
   assert.equal(seen.freshStored, null);
   assert.notEqual(seen.freshTab, seen.firstTab);
   assert.deepEqual(seen.names, ['sample1.zlk']);
