@@ -7,7 +7,7 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { describe, test } from 'node:test';
+import { after, describe, test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { browserAndSite, chromiumArgs, chromiumPath, menu, newContext, nodeProject, openPage, openProject, sample1,
   sample2 } from './support.mjs';
@@ -191,10 +191,10 @@ test('two tabs, on the same project and on different ones, each keep their own w
 });
 
 // Debian's Chromium on a profile folder of its own, driven over the DevTools protocol, so that
-// its process can be killed.
+// its processes can be killed: the browser leads a process group of its own.
 async function chromiumOnProfile(profile) {
   const child = spawn(chromiumPath, [...chromiumArgs, `--user-data-dir=${profile}`, '--remote-debugging-port=0',
-    'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+    'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   const endpoint = await new Promise((found, failed) => {
     let text = '';
     child.stderr.on('data', (chunk) => {
@@ -211,7 +211,14 @@ async function chromiumOnProfile(profile) {
     delete window.showSaveFilePicker;
     delete window.showOpenFilePicker;
   });
-  return { child, browser, context };
+  // The browser and every process it started, at once, as a crash or a power cut ends them.
+  const kill = async () => {
+    if (child.exitCode !== null || child.signalCode !== null) return;
+    const ended = new Promise((done) => child.once('exit', done));
+    process.kill(-child.pid, 'SIGKILL');
+    await ended;
+  };
+  return { child, browser, context, kill };
 }
 
 test('an edit survives the browser killed 0.5 s later, and the page says what came back', async () => {
@@ -225,9 +232,7 @@ test('an edit survives the browser killed 0.5 s later, and the page says what ca
     await page.getByLabel('Design Discharge').click();
     await page.keyboard.type('512');
     await new Promise((done) => setTimeout(done, 500));
-    const ended = new Promise((done) => first.child.once('exit', done));
-    first.child.kill('SIGKILL');
-    await ended;
+    await first.kill();
 
     const second = await chromiumOnProfile(profile);
     try {
@@ -239,11 +244,10 @@ test('an edit survives the browser killed 0.5 s later, and the page says what ca
       assert.equal(await again.title(), 'sample1.zlk');
       assert.match(await again.locator('[role=status]').textContent(), /Unsaved changes to sample1\.zlk restored/);
     } finally {
-      await second.browser.close().catch(() => {});
-      second.child.kill('SIGKILL');
+      await second.kill();
     }
   } finally {
-    rmSync(profile, { recursive: true, force: true });
+    rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 });
 
@@ -350,7 +354,9 @@ describe('stored work that cannot simply be taken up', () => {
 
 describe('a project of 5 MB, and storage that refuses', () => {
   test('a 5 MB project opens and is kept across a reload, with no message of a full storage', async () => {
-    const big = join(mkdtempSync(join(tmpdir(), 'zelk-big-')), 'big.zlk');
+    const folder = mkdtempSync(join(tmpdir(), 'zelk-big-'));
+    after(() => rmSync(folder, { recursive: true, force: true }));
+    const big = join(folder, 'big.zlk');
     const bytes = readFileSync(sample1);
     writeFileSync(big, Buffer.concat([bytes, Buffer.alloc(5 * 1024 * 1024 - bytes.length, 0x20)]));
     const { page, context, failures } = await openPage(shared.browser, shared.server.url);
