@@ -7,7 +7,7 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { browserAndSite, chromiumArgs, chromiumPath, menu, newContext, nodeProject, openPage, openProject, sample1,
   sample2 } from './support.mjs';
@@ -353,9 +353,9 @@ describe('stored work that cannot simply be taken up', () => {
 });
 
 describe('a project of 5 MB, and storage that refuses', () => {
-  test('a 5 MB project opens and is kept across a reload, with no message of a full storage', async () => {
+  test('a 5 MB project opens and is kept across a reload, with no message of a full storage', async (t) => {
     const folder = mkdtempSync(join(tmpdir(), 'zelk-big-'));
-    after(() => rmSync(folder, { recursive: true, force: true }));
+    t.after(() => rmSync(folder, { recursive: true, force: true }));
     const big = join(folder, 'big.zlk');
     const bytes = readFileSync(sample1);
     writeFileSync(big, Buffer.concat([bytes, Buffer.alloc(5 * 1024 * 1024 - bytes.length, 0x20)]));
