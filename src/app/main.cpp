@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/window_registry.h"
+#include "files/atomic_write.h"
 #include "form/session.h"
 #include "gui/application_setup.h"
 #include "gui/input/input_window.h"
@@ -84,6 +85,7 @@ void startMessageHandler(QtMsgType type, const QMessageLogContext& context, cons
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  zelk::files::reportFileSizeLimitAsFailure();
   // Before Qt starts, which needs a display: --help and --version work without one.
   const CommandLine early = zelk::app::readEarlyArguments({argv + 1, argv + argc});
   if (early.action != CommandLine::Action::Run) return answered(early);

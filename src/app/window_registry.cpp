@@ -12,10 +12,12 @@
 #include "gui/results/profile_window.h"
 #include "gui/results/rating_curve_window.h"
 #include "gui/results/rating_table_window.h"
+#include "gui/sizing/sizing_window.h"
 #include "gui/window_placement.h"
 #include "reports/input_report.h"
 #include "reports/output_report.h"
 #include "reports/table_report.h"
+#include "sizing/sizing_report.h"
 
 namespace zelk::app {
 
@@ -40,6 +42,7 @@ gui::InputWindow& WindowRegistry::input() {
     connect(window, &gui::InputWindow::printPreviewRequested, this,
             &WindowRegistry::previewInputReport);
     connect(window, &gui::InputWindow::printRequested, this, &WindowRegistry::printInputReport);
+    connect(window, &gui::InputWindow::sizingRequested, this, &WindowRegistry::openSizing);
   }
   return *m_input;
 }
@@ -99,6 +102,46 @@ void WindowRegistry::openAbout() {
   if (!m_about) m_about = std::make_unique<gui::AboutWindow>(m_aboutFile, m_platform);
   m_about->fill();
   gui::openCentred(*m_about);
+}
+
+void WindowRegistry::openSizing() {
+  if (!m_sizing) {
+    m_sizing = std::make_unique<gui::SizingWindow>(m_session, m_platform);
+    gui::SizingWindow* window = m_sizing.get();
+    connect(window, &gui::SizingWindow::sizeUsed, this, [this] { input().refresh(); });
+    connect(window, &gui::SizingWindow::printPreviewRequested, this,
+            &WindowRegistry::previewSizingReport);
+    connect(window, &gui::SizingWindow::printRequested, this, &WindowRegistry::printSizingReport);
+  }
+  m_sizing->refreshUnits();
+  gui::openCentred(*m_sizing);
+}
+
+void WindowRegistry::drawSizingReport(reports::ReportSurface& surface) const {
+  const form::InputForm& form = m_session.input;
+  sizing::drawSizingReport(surface, *m_sizing->form().result(), m_sizing->searchedRequest(),
+                           {form.text("txtProject"), form.text("txtStation"), form.text("txtDate"),
+                            m_session.isUntitled() ? std::string("UNTITLED") : m_session.fileName},
+                           organisation());
+}
+
+// The sizing report draws the same page on paper and in its preview: the printable area of a
+// letter page, 8 by 10.5 in.
+void WindowRegistry::previewSizingReport() {
+  if (!m_sizing || !m_sizing->form().result()) return;
+  if (!m_sizingPreview) {
+    m_sizingPreview = std::make_unique<gui::PreviewWindow>("Preview Sizing", 11520, 15120);
+  }
+  m_sizingPreview->draw([this](reports::ReportSurface& surface) { drawSizingReport(surface); });
+}
+
+void WindowRegistry::printSizingReport() {
+  if (!m_sizing || !m_sizing->form().result()) return;
+  printing().request(gui::PrintKind::Sizing, [this] {
+    gui::PrintJob job = newJob(gui::PrintKind::Sizing, "PrintSizing");
+    job.report = [this](reports::ReportSurface& surface) { drawSizingReport(surface); };
+    return job;
+  });
 }
 
 void WindowRegistry::exitProgram() { input().exitProgram(); }

@@ -10,6 +10,10 @@ namespace zelk::form {
 class Session;
 }
 
+namespace zelk::reports {
+class ReportSurface;
+}
+
 namespace zelk::gui {
 class AboutWindow;
 class AnalysisWindow;
@@ -23,6 +27,7 @@ enum class PrintKind;
 class ProfileWindow;
 class RatingCurveWindow;
 class RatingTableWindow;
+class SizingWindow;
 }  // namespace zelk::gui
 
 namespace zelk::app {
@@ -55,6 +60,10 @@ class WindowRegistry : public QObject {
   // The profile plot of the current analysis, and one rating curve of the rating table.
   void openProfile();
   void openRatingCurve(int kind);
+  // "Size the Culvert": the sizing window over the project on the input form.
+  void openSizing();
+  gui::SizingWindow* sizingWindow() const { return m_sizing.get(); }
+  gui::PreviewWindow* sizingPreviewWindow() const { return m_sizingPreview.get(); }
   gui::ProfileWindow* profileWindow() const { return m_profile.get(); }
   gui::RatingCurveWindow* ratingCurveWindow() const { return m_curve.get(); }
   gui::PrintController& printing();
@@ -73,6 +82,10 @@ class WindowRegistry : public QObject {
   void printInputReport();
   void printOutputReport();
   void printTableReport();
+  void previewSizingReport();
+  void printSizingReport();
+  // What the sizing report draws: the sizing window's last search over the project.
+  void drawSizingReport(reports::ReportSurface& surface) const;
   void printPicture(int kind);
   gui::PrintJob newJob(gui::PrintKind kind, std::string routine) const;
 
@@ -89,6 +102,8 @@ class WindowRegistry : public QObject {
   std::unique_ptr<gui::RatingCurveWindow> m_curve;
   std::unique_ptr<gui::PreviewWindow> m_preview;
   std::unique_ptr<gui::PreviewWindow> m_tablePreview;
+  std::unique_ptr<gui::SizingWindow> m_sizing;
+  std::unique_ptr<gui::PreviewWindow> m_sizingPreview;
   std::unique_ptr<gui::PrintController> m_printing;
 };
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <new>
@@ -47,6 +49,12 @@ CommandResult failure(const std::string& message) {
   return {kExitFailed, scripting::toJson(scripting::errorObject(message)) + "\n", {}};
 }
 
+CommandResult failure(const scripting::Failure& failure) {
+  return {kExitFailed,
+          scripting::toJson(scripting::errorObject(failure.message, failure.cause)) + "\n",
+          {}};
+}
+
 CommandResult printed(const scripting::Value& object, bool failed) {
   return {failed ? kExitFailed : 0, scripting::toJson(object) + "\n", {}};
 }
@@ -65,10 +73,10 @@ namespace {
 CommandResult designTextCommand(const Options& options) {
   form::Session session(todayText(options));
   if (auto problem = scripting::openProject(session, options.files.front(), options.metric)) {
-    return detail::failure(problem->message);
+    return detail::failure(*problem);
   }
   const form::RunOutcome outcome = session.runDesign();
-  if (!outcome.completed) return detail::failure(scripting::failureOf(outcome).message);
+  if (!outcome.completed) return detail::failure(scripting::failureOf(outcome));
   form::AnalysisDisplay display;
   display.open(session.record, *session.results, session.unitSystem);
   // The path is the system's bytes as given; the window's texts are single-byte project
@@ -115,15 +123,20 @@ std::string keyResultFields(const form::Session& session) {
   return fields + scripting::shortestText(r.OUTFROUDE);
 }
 
+// The message of a failure as a CSV cell holds it: the program's text, then its cause.
+std::string withCause(const scripting::Failure& failure) {
+  return failure.cause.empty() ? failure.message : failure.message + " (" + failure.cause + ")";
+}
+
 // One CSV line for one project: file, discharge, DHW, ELEVIC, ELEVBC, jump, jump station,
 // jump length, DOUT, VOUT, OUTFROUDE; or the file and the message that stopped it.
 std::string batchLine(form::Session& session, const std::string& path, bool metric) {
   std::string line = csvTextField(path) + ",";
   if (auto problem = scripting::openProject(session, path, metric)) {
-    return line + csvTextField(problem->message);
+    return line + csvTextField(withCause(*problem));
   }
   const form::RunOutcome outcome = session.runDesign();
-  if (!outcome.completed) return line + csvTextField(scripting::failureOf(outcome).message);
+  if (!outcome.completed) return line + csvTextField(withCause(scripting::failureOf(outcome)));
   return line + keyResultFields(session);
 }
 
@@ -178,11 +191,15 @@ class BatchOutput {
 // one's line), and writes the header and then each line, in the order read, as soon as the
 // lines before it are written: to the --csv file or to the command's output. The file is
 // opened before the first analysis (a path that cannot be written stops the batch before it
-// starts) and replaces an existing file only when every line is written.
+// starts) and replaces an existing file only when every line is written. A `read` that sets
+// `readFailure` ends the projects there: those read before it are analysed and their lines
+// written to the command's output, the --csv file is left as it was, and the failure is
+// returned for the caller to tell.
 template <typename Project>
 CommandResult runBatch(const Options& options, const OutputStream& output, std::string_view header,
                        int jobs, const std::function<bool(Project&)>& read,
-                       const std::function<std::string(const Project&, form::Session&)>& lineOf) {
+                       const std::function<std::string(const Project&, form::Session&)>& lineOf,
+                       const std::optional<std::string>& readFailure = std::nullopt) {
   CommandResult result;
   std::optional<BatchOutput> lines;
   try {
@@ -191,6 +208,11 @@ CommandResult runBatch(const Options& options, const OutputStream& output, std::
     scripting::forEachInOrder<Project, std::string>(
         jobs, todayText(options), read, lineOf,
         [&](const std::string& line) { lines->write(line); });
+    if (readFailure) {
+      if (!lines->isFile()) lines->finish();
+      result.status = kExitFailed;
+      return result;
+    }
     lines->finish();
     return result;
   } catch (const text::RunTimeError& error) {
@@ -219,7 +241,7 @@ std::string tableBatchLine(form::Session& session, const files::InventoryRow& ro
   }
   const form::RunOutcome outcome = session.runDesign();
   if (!outcome.completed) {
-    return line + kNoResults + csvTextField(scripting::failureOf(outcome).message) + "\n";
+    return line + kNoResults + csvTextField(withCause(scripting::failureOf(outcome))) + "\n";
   }
   return line + keyResultFields(session) + ",\n";
 }
@@ -247,28 +269,45 @@ CommandResult batchCommand(const Options& options, const OutputStream& output) {
 }
 
 CommandResult batchTableCommand(const Options& options, const OutputStream& output) {
-  const std::string& path = options.tablePath;
-  const auto tableFailure = [&](const std::string& warning, const std::string& problem) {
-    return CommandResult{kExitFailed, {}, warning + "zelk-cli: " + path + ": " + problem + "\n"};
+  const bool isStandardInput = options.tablePath == "-";
+  const std::string source = isStandardInput ? "standard input" : options.tablePath;
+  const auto tableProblem = [&](const std::string& problem) {
+    return "zelk-cli: " + source + ": " + problem + "\n";
   };
   std::string warning;
   try {
-    files::FileBytes bytes(path);
-    files::InventoryReader table(bytes);
-    if (!table.warning().empty()) warning = "zelk-cli: " + path + ": " + table.warning() + "\n";
+    const std::unique_ptr<files::FileBytes> bytes =
+        isStandardInput ? files::FileBytes::standardInput()
+                        : std::make_unique<files::FileBytes>(options.tablePath);
+    files::InventoryReader table(*bytes);
+    if (!table.warning().empty()) warning = tableProblem(table.warning());
+    // A table that can no longer be read (cut or changed while the batch runs) ends the rows
+    // there: the rows before it are analysed and written, then the failure is told.
+    std::optional<std::string> readFailure;
     CommandResult result = runBatch<files::InventoryRow>(
         options, output, kTableResultsHeader, jobsFor(options, table.rowCount()),
-        [&](files::InventoryRow& row) { return table.next(row); },
+        [&](files::InventoryRow& row) {
+          try {
+            return table.next(row);
+          } catch (const files::TableError& error) {
+            readFailure = error.what();
+          } catch (const text::RunTimeError& error) {
+            readFailure = error.description();
+          }
+          return false;
+        },
         [&](const files::InventoryRow& row, form::Session& session) {
-          const std::string name = path + ":" + std::to_string(row.line);
+          const std::string name = source + ":" + std::to_string(row.line);
           return tableBatchLine(session, row, name, options.metric);
-        });
+        },
+        readFailure);
+    if (readFailure && result.errors.empty()) result.errors = tableProblem(*readFailure);
     result.errors = warning + result.errors;
     return result;
   } catch (const files::TableError& error) {
-    return tableFailure(warning, error.what());
+    return {kExitFailed, {}, warning + tableProblem(error.what())};
   } catch (const text::RunTimeError& error) {
-    return tableFailure(warning, error.description());
+    return {kExitFailed, {}, warning + tableProblem(error.description())};
   }
 }
 
@@ -294,7 +333,7 @@ CommandResult hy8Command(const Options& options) {
   }
   form::Session session(todayText(options));
   if (auto problem = scripting::openProject(session, options.files.front(), options.metric)) {
-    return detail::failure(problem->message);
+    return detail::failure(*problem);
   }
   const scripting::RunResult result =
       scripting::writeHy8Files(session, options.outputFolder, options.hy8Name, todayDate(options));
@@ -341,7 +380,8 @@ const std::vector<CommandHelp>& commandHelps() {
        "DOUT, VOUT, OUTFROUDE, or the file and the message that stopped it. For a table: a\n"
        "header, then Line, ProjectName, the same results and the Message of a row that fails.\n\n"
        "  --table TABLE.csv\n"
-       "                 analyse the rows of an inventory table (see export-table)\n"
+       "                 analyse the rows of an inventory table (see export-table); - reads\n"
+       "                 it from standard input\n"
        "  --jobs N       analyse on N threads at once (default 1)\n"
        "  --csv OUT.csv  write the CSV to OUT.csv instead of standard output\n" +
            kMetricOption},
@@ -367,6 +407,52 @@ const std::vector<CommandHelp>& commandHelps() {
        "  --png OUT.png  write the picture as PNG\n"
        "  --svg OUT.svg  write the picture as SVG\n" +
            kMetricOption},
+      {"size",
+       {"size FILE.zlk [--hw-max ELEV] [--hwd-max RATIO] [--vout-max V] [--vout-min V]\n"
+        "              [--jump-in-barrel] [--froude-max F] [--barrels-max N]\n"
+        "              [--shape entered|box|pipe|both] [--inlets entered|all] [--sizes SIZES.csv]\n"
+        "              [--metric] [--jobs N] [--text | --csv]"},
+       "the smallest barrels that meet the criteria, and how every size fares",
+       "Tries the project with every standard barrel of its shape (or of both shapes, or the\n"
+       "sizes of SIZES.csv), 1 to N barrels, its inlet (or every inlet offered), each candidate\n"
+       "the project with only those typed into its input form, analysed by the design run; and\n"
+       "chooses the feasible candidate of the smallest total opening (barrels x the barrel's\n"
+       "full area), then fewer barrels, then the lower headwater elevation. Prints one JSON\n"
+       "object: {\"kind\": \"size\", \"units\", \"criteria\", \"candidates\", \"chosen\"};\n"
+       "each candidate holds its size, barrels, inlet, total_area, feasible, fails, margins\n"
+       "(each criterion's limit less the value, in its unit: positive when met), message (why\n"
+       "its run did not complete) and the run's DHW, HWElev, VOUT, OUTFROUDE, JUMP, STAJUMP and\n"
+       "LENJUMP as design prints them; chosen adds governing, its criterion of least margin.\n"
+       "The criteria are checked at the design discharge, in the project's units (ft, ft/s; m,\n"
+       "m/s with --metric).\n\n"
+       "  --hw-max ELEV  the headwater elevation HWElev at most ELEV\n"
+       "  --hwd-max RATIO\n"
+       "                 the headwater depth DHW over the barrel's rise or diameter at most RATIO\n"
+       "  --vout-max V   the outlet velocity VOUT at most V\n"
+       "  --vout-min V   the outlet velocity VOUT at least V\n"
+       "  --jump-in-barrel\n"
+       "                 a hydraulic jump forms (JUMP YES) and ends within the barrel\n"
+       "                 (STAJUMP + LENJUMP at most its length)\n"
+       "  --froude-max F the outlet Froude number OUTFROUDE at most F; an outlet flowing full\n"
+       "                 (shown FULL in the analysis window) counts with the number its run\n"
+       "                 computes\n"
+       "  --barrels-max N\n"
+       "                 try 1 to N barrels (default 4)\n"
+       "  --shape entered|box|pipe|both\n"
+       "                 the barrel shapes to try (default entered)\n"
+       "  --inlets entered|all\n"
+       "                 the inlet entered (for the other shape, the one its button chooses),\n"
+       "                 or every inlet type the shape and material offer (default entered)\n"
+       "  --sizes SIZES.csv\n"
+       "                 try these sizes instead of the standard ones: a line a size,\n"
+       "                 box,SPAN,RISE or pipe,DIAMETER, in the project's units (ft or m)\n"
+       "  --jobs N       analyse on N threads at once (default 1)\n"
+       "  --text         print a table: feasible sizes first, the chosen marked, the governing\n"
+       "                 criterion named, and what each other size fails by how much\n"
+       "  --csv          print the candidates as CSV\n" +
+           kMetricOption +
+           "\nExit status: 0 a candidate was chosen; 1 no candidate meets the criteria (the\n"
+           "candidates are still printed); 2 and 64 as below.\n"},
       {"hy8",
        {"hy8 FILE.zlk --out DIR [--name NAME] [--metric]"},
        "the HY-8 energy-dissipator files of the design analysis",
@@ -451,6 +537,87 @@ std::string commandHelpText(const std::string& verb) {
          kExitStatusText;
 }
 
+namespace {
+
+bool isSizeOption(const std::string& argument) {
+  static const std::vector<std::string> options = {
+      "--hw-max",         "--hwd-max",    "--vout-max",    "--vout-min",
+      "--jump-in-barrel", "--froude-max", "--barrels-max", "--shape",
+      "--inlets",         "--sizes",      "--csv"};
+  return std::find(options.begin(), options.end(), argument) != options.end();
+}
+
+// A number of an option, in full: digits, a point, an exponent; nothing else.
+std::optional<double> optionNumber(const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Reads the size option at arguments[i] (and its value, moving i on); returns the problem.
+std::optional<std::string> readSizeOption(const std::vector<std::string>& arguments, std::size_t& i,
+                                          Options& options) {
+  const std::string& option = arguments[i];
+  sizing::SizingRequest& request = options.sizing;
+  if (option == "--jump-in-barrel") {
+    request.criteria.jumpInBarrel = true;
+    return std::nullopt;
+  }
+  if (option == "--csv") {
+    options.asCsv = true;
+    return std::nullopt;
+  }
+  if (++i == arguments.size()) return option + " needs a value";
+  const std::string& value = arguments[i];
+  const auto limit = [&](std::optional<double>& criterion) -> std::optional<std::string> {
+    criterion = optionNumber(value);
+    if (!criterion) return option + " needs a number, not '" + value + "'";
+    return std::nullopt;
+  };
+  if (option == "--hw-max") return limit(request.criteria.headwaterElevationMax);
+  if (option == "--hwd-max") return limit(request.criteria.headwaterRatioMax);
+  if (option == "--vout-max") return limit(request.criteria.outletVelocityMax);
+  if (option == "--vout-min") return limit(request.criteria.outletVelocityMin);
+  if (option == "--froude-max") return limit(request.criteria.outletFroudeMax);
+  if (option == "--barrels-max") {
+    int barrels = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), barrels);
+    if (error != std::errc() || end != value.data() + value.size() || barrels < 1 ||
+        barrels > sizing::kMostBarrels) {
+      return "--barrels-max needs a whole number from 1 to " + std::to_string(sizing::kMostBarrels);
+    }
+    request.barrelsMax = barrels;
+    return std::nullopt;
+  }
+  if (option == "--shape") {
+    static const std::pair<const char*, sizing::Shapes> shapes[] = {
+        {"entered", sizing::Shapes::Entered},
+        {"box", sizing::Shapes::Box},
+        {"pipe", sizing::Shapes::Pipe},
+        {"both", sizing::Shapes::Both}};
+    for (const auto& [name, shape] : shapes) {
+      if (value == name) {
+        request.shapes = shape;
+        return std::nullopt;
+      }
+    }
+    return "--shape needs entered, box, pipe or both";
+  }
+  if (option == "--inlets") {
+    if (value != "entered" && value != "all") return "--inlets needs entered or all";
+    request.inlets = value == "all" ? sizing::Inlets::All : sizing::Inlets::Entered;
+    return std::nullopt;
+  }
+  options.sizesPath = value;  // --sizes
+  if (value.empty()) return "--sizes needs a file";
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool parseArguments(const std::vector<std::string>& arguments, Options& options,
                     CommandResult& usageError) {
   const auto refuse = [&](const std::string& why) {
@@ -482,9 +649,9 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
     const std::string& argument = arguments[i];
     if (argument == "--metric" && options.verb != "export-table") {
       options.metric = true;
-    } else if (argument == "--text" && options.verb == "design") {
+    } else if (argument == "--text" && (options.verb == "design" || options.verb == "size")) {
       options.asText = true;
-    } else if (argument == "--jobs" && options.verb == "batch") {
+    } else if (argument == "--jobs" && (options.verb == "batch" || options.verb == "size")) {
       if (++i == arguments.size()) return refuse("--jobs needs a number");
       try {
         std::size_t used = 0;
@@ -517,6 +684,8 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
       if (!text::endsWithIgnoringCase(options.outputPath, extension)) {
         return refuse(argument + " needs a file ending in " + extension);
       }
+    } else if (options.verb == "size" && isSizeOption(argument)) {
+      if (auto problem = readSizeOption(arguments, i, options)) return refuse(*problem);
     } else if (argument == "--pdf" && options.verb == "report") {
       if (++i == arguments.size()) return refuse("--pdf needs a file name");
       options.outputPath = arguments[i];
@@ -534,6 +703,7 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
     return refuse("one project file only");
   }
   if (options.verb == "hy8" && options.outputFolder.empty()) return refuse("hy8 needs --out DIR");
+  if (options.asText && options.asCsv) return refuse("size takes --text or --csv, not both");
   if ((options.verb == "plot" || options.verb == "report") && options.outputPath.empty()) {
     return refuse(options.verb == "plot" ? "plot needs --png OUT.png or --svg OUT.svg"
                                          : "report needs --pdf OUT.pdf");
@@ -603,6 +773,7 @@ CommandResult runCommand(const std::vector<std::string>& arguments, const Output
   if (options.verb == "export-table") return exportTableCommand(options);
   if (options.verb == "range") return rangeCommand(options);
   if (options.verb == "hy8") return hy8Command(options);
+  if (options.verb == "size") return sizeCommand(options);
   if (options.verb == "plot" || options.verb == "report") {
 #ifdef ZELK_WITH_GRAPHICS
     options.today = todayText(options);

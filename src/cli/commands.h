@@ -5,8 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "sizing/culvert_sizing.h"
+
 namespace zelk::scripting {
 class Value;
+struct Failure;
 }  // namespace zelk::scripting
 
 namespace zelk::cli {
@@ -25,6 +28,9 @@ struct Options {
   std::string outputPath;          // plot: the PNG or SVG file; report: the PDF file
   bool asText = false;             // design: the analysis window as a readable table
   std::string tablePath;           // batch: the inventory table whose rows are the projects
+  sizing::SizingRequest sizing;    // size: the criteria and the candidates to try
+  std::string sizesPath;           // size: the user's own sizes (CSV), in place of the standard
+  bool asCsv = false;              // size: the candidates as CSV
 };
 
 // What a command prints and its exit status.
@@ -39,6 +45,7 @@ struct CommandResult {
 // empty, the output is collected in CommandResult::output.
 using OutputStream = std::function<void(std::string_view)>;
 
+inline constexpr int kExitNoneFound = 1;  // size: no candidate meets the criteria
 inline constexpr int kExitFailed = 2;
 inline constexpr int kExitUsage = 64;
 
@@ -54,6 +61,7 @@ CommandResult batchCommand(const Options& options, const OutputStream& output = 
 CommandResult batchTableCommand(const Options& options, const OutputStream& output = {});
 CommandResult exportTableCommand(const Options& options);
 CommandResult hy8Command(const Options& options);
+CommandResult sizeCommand(const Options& options);
 
 // The date field's text of a command: today's date unless the options fix one.
 std::string todayText(const Options& options);
@@ -82,8 +90,9 @@ std::string commandHelpText(const std::string& verb);
 
 // Pieces every command shares.
 namespace detail {
-// {"kind": "error", "message": ...} with status 2.
+// {"kind": "error", "message": ...} with status 2, and the failure's "cause" when it has one.
 CommandResult failure(const std::string& message);
+CommandResult failure(const scripting::Failure& failure);
 // A result object on one line, with status 2 when it tells of a failure.
 CommandResult printed(const scripting::Value& object, bool failed);
 }  // namespace detail

@@ -211,9 +211,11 @@ bool OutletProfile::testJump(const SectionToStep& section, double froudeSquaredS
     return true;
   }
 
-  // Otherwise a jump forced by tailwater, when the sequent depth lies below the tailwater.
+  // Otherwise a jump forced by tailwater, when the sequent depth lies below the tailwater. The
+  // water surface is summed in double and rounded to single once, as elevations are before a
+  // comparison.
   res.YSEQ = single(sequentDepth);
-  const float waterSurface = single(res.YSEQ + section.endElevation +
+  const float waterSurface = single(double(res.YSEQ) + section.endElevation +
                                     (double(section.endStation) - res.XW) * section.bedSlope);
   if (waterSurface >= m_record.TWElev) return false;
   const double length = jumpLength();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,8 +52,19 @@ class FileBytes : public ByteSource {
   // The file's size when it was opened.
   std::uintmax_t size() const { return m_size; }
 
+  // The bytes of standard input, read to its end at once: a regular file (input redirected
+  // from a file) is read where it is, from where standard input stands; anything else (a
+  // pipe from another program, a terminal) is copied as it comes into an unnamed temporary
+  // file, so that it is read again from the start in little memory. Throws
+  // text::RunTimeError "Path/File access error" when it cannot be read, and what
+  // text::fileErrorOf gives when the copy cannot be written ("Disk full").
+  static std::unique_ptr<FileBytes> standardInput();
+
  private:
+  FileBytes(int fd, std::uintmax_t start, std::uintmax_t size);
+
   int m_fd = -1;
+  std::uintmax_t m_start = 0;  // where the bytes begin in the file
   std::uintmax_t m_size = 0;
 };
 

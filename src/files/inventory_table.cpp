@@ -340,11 +340,18 @@ bool InventoryReader::next(InventoryRow& row) {
   try {
     if (!m_rows->nextRecord([this](std::int64_t column) { return bytesToKeep(column); },
                             keepCell)) {
+      if (m_rowsRead != m_rowCount) {
+        throw TableError(m_rows->line(), 0, {},
+                         "the table ends after " + std::to_string(m_rowsRead) + " of its " +
+                             std::to_string(m_rowCount) +
+                             " rows: it was changed while it was read");
+      }
       return false;
     }
   } catch (const text::RunTimeError& error) {
     throw TableError(m_rows->line(), 0, {}, error.description());
   }
+  ++m_rowsRead;
   makeRow(row);
   return true;
 }

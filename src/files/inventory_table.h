@@ -81,6 +81,7 @@ class InventoryReader {
   char m_separator = ',';
   bool m_isUtf8 = true;
   std::int64_t m_rowCount = 0;
+  std::int64_t m_rowsRead = 0;
   std::int64_t m_columns = 0;
   std::vector<std::pair<std::int64_t, std::size_t>> m_itemOfColumn;  // sorted by column
   std::string m_warning;

@@ -116,14 +116,17 @@ std::string quotedText(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string itemText(const Item& item, UnitSystem units, const EnglishItemValues& englishBehind) {
+std::string itemText(const Item& item, UnitSystem units, const ValuesBehind& behind) {
   if (const auto* text = std::get_if<std::string*>(&item.field)) return quotedText(**text);
   if (const auto* integer = std::get_if<std::int16_t*>(&item.field)) {
     return std::to_string(**integer);
   }
+  if (const auto exact = behind.exact.find(item.name); exact != behind.exact.end()) {
+    return text::fileTextOfDouble(exact->second);
+  }
   const float value = *std::get<float*>(item.field);
   if (units == UnitSystem::Metric && item.factor != kNoFactor) {
-    if (const auto english = englishBehind.find(item.name); english != englishBehind.end()) {
+    if (const auto english = behind.english.find(item.name); english != behind.english.end()) {
       return text::fileTextOfSingle(english->second);
     }
     // An irregular coordinate that was not edited since its conversion is written as the
@@ -149,6 +152,8 @@ class ItemReader {
   explicit ItemReader(std::string_view bytes) : m_bytes(bytes) {}
 
   std::string next() {
+    m_itemLine = m_line;
+    m_itemPosition = ++m_position;
     while (!atEnd() && isBlank(m_bytes[m_pos])) ++m_pos;
     if (atEnd()) {
       // A comma just before the end still announces one (empty) item.
@@ -161,6 +166,7 @@ class ItemReader {
       const auto close = m_bytes.find('"', m_pos + 1);
       const auto end = close == std::string_view::npos ? m_bytes.size() : close;
       item = m_bytes.substr(m_pos + 1, end - m_pos - 1);
+      m_line += lineEndsIn(item);
       m_pos = close == std::string_view::npos ? m_bytes.size() : close + 1;
       while (!atEnd() && !isSeparator(m_bytes[m_pos])) ++m_pos;
     } else {
@@ -174,9 +180,24 @@ class ItemReader {
     return item;
   }
 
+  // Where the item last handed out stands: its line of the file (from 1) and its place in
+  // that line (from 1).
+  int itemLine() const { return m_itemLine; }
+  int itemPosition() const { return m_itemPosition; }
+
  private:
   bool atEnd() const { return m_pos >= m_bytes.size(); }
   static bool isSeparator(char c) { return c == ',' || isLineEnd(c); }
+
+  static int lineEndsIn(std::string_view text) {
+    int lines = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+        ++lines;
+      }
+    }
+    return lines;
+  }
 
   void skipSeparator() {
     m_isAfterComma = false;
@@ -184,22 +205,29 @@ class ItemReader {
     const char c = m_bytes[m_pos++];
     if (c == ',') {
       m_isAfterComma = true;
-    } else if (c == '\r' && !atEnd() && m_bytes[m_pos] == '\n') {
-      ++m_pos;
+      return;
     }
+    if (c == '\r' && !atEnd() && m_bytes[m_pos] == '\n') ++m_pos;
+    ++m_line;
+    m_position = 0;
   }
 
   std::string_view m_bytes;
   std::size_t m_pos = 0;
   bool m_isAfterComma = false;
+  int m_line = 1;
+  int m_position = 0;
+  int m_itemLine = 1;
+  int m_itemPosition = 0;
 };
 
 bool isEmptyItem(const std::string& item) {
   return item.find_first_not_of(" \t") == std::string::npos;
 }
 
-// Stores an item's text in its field, as a number when the field holds one.
-void assignItem(const Item& item, const std::string& itemText) {
+// Stores an item's text in its field, as a number when the field holds one; returns the
+// number as read in double precision (0 for a text or a whole number).
+double assignItem(const Item& item, const std::string& itemText) {
   if (auto* const* text = std::get_if<std::string*>(&item.field)) {
     **text = itemText;
   } else if (auto* const* integer = std::get_if<std::int16_t*>(&item.field)) {
@@ -207,12 +235,24 @@ void assignItem(const Item& item, const std::string& itemText) {
   } else {
     const double value = isEmptyItem(itemText) ? 0.0 : text::toDouble(itemText);
     *std::get<float*>(item.field) = text::roundToSingle(value);
+    return value;
   }
+  return 0;
 }
 
-void readLines(ItemReader& reader, const std::vector<Line>& lines) {
+// Reads the items of `lines`; the numbers whose texts hold more than a single's seven digits
+// go into `exact` when it is given.
+void readLines(ItemReader& reader, const std::vector<Line>& lines,
+               std::map<std::string, double, std::less<>>* exact = nullptr) {
   for (const Line& line : lines) {
-    for (const Item& item : line) assignItem(item, reader.next());
+    for (const Item& item : line) {
+      const double value = assignItem(item, reader.next());
+      if (exact == nullptr || !std::holds_alternative<float*>(item.field)) continue;
+      const float single = *std::get<float*>(item.field);
+      if (text::fileTextOfDouble(value) != text::fileTextOfSingle(single)) {
+        exact->insert_or_assign(item.name, value);
+      }
+    }
   }
 }
 
@@ -225,7 +265,7 @@ std::optional<UnreadableItem> firstUnreadable(ItemReader& reader, const std::vec
         itemText = reader.next();
         assignItem(item, itemText);
       } catch (const text::RunTimeError& error) {
-        return UnreadableItem{item.name, itemText, error};
+        return UnreadableItem{item.name, itemText, error, reader.itemLine(), reader.itemPosition()};
       }
     }
   }
@@ -258,13 +298,13 @@ std::string readFileBytes(const std::string& path, std::size_t maxBytes) {
 }
 
 std::string projectFileText(const ProjectRecord& record, UnitSystem units,
-                            const EnglishItemValues& englishBehind) {
+                            const ValuesBehind& behind) {
   ProjectRecord copy = record;
   std::string bytes;
   for (const Line& line : allLines(copy)) {
     for (std::size_t index = 0; index < line.size(); ++index) {
       if (index > 0) bytes += ',';
-      bytes += itemText(line[index], units, englishBehind);
+      bytes += itemText(line[index], units, behind);
     }
     bytes += "\r\n";
   }
@@ -273,9 +313,9 @@ std::string projectFileText(const ProjectRecord& record, UnitSystem units,
 
 ReadProject readProjectText(std::string_view bytes, const ProjectRecord& current,
                             UnitSystem units) {
-  ReadProject read{current, current};
+  ReadProject read{current, current, {}};
   ItemReader reader(bytes);
-  readLines(reader, mainLines(read.asStored));
+  readLines(reader, mainLines(read.asStored), &read.exact);
   if (hasIrregularBlock(read.asStored)) readLines(reader, irregularLines(read.asStored));
 
   read.record = read.asStored;
@@ -293,6 +333,37 @@ std::optional<UnreadableItem> unreadableItem(std::string_view bytes) {
   if (auto unreadable = firstUnreadable(reader, mainLines(record))) return unreadable;
   if (!hasIrregularBlock(record)) return std::nullopt;
   return firstUnreadable(reader, irregularLines(record));
+}
+
+std::optional<ItemPlace> placeOfItem(std::string_view bytes, std::string_view name) {
+  ProjectRecord record;
+  ItemReader reader(bytes);
+  try {
+    for (const bool isIrregular : {false, true}) {
+      if (isIrregular && !hasIrregularBlock(record)) break;
+      for (const Line& line : isIrregular ? irregularLines(record) : mainLines(record)) {
+        for (const Item& item : line) {
+          const std::string text = reader.next();
+          if (item.name == name) return ItemPlace{reader.itemLine(), reader.itemPosition(), text};
+          assignItem(item, text);
+        }
+      }
+    }
+  } catch (const text::RunTimeError&) {
+  }
+  return std::nullopt;
+}
+
+std::pair<int, int> formatPlaceOfItem(std::string_view name) {
+  ProjectRecord record;
+  int lineNumber = 0;
+  for (const Line& line : allLines(record)) {
+    ++lineNumber;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line[i].name == name) return {lineNumber, static_cast<int>(i) + 1};
+    }
+  }
+  return {0, 0};
 }
 
 ReadProject readProjectFile(const std::string& path, const ProjectRecord& current,
@@ -373,15 +444,15 @@ std::string projectFileTextOfItems(const std::vector<std::string>& items) {
 }
 
 std::string projectFileBytes(const ProjectRecord& record, UnitSystem units,
-                             const EnglishItemValues& englishBehind) {
-  std::string bytes = projectFileText(record, units, englishBehind);
+                             const ValuesBehind& behind) {
+  std::string bytes = projectFileText(record, units, behind);
   if (bytes.size() > kMaxProjectFileBytes) throw text::overflow();
   return bytes;
 }
 
 void writeProjectFile(const std::string& path, const ProjectRecord& record, UnitSystem units,
-                      const EnglishItemValues& englishBehind) {
-  writeFileAtomically(path, projectFileBytes(record, units, englishBehind));
+                      const ValuesBehind& behind) {
+  writeFileAtomically(path, projectFileBytes(record, units, behind));
 }
 
 }  // namespace zelk::files

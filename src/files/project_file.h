@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,24 +19,40 @@ namespace zelk::files {
 // text (Latin-1) with CR LF line ends; six fixed lines and, when TWOption is 3, the
 // irregular channel block of lines 7 to 23.
 
-// The English values (ft, cfs) behind metric discharges and lengths of a record, by item
-// name ("DesDischarge", "InletElev"): the values that fields still showing their conversion
-// stand for, so that a metric save writes them exactly instead of their rounded metric text
-// times the factor.
-using EnglishItemValues = std::map<std::string, float, std::less<>>;
+// What a save writes for numbers of a record in place of the values the record holds, by item
+// name ("DesDischarge", "InletElev").
+struct ValuesBehind {
+  // The English values (ft, cfs) behind metric discharges and lengths: the values that
+  // fields still showing their conversion stand for, so that a metric save writes them
+  // exactly instead of their rounded metric text times the factor.
+  std::map<std::string, float, std::less<>> english;
+  // Numbers as a file holds them (English units) where its text holds more digits than a
+  // single keeps, for fields that still show what was opened: written as read, so that
+  // opening and saving a project changes no value of its file.
+  std::map<std::string, double, std::less<>> exact;
 
-// Builds the bytes of a project file from a record whose values are in `units`: metric
-// values with a factor are multiplied by it in double precision and written with 15
-// digits, unless `englishBehind` holds the item's English value, which is written as it
-// is; everything else is written as held. A double quote inside a text is written as an
-// apostrophe and a line break (CR or LF) as a space, so that every file reads back.
+  void clear() {
+    english.clear();
+    exact.clear();
+  }
+};
+
+// Builds the bytes of a project file from a record whose values are in `units`: a number
+// that `behind` holds as read from a file is written with 15 digits; metric values with a
+// factor are multiplied by it in double precision and written with 15 digits, unless
+// `behind` holds the item's English value, which is written as it is; everything else is
+// written as held. A double quote inside a text is written as an apostrophe and a line
+// break (CR or LF) as a space, so that every file reads back.
 std::string projectFileText(const model::ProjectRecord& record, model::UnitSystem units,
-                            const EnglishItemValues& englishBehind = {});
+                            const ValuesBehind& behind = {});
 
 struct ReadProject {
   model::ProjectRecord record;    // `current` with every item of the file read into it,
                                   // converted to `units`
   model::ProjectRecord asStored;  // the same before the metric conversion (English units)
+  // The numbers of the first six lines whose texts hold more digits than a single keeps
+  // (more than seven significant), as read in double precision, by item name.
+  std::map<std::string, double, std::less<>> exact;
 };
 
 // Reads the bytes of a project file into a copy of `current`: line ends count as item
@@ -50,16 +67,32 @@ ReadProject readProjectText(std::string_view bytes, const model::ProjectRecord& 
                             model::UnitSystem units);
 
 // An item of a project file that the reader cannot take: its name ("DesDischarge"), its text
-// as the reader took it, and the failure readProjectText throws there.
+// as the reader took it, the failure readProjectText throws there, and where it stands: its
+// line of the file and its place in that line, from 1 (for "Input past end of file", where
+// the file ended).
 struct UnreadableItem {
   std::string name;
   std::string text;
   text::RunTimeError error;
+  int line = 0;
+  int position = 0;
 };
 
 // Reads the bytes of a project file as readProjectText does and returns the first item that
 // stops the read, or nothing when the file reads.
 std::optional<UnreadableItem> unreadableItem(std::string_view bytes);
+
+// Where an item of a project file stands and its text as read; nothing when the file ends
+// before it.
+struct ItemPlace {
+  int line = 0;
+  int position = 0;
+  std::string text;
+};
+std::optional<ItemPlace> placeOfItem(std::string_view bytes, std::string_view name);
+// Where a project file's format puts an item: its line and its place in that line, from 1
+// (the irregular channel's block follows the six lines); {0, 0} for no such item.
+std::pair<int, int> formatPlaceOfItem(std::string_view name);
 
 // A project file holds a few hundred bytes; a file beyond this size is not one. Reading
 // any file whole let a huge one (a sparse file of gigabytes) take seconds and end in an
@@ -105,12 +138,12 @@ std::string projectFileTextOfItems(const std::vector<std::string>& items);
 // than the reader takes (kMaxProjectFileBytes), so that what the program writes, it reads
 // back.
 std::string projectFileBytes(const model::ProjectRecord& record, model::UnitSystem units,
-                             const EnglishItemValues& englishBehind = {});
+                             const ValuesBehind& behind = {});
 
 // Writes a project file whole or not at all, through files::writeFileAtomically (whose
 // failures it throws); a failure leaves any existing file untouched. A text larger than
 // the reader takes is refused (see projectFileBytes) before anything is written.
 void writeProjectFile(const std::string& path, const model::ProjectRecord& record,
-                      model::UnitSystem units, const EnglishItemValues& englishBehind = {});
+                      model::UnitSystem units, const ValuesBehind& behind = {});
 
 }  // namespace zelk::files

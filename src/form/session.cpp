@@ -5,6 +5,7 @@
 #include "engine/section_slopes.h"
 #include "files/atomic_write.h"
 #include "files/project_file.h"
+#include "form/failure_causes.h"
 #include "form/results/rating_table_display.h"
 #include "model/units.h"
 #include "text/fields.h"
@@ -92,6 +93,19 @@ Session::Session(std::string todayText)
 Session::Session(std::string todayText, std::unique_ptr<model::AnalysisResults> newResults)
     : results(std::move(newResults)), input(record, todayText), m_today(std::move(todayText)) {}
 
+std::string readFailureText(const text::RunTimeError& failure) {
+  std::string text = readFailureMessage(failure.description());
+  if (const auto* read = dynamic_cast<const ProjectReadError*>(&failure)) {
+    if (!read->cause().empty()) text += "\n\n" + read->cause();
+  }
+  return text;
+}
+
+void Session::addCause(RunOutcome& outcome, const std::string& description) const {
+  outcome.cause = runFailureCause(input, record, description);
+  if (!outcome.cause.empty()) outcome.messages.back().text += "\n\n" + outcome.cause;
+}
+
 void Session::failed(RunOutcome& outcome) const {
   outcome.analysisFailed = true;
   outcome.messages.push_back(
@@ -131,9 +145,11 @@ RunOutcome Session::run(bool design, const std::function<void()>& showBusyPointe
   } catch (const engine::RowAnalysisError& error) {
     failed(outcome);
     outcome.messages.back().text += "\n\n" + failedRowText(error, unitSystem);
+    addCause(outcome, error.description());
     return outcome;
-  } catch (const text::RunTimeError&) {
+  } catch (const text::RunTimeError& error) {
     failed(outcome);
+    addCause(outcome, error.description());
     return outcome;
   }
   outcome.completed = true;
@@ -186,8 +202,9 @@ RunOutcome Session::analyseTableRow(int row) {
   } catch (const engine::AnalysisInputError& error) {
     outcome.messages.push_back({error.what(), "ZELK", Message::Icon::Warning});
     return outcome;
-  } catch (const text::RunTimeError&) {
+  } catch (const text::RunTimeError& error) {
     failed(outcome);
+    addCause(outcome, error.description());
     return outcome;
   }
   outcome.completed = true;
@@ -201,7 +218,7 @@ std::optional<SaveProblem> Session::save(const std::string& name,
     return SaveProblem{SaveProblem::Stage::AssignVariables, *problem};
   }
   try {
-    write(files::projectFileBytes(record, unitSystem, input.englishBehindRecord()));
+    write(files::projectFileBytes(record, unitSystem, input.valuesBehindRecord()));
   } catch (const text::RunTimeError& error) {
     return SaveProblem{SaveProblem::Stage::Write, error.description()};
   }
@@ -210,24 +227,58 @@ std::optional<SaveProblem> Session::save(const std::string& name,
   return std::nullopt;
 }
 
+std::optional<SaveProblem> Session::projectBytes(std::string& bytes) {
+  const model::ProjectRecord before = record;
+  const model::UnitSystem units = unitSystem;
+  const std::string name = fileName;
+  const bool changed = input.fileChanged();
+  std::optional<SaveProblem> problem = save(name, [&](const std::string& built) { bytes = built; });
+  record = before;
+  unitSystem = units;
+  input.setFileChanged(changed);
+  return problem;
+}
+
 std::optional<SaveProblem> Session::saveToFile(const std::string& path) {
-  return save(path, [&](const std::string& bytes) { files::writeFileAtomically(path, bytes); });
+  std::optional<SaveProblem> problem =
+      save(path, [&](const std::string& bytes) { files::writeFileAtomically(path, bytes); });
+  if (!problem) rememberFile(path);
+  return problem;
 }
 
 std::optional<SaveProblem> Session::saveToBytes(const std::string& name, std::string& bytes) {
-  return save(name, [&](const std::string& built) { bytes = built; });
+  std::optional<SaveProblem> problem = save(name, [&](const std::string& built) { bytes = built; });
+  if (!problem) m_stamp.reset();
+  return problem;
 }
 
 void Session::openProject(const std::string& path) {
   openProjectText(files::readFileBytes(path), path);
+  rememberFile(path);
+}
+
+void Session::rememberFile(const std::string& path) {
+  m_stampedFile = path;
+  m_stamp = files::stampOf(path);
+}
+
+bool Session::fileChangedOnDisk() const {
+  if (isUntitled() || !m_stamp || m_stampedFile != fileName) return false;
+  const std::optional<files::FileStamp> now = files::stampOf(fileName);
+  return now && *now != *m_stamp;
 }
 
 void Session::openProjectText(std::string_view bytes, const std::string& name) {
   unitSystem = input.unitSystem();
-  const files::ReadProject read = files::readProjectText(bytes, record, unitSystem);
-  input.showRecord(read, m_today);
+  try {
+    const files::ReadProject read = files::readProjectText(bytes, record, unitSystem);
+    input.showRecord(read, m_today);
+  } catch (const text::RunTimeError& error) {
+    throw ProjectReadError(error, readFailureCause(bytes, error.description()));
+  }
   fileName = name;
   input.setFileChanged(false);
+  m_stamp.reset();
 }
 
 bool Session::isUntitled() const { return text::asciiUpper(text::trimmed(fileName)) == "UNTITLED"; }

@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_stamp.h"
 #include "form/input/input_form.h"
 #include "model/analysis_results.h"
 #include "model/codes.h"
 #include "model/project_record.h"
+#include "text/run_time_error.h"
 
 namespace zelk::form {
 
@@ -36,6 +38,21 @@ inline std::string readFailureMessage(const std::string& description) {
   return " Program Error: " + description + " RadingTheFile ";
 }
 
+// A project file that cannot be read: the reader's failure, and where in the file it met
+// it (see readFailureCause; empty when that cannot be said).
+class ProjectReadError : public text::RunTimeError {
+ public:
+  ProjectReadError(const text::RunTimeError& failure, std::string cause)
+      : text::RunTimeError(failure), m_cause(std::move(cause)) {}
+  const std::string& cause() const { return m_cause; }
+
+ private:
+  std::string m_cause;
+};
+
+// The read-failure message with its cause as a second paragraph, as a window shows it.
+std::string readFailureText(const text::RunTimeError& failure);
+
 // Why a save wrote nothing: the input form could not be taken into the record (`text` is
 // the message to show), or the file could not be written (`text` is the description of
 // the failure, which the command that saved puts into its own message).
@@ -54,6 +71,9 @@ struct RunOutcome {
   // What a completed run must tell beside its results (a discharge beyond the capacity of
   // an irregular channel), one text per discharge concerned; shown with the results.
   std::vector<std::string> warnings;
+  // Of an analysis that failed: what in the input caused it, where that can be traced (the
+  // window's message shows it as its last paragraph); empty otherwise.
+  std::string cause;
 };
 
 // The title of the message that shows a run's warnings.
@@ -95,7 +115,7 @@ class Session {
   std::optional<Message> calSlope();
 
   // Reads a project file into the record and shows it in the input form (which then counts
-  // as unchanged). Throws text::RunTimeError, changing nothing, when the file cannot be read.
+  // as unchanged). Throws ProjectReadError, changing nothing, when the file cannot be read.
   void openProject(const std::string& path);
   // Opens the bytes of a project file as openProject opens a file's bytes; `name` becomes
   // the file name.
@@ -110,7 +130,16 @@ class Session {
   // file's bytes go into `bytes`, and the project carries `name`.
   std::optional<SaveProblem> saveToBytes(const std::string& name, std::string& bytes);
 
+  // The bytes a save would write (the input form taken into a project file), leaving the
+  // session as it was: its record, name and changed flag.
+  std::optional<SaveProblem> projectBytes(std::string& bytes);
+
   const std::string& today() const { return m_today; }
+
+  // Whether the project's file was changed on disk (its time or size) since this session
+  // opened or saved it; false for an untitled project, a file no longer there and one that
+  // the session did not read or write itself.
+  bool fileChangedOnDisk() const;
 
   // Whether the project has no file yet (its name reads "UNTITLED" in any case), and the
   // input window's title: "ZELK : UNTITLED", or the project's file name.
@@ -135,8 +164,15 @@ class Session {
   // the top of an irregular section.
   void addDesignWarning(RunOutcome& outcome) const;
   void failed(RunOutcome& outcome) const;
+  // Adds what caused the failed analysis (the engine's `description`) to its outcome.
+  void addCause(RunOutcome& outcome, const std::string& description) const;
+
+  // Remembers the file just read or written, to tell later whether another program changed it.
+  void rememberFile(const std::string& path);
 
   std::string m_today;
+  std::string m_stampedFile;  // the file of m_stamp
+  std::optional<files::FileStamp> m_stamp;
 };
 
 }  // namespace zelk::form

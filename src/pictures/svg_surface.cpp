@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "text/float_chars.h"
 #include "text/latin1.h"
 
 namespace zelk::pictures {
@@ -42,10 +43,13 @@ std::string colourText(Colour colour) {
   return text;
 }
 
-// The characters that XML reserves, in a picture's UTF-8 text.
+// The characters that XML reserves, in a picture's UTF-8 text; the control characters that
+// an XML document cannot hold at all (every one below a space but tab, line feed and carriage
+// return) are left out.
 std::string escaped(std::string_view text) {
   std::string result;
   for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
     switch (c) {
       case '&':
         result += "&amp;";
@@ -66,21 +70,20 @@ std::string escaped(std::string_view text) {
   return result;
 }
 
-std::string pointList(const std::vector<Point>& points) {
-  std::string list;
-  for (const Point& point : points) {
-    if (!list.empty()) list += ' ';
-    list += svgNumber(point.x) + "," + svgNumber(point.y);
-  }
-  return list;
-}
-
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kLargestInHundredths = 1e15;
 
 }  // namespace
 
 std::string svgNumber(double value) {
   if (!std::isfinite(value)) return "0";
+  // Beyond a whole number of hundredths that llround can hold, the shortest decimal (an SVG
+  // number may carry an exponent); no coordinate of a picture comes near.
+  if (std::fabs(value) >= kLargestInHundredths) {
+    char digits[32];
+    const auto end = text::toChars(digits, digits + sizeof digits, value).ptr;
+    return std::string(digits, end);
+  }
   const long long hundredths = std::llround(value * 100);
   const unsigned long long magnitude = static_cast<unsigned long long>(std::llabs(hundredths));
   char digits[32];
@@ -124,7 +127,26 @@ SvgSurface::SvgSurface(double width, double height, double unitsPerPixel, std::s
 
 std::string SvgSurface::document() const { return m_head + m_body + "</svg>\n"; }
 
-void SvgSurface::element(const std::string& text) { m_body += text + "\n"; }
+std::string SvgSurface::number(double value) const {
+  if (!std::isfinite(value)) m_isUndrawable = true;
+  return svgNumber(value);
+}
+
+std::string SvgSurface::pointList(const std::vector<Point>& points) const {
+  std::string list;
+  for (const Point& point : points) {
+    if (!list.empty()) list += ' ';
+    list += number(point.x) + "," + number(point.y);
+  }
+  return list;
+}
+
+// An element with a coordinate that is not a number, or infinite, is left out, as a painter
+// draws nothing for it.
+void SvgSurface::element(const std::string& text) {
+  if (!m_isUndrawable) m_body += text + "\n";
+  m_isUndrawable = false;
+}
 
 void SvgSurface::save() { m_states.push_back(m_states.back()); }
 
@@ -173,9 +195,12 @@ std::string SvgSurface::transformAttribute() const {
   const State& s = m_states.back();
   if (s.a == 1 && s.b == 0 && s.c == 0 && s.d == 1 && s.e == 0 && s.f == 0) return {};
   // The rotation's terms keep more decimals than coordinates need.
-  const auto term = [](double value) { return svgNumber(value * 10000) + "e-4"; };
+  const auto term = [this](double value) {
+    return std::fabs(value) * 10000 < kLargestInHundredths ? number(value * 10000) + "e-4"
+                                                           : number(value);
+  };
   return " transform=\"matrix(" + term(s.a) + " " + term(s.b) + " " + term(s.c) + " " + term(s.d) +
-         " " + svgNumber(s.e) + " " + svgNumber(s.f) + ")\"";
+         " " + number(s.e) + " " + number(s.f) + ")\"";
 }
 
 std::string SvgSurface::paintAttributes(bool filled) const {
@@ -184,27 +209,27 @@ std::string SvgSurface::paintAttributes(bool filled) const {
       " fill=\"" + (filled && s.hasBrush ? colourText(s.brush) : std::string("none")) + "\"";
   if (!s.hasPen) return attributes + " stroke=\"none\"" + transformAttribute();
   const double width = s.pen.width > 0 ? s.pen.width : 1;
-  attributes += " stroke=\"" + colourText(s.pen.colour) + "\" stroke-width=\"" + svgNumber(width) +
+  attributes += " stroke=\"" + colourText(s.pen.colour) + "\" stroke-width=\"" + number(width) +
                 "\" stroke-linecap=\"square\" stroke-linejoin=\"bevel\"";
   // Qt's dashes: four widths drawn and two left out; dots: one drawn, two left out.
   if (s.pen.style == LineStyle::Dash) {
-    attributes += " stroke-dasharray=\"" + svgNumber(4 * width) + " " + svgNumber(2 * width) + "\"";
+    attributes += " stroke-dasharray=\"" + number(4 * width) + " " + number(2 * width) + "\"";
   } else if (s.pen.style == LineStyle::Dot) {
-    attributes += " stroke-dasharray=\"" + svgNumber(width) + " " + svgNumber(2 * width) + "\"";
+    attributes += " stroke-dasharray=\"" + number(width) + " " + number(2 * width) + "\"";
   }
   return attributes + transformAttribute();
 }
 
 void SvgSurface::fillRect(const Rect& rect, Colour colour) {
   const Rect r = rect.normalized();
-  element("<rect x=\"" + svgNumber(r.left) + "\" y=\"" + svgNumber(r.top) + "\" width=\"" +
-          svgNumber(r.width) + "\" height=\"" + svgNumber(r.height) + "\" fill=\"" +
-          colourText(colour) + "\" stroke=\"none\"" + transformAttribute() + "/>");
+  element("<rect x=\"" + number(r.left) + "\" y=\"" + number(r.top) + "\" width=\"" +
+          number(r.width) + "\" height=\"" + number(r.height) + "\" fill=\"" + colourText(colour) +
+          "\" stroke=\"none\"" + transformAttribute() + "/>");
 }
 
 void SvgSurface::drawLine(Point from, Point to) {
-  element("<line x1=\"" + svgNumber(from.x) + "\" y1=\"" + svgNumber(from.y) + "\" x2=\"" +
-          svgNumber(to.x) + "\" y2=\"" + svgNumber(to.y) + "\"" + paintAttributes(false) + "/>");
+  element("<line x1=\"" + number(from.x) + "\" y1=\"" + number(from.y) + "\" x2=\"" + number(to.x) +
+          "\" y2=\"" + number(to.y) + "\"" + paintAttributes(false) + "/>");
 }
 
 void SvgSurface::drawPolyline(const std::vector<Point>& points) {
@@ -218,26 +243,24 @@ void SvgSurface::drawPolygon(const std::vector<Point>& points) {
 
 void SvgSurface::drawRect(const Rect& rect) {
   const Rect r = rect.normalized();
-  element("<rect x=\"" + svgNumber(r.left) + "\" y=\"" + svgNumber(r.top) + "\" width=\"" +
-          svgNumber(r.width) + "\" height=\"" + svgNumber(r.height) + "\"" + paintAttributes(true) +
+  element("<rect x=\"" + number(r.left) + "\" y=\"" + number(r.top) + "\" width=\"" +
+          number(r.width) + "\" height=\"" + number(r.height) + "\"" + paintAttributes(true) +
           "/>");
 }
 
 void SvgSurface::drawEllipse(Point centre, double radiusX, double radiusY) {
-  element("<ellipse cx=\"" + svgNumber(centre.x) + "\" cy=\"" + svgNumber(centre.y) + "\" rx=\"" +
-          svgNumber(radiusX) + "\" ry=\"" + svgNumber(radiusY) + "\"" + paintAttributes(true) +
-          "/>");
+  element("<ellipse cx=\"" + number(centre.x) + "\" cy=\"" + number(centre.y) + "\" rx=\"" +
+          number(radiusX) + "\" ry=\"" + number(radiusY) + "\"" + paintAttributes(true) + "/>");
 }
 
 void SvgSurface::drawText(Point baselineStart, std::string_view text) {
   const State& s = m_states.back();
   // A painter draws texts in the pen's colour.
   const Colour colour = s.hasPen ? s.pen.colour : kBlack;
-  element("<text x=\"" + svgNumber(baselineStart.x) + "\" y=\"" + svgNumber(baselineStart.y) +
-          "\" font-family=\"" + familyList(s.font) + "\" font-size=\"" +
-          svgNumber(s.font.pixelSize) + "\"" + (s.font.bold ? " font-weight=\"bold\"" : "") +
-          " fill=\"" + colourText(colour) + "\" xml:space=\"preserve\"" + transformAttribute() +
-          ">" + escaped(text) + "</text>");
+  element("<text x=\"" + number(baselineStart.x) + "\" y=\"" + number(baselineStart.y) +
+          "\" font-family=\"" + familyList(s.font) + "\" font-size=\"" + number(s.font.pixelSize) +
+          "\"" + (s.font.bold ? " font-weight=\"bold\"" : "") + " fill=\"" + colourText(colour) +
+          "\" xml:space=\"preserve\"" + transformAttribute() + ">" + escaped(text) + "</text>");
 }
 
 std::string svgOf(const Plot& plot) {

@@ -68,11 +68,15 @@ class SvgSurface : public PictureSurface {
   // The stroke, fill and transformation attributes of an element.
   std::string paintAttributes(bool filled) const;
   std::string transformAttribute() const;
+  // svgNumber, remembering a number that cannot be drawn for element() to leave out.
+  std::string number(double value) const;
+  std::string pointList(const std::vector<Point>& points) const;
   void element(const std::string& text);
 
   std::string m_head;
   std::string m_body;
   std::vector<State> m_states{State{}};
+  mutable bool m_isUndrawable = false;  // the element being written has such a number
 };
 
 // The SVG document of a plot, shown at a pixel for 15 of its twips as its window shows it.
@@ -96,7 +100,9 @@ class SvgReportSurface : public reports::ReportSurface {
   Font m_font;
 };
 
-// The text of a number in an SVG attribute: at most two decimals, no exponent, no locale.
+// The text of a number in an SVG attribute, without the locale: at most two decimals and no
+// exponent up to 10^15, the shortest decimal beyond; "0" for a value that is not finite, which
+// SvgSurface never writes.
 std::string svgNumber(double value);
 
 }  // namespace zelk::pictures

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/analysis_error.h"
+#include "files/atomic_write.h"
 #include "form/input/input_form.h"
 #include "form/input/irregular_channel_form.h"
 #include "form/session.h"
@@ -27,6 +28,8 @@
 #include "scripting/project_runs.h"
 #include "scripting/result_objects.h"
 #include "scripting/value.h"
+#include "sizing/culvert_sizing.h"
+#include "sizing/sizing_object.h"
 #include "zelk_version.h"
 #ifdef ZELK_WITH_GRAPHICS
 #include "scripting/project_pictures.h"
@@ -141,6 +144,7 @@ void refuse(const std::optional<std::string>& refused) {
           ? type(message, failure.field.empty() ? py::object(py::none())
                                                 : py::object(py::str(failure.field)))
           : type(message);
+  if (!failure.cause.empty()) error.attr("cause") = fromProgramText(failure.cause);
   PyErr_SetObject(type.ptr(), error.ptr());
   throw py::error_already_set();
 }
@@ -272,6 +276,40 @@ py::list batch(const std::vector<std::string>& paths, int jobs, bool metric) {
   return objects;
 }
 
+// Project.size(): the sizing search over the project as its input form holds it, on `jobs`
+// threads with the interpreter's lock released; Ctrl+C stops it as it stops a batch.
+py::object size(Project& project, const sizing::SizingRequest& request, int jobs) {
+  const auto held = hold(project);
+  std::string bytes;
+  if (const auto problem = project.session.projectBytes(bytes)) {
+    raise({problem->stage == form::SaveProblem::Stage::AssignVariables
+               ? scripting::Failure::Kind::Check
+               : scripting::Failure::Kind::Write,
+           problem->text,
+           {}});
+  }
+  const bool metric = project.session.input.unitSystem() == model::UnitSystem::Metric;
+  bool interrupted = false;
+  const auto stopRequested = [&] {
+    const py::gil_scoped_acquire acquire;
+    interrupted = PyErr_CheckSignals() != 0;
+    return interrupted;
+  };
+  sizing::SizingResult result;
+  {
+    py::gil_scoped_release release;
+    result =
+        sizing::sizeCulvert(bytes, metric, request, project.session.today(), jobs, stopRequested);
+  }
+  if (interrupted) throw py::error_already_set();
+  return toPython(sizing::sizingObject(result));
+}
+
+std::optional<double> limit(const py::object& value) {
+  if (value.is_none()) return std::nullopt;
+  return value.cast<double>();
+}
+
 }  // namespace
 
 }  // namespace zelk::python
@@ -283,6 +321,9 @@ PYBIND11_MODULE(_zelk, module) {
 
   module.doc() = "The engine and form model of ZELK; use the package zelk, not this module.";
   module.attr("__version__") = kVersion;
+  // A host that does not ignore SIGXFSZ itself (Python does) would otherwise be ended by a
+  // save that meets a file-size limit instead of seeing "Disk full".
+  files::reportFileSizeLimitAsFailure();
 
   py::class_<Project>(module, "_Project")
       .def(py::init([] { return std::make_unique<Project>(scripting::todayText()); }))
@@ -467,6 +508,38 @@ PYBIND11_MODULE(_zelk, module) {
            [](Project& p, const std::string& path) {
              const auto held = hold(p);
              if (auto problem = scripting::saveProject(p.session, path)) raise(*problem);
+           })
+      .def("size",
+           [](Project& p, const py::object& hwMax, const py::object& hwdMax,
+              const py::object& voutMax, const py::object& voutMin, bool jumpInBarrel,
+              const py::object& froudeMax, int barrelsMax, const std::string& shapes,
+              const std::string& inlets, const py::object& sizes, int jobs) {
+             sizing::SizingRequest request;
+             request.criteria = {limit(hwMax),   limit(hwdMax), limit(voutMax),
+                                 limit(voutMin), jumpInBarrel,  limit(froudeMax)};
+             request.barrelsMax = barrelsMax;
+             request.shapes = shapes == "box"    ? sizing::Shapes::Box
+                              : shapes == "pipe" ? sizing::Shapes::Pipe
+                              : shapes == "both" ? sizing::Shapes::Both
+                                                 : sizing::Shapes::Entered;
+             request.inlets = inlets == "all" ? sizing::Inlets::All : sizing::Inlets::Entered;
+             if (!sizes.is_none()) {
+               try {
+                 request.sizes = sizing::readSizeList(std::string(sizes.cast<py::bytes>()));
+               } catch (const sizing::SizeListError& error) {
+                 throw py::value_error(std::string("sizes: ") + error.what());
+               }
+             }
+             return size(p, request, jobs);
+           })
+      .def("apply_candidate",
+           [](Project& p, bool isBox, double span, double rise, int barrels,
+              const std::string& inlet, const std::string& material) {
+             const auto held = hold(p);
+             refuse(sizing::applyCandidate(
+                 p.session.input,
+                 sizing::candidateEdits(isBox ? sizing::Shape::Box : sizing::Shape::Pipe, span,
+                                        rise, barrels, inlet, material)));
            })
       .def("design", [](Project& p) { return run(p, scripting::runDesign); })
       .def("range", [](Project& p) { return run(p, scripting::runRange); })

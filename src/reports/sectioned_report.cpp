@@ -2,9 +2,9 @@
 
 namespace zelk::reports {
 
-void drawSectionedReport(ReportSurface& surface, const std::string& organisation,
-                         const std::vector<ReportSection>& sections,
-                         const SectionedLayout& layout) {
+double drawSectionedReport(ReportSurface& surface, const std::string& organisation,
+                           const std::vector<ReportSection>& sections,
+                           const SectionedLayout& layout) {
   double row = layout.firstRow;
   surface.setFont(layout.headerFont);
   surface.drawText(3, row, organisation);
@@ -27,6 +27,7 @@ void drawSectionedReport(ReportSurface& surface, const std::string& organisation
     rule = row + layout.ruleGap;
     surface.drawRule(kRuleStart, layout.ruleEnd, rule);
   }
+  return rule;
 }
 
 }  // namespace zelk::reports

@@ -42,8 +42,10 @@ struct SectionedLayout {
 
 // Draws the header (organisation line and title), then each section: its heading half a
 // row below the rule before it, its lines one step apart, and a rule below the last line.
-void drawSectionedReport(ReportSurface& surface, const std::string& organisation,
-                         const std::vector<ReportSection>& sections, const SectionedLayout& layout);
+// Returns the row of the last rule.
+double drawSectionedReport(ReportSurface& surface, const std::string& organisation,
+                           const std::vector<ReportSection>& sections,
+                           const SectionedLayout& layout);
 
 inline constexpr double kRuleStart = 2.5;
 inline constexpr const char* kReportTitle = "Zelkara (ZELK)";

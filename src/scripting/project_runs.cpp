@@ -28,10 +28,12 @@ namespace zelk::scripting {
 
 namespace {
 
-Failure analysisFailure() { return {Failure::Kind::Analysis, engine::kAnalysisFailedMessage, {}}; }
+Failure analysisFailure(std::string cause = {}) {
+  return {Failure::Kind::Analysis, engine::kAnalysisFailedMessage, {}, std::move(cause)};
+}
 
 RunResult failed(Failure failure) {
-  Value object = errorObject(failure.message);
+  Value object = errorObject(failure.message, failure.cause);
   return {std::move(object), std::move(failure)};
 }
 
@@ -60,7 +62,11 @@ std::string todayText() { return text::shortDateText(localToday()); }
 namespace {
 
 Failure readFailure(const text::RunTimeError& error) {
-  return {Failure::Kind::Read, form::readFailureMessage(error.description()), {}};
+  const auto* read = dynamic_cast<const form::ProjectReadError*>(&error);
+  return {Failure::Kind::Read,
+          form::readFailureMessage(error.description()),
+          {},
+          read != nullptr ? read->cause() : std::string()};
 }
 
 }  // namespace
@@ -85,7 +91,7 @@ std::optional<Failure> openProjectText(form::Session& session, std::string_view 
 }
 
 Failure failureOf(const form::RunOutcome& outcome) {
-  if (outcome.analysisFailed) return analysisFailure();
+  if (outcome.analysisFailed) return analysisFailure(outcome.cause);
   const std::string message =
       outcome.messages.empty() ? std::string() : outcome.messages.back().text;
   return {Failure::Kind::Check, message, outcome.focusField};

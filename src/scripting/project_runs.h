@@ -35,6 +35,9 @@ struct Failure {
   Kind kind = Kind::Check;
   std::string message;  // the text the program shows
   std::string field;    // the input field that gets the focus, if any
+  // What in the input caused it, where that can be traced (an analysis or a read failure);
+  // the windows show it as a paragraph of its own under the message.
+  std::string cause = {};
 };
 
 // What a run came to: the design or range object, or the failure and its error object.

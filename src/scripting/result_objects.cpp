@@ -139,10 +139,11 @@ Value rangeObject(const form::Session& session, const form::RunOutcome& outcome,
   return object;
 }
 
-Value errorObject(const std::string& message) {
+Value errorObject(const std::string& message, const std::string& cause) {
   Value object = Value::object();
   object.add("kind", "error");
   object.add("message", SystemText{message});
+  if (!cause.empty()) object.add("cause", SystemText{cause});
   return object;
 }
 

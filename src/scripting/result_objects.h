@@ -33,8 +33,9 @@ Value rangeObject(const form::Session& session, const form::RunOutcome& outcome)
 Value rangeObject(const form::Session& session, const form::RunOutcome& outcome,
                   form::RatingTableDisplay& shown);
 
-// {"kind": "error", "message": the text the program shows}; a message is the program's own
-// text (it may name a path), not a project text.
-Value errorObject(const std::string& message);
+// {"kind": "error", "message": the text the program shows}, and "cause": what in the input
+// caused it, when that can be said; a message is the program's own text (it may name a path),
+// not a project text.
+Value errorObject(const std::string& message, const std::string& cause = {});
 
 }  // namespace zelk::scripting

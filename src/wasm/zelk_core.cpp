@@ -739,7 +739,7 @@ val commandOutput(const std::string& verb, const std::string& bytes, const std::
   } else {
     form::Session session(scripting::todayText());
     if (auto problem = scripting::openProjectText(session, bytes, name, metric)) {
-      result = {scripting::errorObject(problem->message), problem};
+      result = {scripting::errorObject(problem->message, problem->cause), problem};
     } else {
       result = verb == "range" ? scripting::runRange(session) : scripting::runDesign(session);
     }

@@ -5,8 +5,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -38,10 +40,19 @@ std::string fileText(const std::string& path) {
   return text.str();
 }
 
-// Runs a program without the display variables, with the variables of `settings`
-// ("NAME=value") in place of the environment's, and waits for it.
-Finished run(const std::string& program, const std::vector<std::string>& arguments,
-             const std::vector<std::string>& settings = {}) {
+// A program started in the background, its standard output and error going to files.
+struct Started {
+  pid_t pid = -1;
+  std::string outputPath;
+  std::string errorsPath;
+  std::string problem;  // why it could not be started
+};
+
+// Starts a program without the display variables, with the variables of `settings`
+// ("NAME=value") in place of the environment's. It starts with SIGXFSZ at its default
+// action, whatever this process does with it.
+Started start(const std::string& program, const std::vector<std::string>& arguments,
+              const std::vector<std::string>& settings = {}) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string variable = *entry;
@@ -68,30 +79,52 @@ Finished run(const std::string& program, const std::vector<std::string>& argumen
   std::string testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::replace(testName.begin(), testName.end(), '/', '_');
   const std::string base = ::testing::TempDir() + "program_" + testName;
-  const std::string outputPath = base + ".out";
-  const std::string errorsPath = base + ".err";
+  Started started;
+  started.outputPath = base + ".out";
+  started.errorsPath = base + ".err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  pid_t child = 0;
+  posix_spawn_file_actions_addopen(&actions, 1, started.outputPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, started.errorsPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   const int spawned =
-      posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+      posix_spawn(&started.pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  Finished finished;
   if (spawned != 0) {
-    finished.errors = std::string("cannot start: ") + std::strerror(spawned);
+    started.pid = -1;
+    started.problem = std::string("cannot start: ") + std::strerror(spawned);
+  }
+  return started;
+}
+
+Finished waitFor(const Started& started) {
+  Finished finished;
+  if (started.pid < 0) {
+    finished.errors = started.problem;
     return finished;
   }
   int waitStatus = 0;
-  waitpid(child, &waitStatus, 0);
+  waitpid(started.pid, &waitStatus, 0);
   if (WIFEXITED(waitStatus)) finished.status = WEXITSTATUS(waitStatus);
-  finished.output = fileText(outputPath);
-  finished.errors = fileText(errorsPath);
+  finished.output = fileText(started.outputPath);
+  finished.errors = fileText(started.errorsPath);
   return finished;
+}
+
+// Runs a program as start() starts it and waits for it.
+Finished run(const std::string& program, const std::vector<std::string>& arguments,
+             const std::vector<std::string>& settings = {}) {
+  return waitFor(start(program, arguments, settings));
 }
 
 struct ProgramCase {
@@ -228,6 +261,102 @@ TEST(EveryLocale, ZelkCliPrintsAndWritesWhatTheCLocaleGives) {
       EXPECT_EQ(everything[i], expected[i]) << "output " << i << " under " << locale;
     }
   }
+}
+
+// Whether a running process ignores SIGXFSZ, from the signal masks the system shows.
+bool ignoresFileSizeSignal(pid_t pid) {
+  std::istringstream status(fileText("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);) {
+    if (!line.starts_with("SigIgn:")) continue;
+    const unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
+    return (ignored >> (SIGXFSZ - 1) & 1) != 0;
+  }
+  return false;
+}
+
+// A file-size limit (ulimit -f) is a failed write with its message, not the end of the
+// program by SIGXFSZ: zelk-cli reports it with status 2 and leaves no file, and the window
+// program ignores the signal from its start (each is started with the signal's default
+// action).
+TEST(FileSizeLimit, IsAFailedWriteNotTheEndOfTheProgram) {
+  const std::string csv = ::testing::TempDir() + "limited.csv";
+  std::vector<std::string> batch = {"--fsize=4096", ZELK_CLI_PROGRAM, "batch", "--csv", csv};
+  batch.insert(batch.end(), 100, ZELK_SOURCE_DIR "/samples/sample1.zlk");
+  const Finished cli = run("/usr/bin/prlimit", batch);
+  EXPECT_EQ(cli.status, 2) << cli.errors;
+  EXPECT_EQ(cli.errors, "zelk-cli: cannot write " + csv + ": Disk full\n");
+  EXPECT_FALSE(std::filesystem::exists(csv));
+
+  const Started zelk = start(ZELK_PROGRAM, {"-platform", "offscreen"});
+  ASSERT_GT(zelk.pid, 0) << zelk.problem;
+  bool ignores = false;
+  for (int attempt = 0; attempt < 200 && !ignores; ++attempt) {
+    ignores = ignoresFileSizeSignal(zelk.pid);
+    if (!ignores) ::usleep(20'000);
+  }
+  ::kill(zelk.pid, SIGKILL);
+  waitFor(zelk);
+  EXPECT_TRUE(ignores);
+}
+
+// The command that runs a program as an ordinary user: as nobody when the tests run as root,
+// who may write any file.
+std::vector<std::string> asOrdinaryUser(std::vector<std::string> command) {
+  if (::geteuid() == 0) {
+    command.insert(command.begin(), {"--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+    command.insert(command.begin(), "/usr/bin/setpriv");
+  }
+  return command;
+}
+
+Finished runCommand(const std::vector<std::string>& command) {
+  return run(command.front(), {command.begin() + 1, command.end()});
+}
+
+// A CSV file the user may not write is refused as a shell refuses it, and stays as it was; a
+// batch killed while it writes its CSV file leaves no temporary file beside it.
+TEST(BatchCsv, IsWrittenOnlyAsTheUserMayAndLeavesNothingWhenKilled) {
+  const std::string folder = ::testing::TempDir() + "batch_csv";
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(::chmod(::testing::TempDir().c_str(), 0711), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  const std::string readOnly = folder + "/read-only.csv";
+  std::ofstream(readOnly) << "keep";
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+  const Finished refused = runCommand(asOrdinaryUser(
+      {ZELK_CLI_PROGRAM, "batch", "--csv", readOnly, ZELK_SOURCE_DIR "/samples/sample1.zlk"}));
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.errors, "zelk-cli: cannot write " + readOnly + ": Permission denied\n");
+  EXPECT_EQ(fileText(readOnly), "keep");
+
+  const std::string csv = folder + "/results.csv";
+  std::vector<std::string> batch = {"batch", "--jobs", "1", "--csv", csv};
+  batch.insert(batch.end(), 20000, ZELK_SOURCE_DIR "/samples/sample2.zlk");
+  const Started running = start(ZELK_CLI_PROGRAM, batch);
+  ASSERT_GT(running.pid, 0) << running.problem;
+  // Killed once it holds its unnamed temporary file in the folder.
+  const auto isWriting = [&] {
+    std::error_code error;
+    for (const auto& fd : std::filesystem::directory_iterator(
+             "/proc/" + std::to_string(running.pid) + "/fd", error)) {
+      const std::string file = std::filesystem::read_symlink(fd.path(), error).string();
+      if (file.starts_with(folder + "/") && file.ends_with(" (deleted)")) return true;
+    }
+    return false;
+  };
+  bool wasWriting = false;
+  for (int attempt = 0; attempt < 500 && !wasWriting; ++attempt) {
+    wasWriting = isWriting();
+    if (!wasWriting) ::usleep(10'000);
+  }
+  ::kill(running.pid, SIGKILL);
+  waitFor(running);
+  EXPECT_TRUE(wasWriting);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"read-only.csv"});
 }
 
 }  // namespace

@@ -74,7 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"TableWithoutFile", {"batch", "--table"}},
                       UsageCase{"TableAndFiles", {"batch", "a.zlk", "--table", "t.csv"}},
                       UsageCase{"ExportWithoutFile", {"export-table"}},
-                      UsageCase{"ExportInMetric", {"export-table", "a.zlk", "--metric"}}),
+                      UsageCase{"ExportInMetric", {"export-table", "a.zlk", "--metric"}},
+                      UsageCase{"SizeLimitWithoutValue", {"size", "a.zlk", "--hw-max"}},
+                      UsageCase{"SizeLimitNotANumber", {"size", "a.zlk", "--vout-max", "12ft"}},
+                      UsageCase{"SizeLimitNotFinite", {"size", "a.zlk", "--froude-max", "inf"}},
+                      UsageCase{"SizeNoBarrels", {"size", "a.zlk", "--barrels-max", "0"}},
+                      UsageCase{"SizeUnknownShape", {"size", "a.zlk", "--shape", "arch"}},
+                      UsageCase{"SizeUnknownInlets", {"size", "a.zlk", "--inlets", "some"}},
+                      UsageCase{"SizeTextAndCsv", {"size", "a.zlk", "--text", "--csv"}},
+                      UsageCase{"SizeOptionOfAnotherCommand",
+                                {"design", "a.zlk", "--hw-max", "5"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct HelpCase {
@@ -732,6 +741,125 @@ TEST(BatchCommand, CsvFileIsReplacedWholeOrNotAtAll) {
   EXPECT_EQ(refused.status, kExitFailed);
   EXPECT_EQ(refused.errors, "zelk-cli: cannot write " + out + "/inner.csv: Path not found\n");
   EXPECT_EQ(refused.output, "");
+}
+
+// An inventory table of `rows` rows, each one of the two samples in turn.
+std::string sampleTable(int rows) {
+  const std::vector<std::string> lines = linesOf(
+      runCommand({"export-table", kSamples + "sample1.zlk", kSamples + "sample2.zlk"}).output);
+  std::string table = lines[0] + "\n";
+  for (int row = 0; row < rows; ++row) table += lines[1 + row % 2] + "\n";
+  return table;
+}
+
+// "--table -" reads the table from standard input: from a pipe, written in pieces by another
+// process, or redirected from a file; the results are those of the table read from a file.
+TEST(InventoryTable, ReadsTheTableFromStandardInput) {
+  const std::string table = sampleTable(300);
+  const std::string path = writtenFile("standard-input.csv", table);
+  const std::string expected = runCommand({"batch", "--table", path}).output;
+  ASSERT_EQ(linesOf(expected).size(), 301u);
+  const std::string output = ::testing::TempDir() + "standard-input.out";
+  const std::string errors = ::testing::TempDir() + "standard-input.err";
+  for (const bool isPipe : {true, false}) {
+    const int status = statusInChild(output, errors, 0, [&] {
+      if (isPipe) {
+        int ends[2];
+        if (::pipe(ends) != 0) return 100;
+        if (::fork() == 0) {
+          ::close(ends[0]);
+          for (std::size_t at = 0; at < table.size(); at += 1000) {
+            const std::string piece = table.substr(at, 1000);
+            if (::write(ends[1], piece.data(), piece.size()) < 0) ::_exit(1);
+            ::usleep(100);
+          }
+          ::_exit(0);
+        }
+        ::close(ends[1]);
+        ::dup2(ends[0], 0);
+      } else {
+        const int file = ::open(path.c_str(), O_RDONLY);
+        if (file < 0 || ::dup2(file, 0) < 0) return 100;
+      }
+      return zelkCli({"batch", "--table", "-", "--jobs", "2"});
+    });
+    EXPECT_EQ(status, 0) << fileText(errors);
+    EXPECT_EQ(fileText(output), expected) << (isPipe ? "a pipe" : "a file");
+  }
+  EXPECT_EQ(runCommand({"batch", "--table", "-"}).errors.substr(0, 27),
+            "zelk-cli: standard input: l");  // this process's standard input holds no table
+}
+
+// A table cut while the batch reads it (here when the first results are written) ends the
+// batch: every row read before the cut is analysed and written, in order, then the failure
+// is told with status 2.
+TEST(InventoryTable, ATableCutWhileItIsReadGivesTheRowsBeforeIt) {
+  const std::string path = writtenFile("cut-while-read.csv", sampleTable(3000));
+  std::string written;
+  const CommandResult result =
+      runCommand({"batch", "--table", path, "--jobs", "2"}, [&](std::string_view piece) {
+        if (written.empty()) std::filesystem::resize_file(path, 100000);
+        written += piece;
+      });
+  EXPECT_EQ(result.status, kExitFailed);
+  const std::vector<std::string> lines = linesOf(written);
+  ASSERT_GT(lines.size(), 300u);
+  ASSERT_LT(lines.size(), 3001u);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    ASSERT_TRUE(lines[i].starts_with(std::to_string(i + 1) + ",Sample ")) << lines[i];
+    ASSERT_TRUE(lines[i].ends_with(",")) << lines[i];  // analysed, no message
+  }
+  EXPECT_TRUE(result.errors.starts_with("zelk-cli: " + path + ": line ")) << result.errors;
+}
+
+// size prints the search as JSON, a table or CSV, with status 0 when a candidate is chosen and
+// 1 when none meets the criteria; a project or size list that cannot be read is status 2.
+TEST(SizeCommand, ChoosesOrSaysThatNoneMeetsTheCriteria) {
+  const std::string sample1 = kSamples + "sample1.zlk";
+  const CommandResult chosen =
+      runCommand({"size", sample1, "--hw-max", "507", "--vout-max", "12", "--jump-in-barrel"});
+  EXPECT_EQ(chosen.status, 0) << chosen.errors;
+  EXPECT_TRUE(chosen.output.starts_with(
+      "{\"kind\": \"size\", \"units\": \"english\", \"criteria\": {\"hw_max\": 507, "
+      "\"vout_max\": 12, \"jump_in_barrel\": true}, \"candidates\": [{\"shape\": \"box\""));
+  EXPECT_NE(chosen.output.find("\"chosen\": {\"shape\": \"box\", \"barrels\": 1, \"span\": "
+                               "12, \"rise\": 3, \"inlet\": \"Wingwall, 1.5:1 Bevel (18-34 deg. "
+                               "Flare)\", \"total_area\": 36, \"feasible\": true, \"fails\": []"),
+            std::string::npos)
+      << chosen.output.substr(chosen.output.find("\"chosen\""));
+  EXPECT_TRUE(chosen.output.ends_with("\"governing\": \"hw_max\"}}\n"));
+
+  const CommandResult none = runCommand({"size", sample1, "--hw-max", "400", "--text"});
+  EXPECT_EQ(none.status, kExitNoneFound);
+  const std::vector<std::string> lines = linesOf(none.output);
+  ASSERT_GT(lines.size(), 200u);
+  EXPECT_EQ(lines[0], "Sizing of " + sample1);
+  EXPECT_EQ(lines[2], "Criteria: hw_max 400 ft");
+  EXPECT_EQ(lines[3], "Chosen: none; no candidate meets the criteria");
+  EXPECT_TRUE(lines[6].starts_with("   box 3 x 2")) << lines[6];
+  EXPECT_TRUE(lines[6].ends_with("hw_max by 291.55 ft")) << lines[6];
+
+  const CommandResult csv =
+      runCommand({"size", sample1, "--metric", "--hw-max", "154.6", "--csv", "--jobs", "2"});
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_TRUE(csv.output.starts_with(
+      "Chosen,Feasible,Shape,Span,Rise,Diameter,Barrels,Inlet,TotalArea,DHW,HWElev,VOUT,"
+      "OUTFROUDE,JUMP,STAJUMP,LENJUMP,Fails,Margin_hw_max,Message\n"))
+      << csv.output.substr(0, 200);
+  EXPECT_NE(csv.output.find("\nyes,yes,box,2.4,0.6,,2,"), std::string::npos);
+
+  const std::string sizes = writtenFile("sizes.csv", "box,8,6\ncircle,4\n");
+  const CommandResult badList = runCommand({"size", sample1, "--sizes", sizes});
+  EXPECT_EQ(badList.status, kExitFailed);
+  EXPECT_EQ(badList.errors,
+            "zelk-cli: " + sizes + ": line 2: the shape is \"circle\", not box or pipe\n");
+  const CommandResult noList = runCommand({"size", sample1, "--sizes", "/nonexistent.csv"});
+  EXPECT_EQ(noList.errors, "zelk-cli: /nonexistent.csv: File not found\n");
+  const CommandResult noProject = runCommand({"size", "/nonexistent.zlk"});
+  EXPECT_EQ(noProject.status, kExitFailed);
+  EXPECT_EQ(noProject.output,
+            "{\"kind\": \"error\", \"message\": \" Program Error: File not found RadingTheFile "
+            "\"}\n");
 }
 
 TEST(JsonText, ShortestNumbersAndEscapedTexts) {

@@ -393,5 +393,43 @@ TEST(InventoryTable, TextsAreExportedSafeFromSpreadsheetsAndReadBack) {
   EXPECT_EQ(projectFileItemTexts(readText(rows[0].projectText)), projectFileItemTexts(r));
 }
 
+// Bytes that are another text after their first rewinds: a table whose file changes between
+// the reader's check and its rows.
+class ChangingBytes : public ByteSource {
+ public:
+  ChangingBytes(std::string checked, std::string read, int checkedReads)
+      : m_texts{std::move(checked), std::move(read)}, m_checkedReads(checkedReads) {}
+
+  std::size_t read(char* buffer, std::size_t size) override { return m_current.read(buffer, size); }
+  void rewind() override {
+    m_current = BytesInMemory(m_texts[++m_rewinds > m_checkedReads ? 1 : 0]);
+  }
+
+ private:
+  std::string m_texts[2];
+  int m_checkedReads;
+  int m_rewinds = 0;
+  BytesInMemory m_current{""};
+};
+
+// A table that ends before the rows its check counted (a file cut at the end of a row while
+// a batch reads it) is a failure, never a table of fewer rows.
+TEST(InventoryTable, ATableShorterThanItsCheckFoundIsAFailure) {
+  const std::string header = inventoryHeader();
+  const std::string row = inventoryLine(readText(kExampleBox));
+  ChangingBytes bytes(header + row + row + row, header + row, 2);
+  InventoryReader reader(bytes);
+  EXPECT_EQ(reader.rowCount(), 3);
+  InventoryRow read;
+  EXPECT_TRUE(reader.next(read));
+  try {
+    reader.next(read);
+    ADD_FAILURE() << "no failure";
+  } catch (const TableError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "line 2: the table ends after 1 of its 3 rows: it was changed while it was read");
+  }
+}
+
 }  // namespace
 }  // namespace zelk::files

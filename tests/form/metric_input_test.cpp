@@ -162,7 +162,7 @@ TEST_P(MainFieldsRoundTrip, SwitchesSavesAndRunsKeepTheFileValues) {
       if (units == model::UnitSystem::Metric) session.input.chooseMetric();
       ASSERT_EQ(session.input.assignVariables(), std::nullopt);
       const model::ProjectRecord saved = fileCoordinates(
-          files::projectFileText(session.record, units, session.input.englishBehindRecord()));
+          files::projectFileText(session.record, units, session.input.valuesBehindRecord()));
       for (std::string_view item : kConvertedItems) {
         // The tailwater items not in use hold what the last run or the file left there.
         if (item == "TWElev" && file.TWOption != model::code::kConstantTailwater) continue;
@@ -183,6 +183,53 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTripCase{"Sample2", kSurveyedProject},
                     RoundTripCase{"FineValues", kFineProject}),
     [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+
+// A file first saved in metric holds numbers of fifteen digits: the lower break at 54.86467 m
+// is 180.000008679199 ft, which an English field shows as "180" (and the barrel roughness
+// .012345678 as ".01234568"). At 180 ft the steep section falls 14.2 ft over 10 ft, beyond
+// the steepest slope allowed; at the file's value it passes.
+const std::string kMetricFirstProject =
+    "\"Sample 1: Elk Creek crossing\",\"Sta 104+50\",\"12/15/2026\"\r\n"
+    "100,400,800,1\r\n"
+    "0,2,2,2,6,0,.001,.045\r\n"
+    "0,0,8,6,\"Wingwall, 1.5:1 Bevel (18-34 deg. Flare)\",.012345678,.012\r\n"
+    "100,500.5,170,500,180.000008679199,485.8,330,485.5\r\n"
+    "2,2,2\r\n";
+
+// What an English field shows is what a run reads, and a save of the unedited project writes
+// the file's numbers as read: opening and saving loses nothing.
+TEST(FileValues, AnEnglishFieldRunsAsShownAndSavesAsTheFileHoldsIt) {
+  Session english(kToday);
+  english.openProjectText(kMetricFirstProject, "metric-first.zlk");
+  EXPECT_EQ(english.input.text("txtLowersta"), "180");
+  EXPECT_EQ(english.input.text("txtBoxrough"), "0.01234568");
+  RunOutcome refused = english.runDesign();
+  ASSERT_FALSE(refused.completed);
+  ASSERT_EQ(refused.messages.size(), 1u);
+  EXPECT_EQ(refused.messages[0].text, "Slope greater than allowable.");
+  EXPECT_EQ(english.record.BarrelN, 0.01234568f);
+  std::string saved;
+  ASSERT_EQ(english.saveToBytes("again.zlk", saved), std::nullopt);
+  EXPECT_EQ(saved, kMetricFirstProject);
+
+  // Opened in metric, the field shows the file's value to fifteen digits, and the run passes.
+  Session metric(kToday);
+  metric.input.chooseMetric();
+  metric.openProjectText(kMetricFirstProject, "metric-first.zlk");
+  ASSERT_EQ(metric.saveToBytes("again.zlk", saved), std::nullopt);
+  EXPECT_EQ(saved, kMetricFirstProject);
+  EXPECT_TRUE(metric.runDesign().completed);
+
+  // A unit switch converts what the English field shows; an edited field saves its text.
+  english.input.chooseMetric();
+  english.input.chooseEnglish();
+  EXPECT_EQ(english.input.text("txtLowersta"), "180.00");
+  EXPECT_FALSE(english.runDesign().completed);
+  english.input.setText("txtLowersta", "180.5");
+  english.input.setText("txtBoxrough", ".012");
+  ASSERT_EQ(english.saveToBytes("edited.zlk", saved), std::nullopt);
+  EXPECT_NE(saved.find(",.012,.012\r\n100,500.5,170,500,180.5,"), std::string::npos) << saved;
+}
 
 TEST(MetricInput, AnEditedFieldTakesItsTextThroughTheSwitch) {
   Session session(kToday);

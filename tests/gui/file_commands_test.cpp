@@ -143,6 +143,46 @@ TEST_F(FileCommandsTest, OpenAfterAChangeWithYesSavesToTheOpenedFileWithoutADial
   EXPECT_FALSE(session.input.fileChanged());
 }
 
+// A project file that another program changed after it was opened (or saved) is not
+// written over by Save, or the save before Exit, without asking; No keeps the other
+// program's file and the project changed. A file saved here is no change.
+TEST_F(FileCommandsTest, AFileChangedByAnotherProgramIsNotReplacedWithoutAsking) {
+  const std::string opened = openCopyOf("sample1.zlk");
+  const std::string question =
+      "Another program has changed this file since it was opened or saved:\r" + opened +
+      "\rReplace it with the project on the form?";
+  const auto changeElsewhere = [&] {
+    std::ofstream(opened, std::ios::binary | std::ios::app) << "theirs";
+    return readAll(opened);
+  };
+  session.input.setText("txtProject", "Mine");
+  commands.save();
+  EXPECT_TRUE(platform.messages.empty());
+
+  std::string theirs = changeElsewhere();
+  session.input.setText("txtProject", "Mine again");
+  platform.messageAnswers = {MessageAnswer::No};
+  commands.save();
+  ASSERT_EQ(platform.messageTexts(), std::vector<std::string>{question});
+  EXPECT_EQ(platform.messages.back().buttons, MessageButtons::YesNo);
+  EXPECT_EQ(readAll(opened), theirs);
+  EXPECT_TRUE(session.input.fileChanged());
+
+  platform.messageAnswers = {MessageAnswer::Yes};
+  commands.save();
+  EXPECT_NE(readAll(opened).find("\"Mine again\""), std::string::npos);
+  EXPECT_FALSE(session.input.fileChanged());
+
+  theirs = changeElsewhere();
+  session.input.setText("txtProject", "Mine at the end");
+  platform.messages.clear();
+  platform.messageAnswers = {MessageAnswer::Yes, MessageAnswer::No};
+  EXPECT_FALSE(commands.confirmExit());
+  EXPECT_EQ(platform.messageTexts(),
+            (std::vector<std::string>{"WISH TO SAVE FILE BEFORE EXITING ?", question}));
+  EXPECT_EQ(readAll(opened), theirs);
+}
+
 TEST_F(FileCommandsTest, CancelAtOpensPromptKeepsTheProjectChanged) {
   openCopyOf("sample1.zlk");
   session.input.setText("txtProject", "Changed");
@@ -191,8 +231,10 @@ TEST_F(FileCommandsTest, ReadFailureChangesNothing) {
   std::ofstream(broken, std::ios::binary) << "\"a\",\"b\",\"c\"\r\n1,2\r\n";
   platform.fileAnswers = {broken};
   commands.open();
+  // The program's message, then where the file ended.
   EXPECT_EQ(platform.messageTexts().back(),
-            " Program Error: Input past end of file RadingTheFile ");
+            " Program Error: Input past end of file RadingTheFile \n\nthe file ends at line 2, "
+            "before Maximum Discharge (line 2, item 3 of a project file)");
   EXPECT_EQ(commands.windowTitle(), opened);
   EXPECT_EQ(session.input.text("txtProject"), "Sample 1: Elk Creek crossing");
   EXPECT_EQ(session.record.DesDischarge, before.DesDischarge);

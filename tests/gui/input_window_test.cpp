@@ -396,8 +396,10 @@ TEST_F(InputWindowTest, AFileThatCannotBeReadIsReportedAndChangesNothing) {
 
   platform.fileAnswers.push_back(path.toStdString());
   menuItem("mnuOpen")->trigger();
-  EXPECT_THAT(platform.messageTexts(),
-              ElementsAre(question, " Program Error: Input past end of file RadingTheFile "));
+  const std::string failure =
+      " Program Error: Input past end of file RadingTheFile \n\nthe file ends at line 1, "
+      "before Station or Location (line 1, item 2 of a project file)";
+  EXPECT_THAT(platform.messageTexts(), ElementsAre(question, failure));
   EXPECT_EQ(window.windowTitle(), "ZELK : UNTITLED");
   EXPECT_EQ(field("txtProject")->text(), "kept");
 
@@ -405,9 +407,7 @@ TEST_F(InputWindowTest, AFileThatCannotBeReadIsReportedAndChangesNothing) {
   menuItem("mnuOpen")->trigger();
   platform.fileAnswers.push_back(folder.filePath("missing.zlk").toStdString());
   menuItem("mnuOpen")->trigger();
-  EXPECT_THAT(platform.messageTexts(),
-              ElementsAre(question, " Program Error: Input past end of file RadingTheFile ",
-                          question, question));
+  EXPECT_THAT(platform.messageTexts(), ElementsAre(question, failure, question, question));
   EXPECT_EQ(field("txtProject")->text(), "kept");
 }
 

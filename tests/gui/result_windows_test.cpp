@@ -457,7 +457,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"SteepSectionOfNoLength",
                   {{"txtUppersta", "190"}},
                   false,
-                  "ZELK IS UNABLE TO PERFORM TASK, AN ERROR OCCURED DURING PROCESSING",
+                  "ZELK IS UNABLE TO PERFORM TASK, AN ERROR OCCURED DURING PROCESSING\n\nthe "
+                  "upper and lower breaks stand at one station: the steep section has no length",
                   "ZELK Monitor",
                   MessageIcon::Warning,
                   "Image2",

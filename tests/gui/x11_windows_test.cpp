@@ -7,10 +7,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -31,6 +34,7 @@
 #include "gui/results/profile_window.h"
 #include "gui/results/rating_curve_window.h"
 #include "gui/results/rating_table_window.h"
+#include "gui/sizing/sizing_window.h"
 #include "program_windows.h"
 
 namespace zelk::gui {
@@ -165,6 +169,20 @@ TEST_F(X11Windows, ScreenshotTour) {
     windows.input().editIrregularChannel();
     shoot("12-irregular-channel");
     windows.input().irregularChannelWindow()->close();
+    windows.input().chooseEnglish();
+    windows.input().openProjectFile(project);
+    windows.openSizing();
+    SizingWindow* sizing = windows.sizingWindow();
+    for (const auto& [field, text] : {std::pair{"txtHwMax", "507"}, {"txtVoutMax", "12"}}) {
+      sizing->field(field)->setText(QString::fromLatin1(text));
+      emit sizing->field(field)->textEdited(QString::fromLatin1(text));
+    }
+    sizing->findChild<QCheckBox*>()->setChecked(true);
+    QSignalSpy ended(sizing, &SizingWindow::searchEnded);
+    sizing->startSearch();
+    if (ended.count() == 0) ended.wait(30000);
+    shoot("13-sizing");
+    sizing->close();
   }
 }
 

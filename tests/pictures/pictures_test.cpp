@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,8 @@ TEST(SvgNumber, AtMostTwoDecimalsWithoutExponentOrLocale) {
     const char* text;
   } cases[] = {{0, "0"},          {100, "100"},          {1.5, "1.5"},
                {-0.125, "-0.13"}, {1234.567, "1234.57"}, {1e-9, "0"},
-               {-1e-9, "0"},      {6480.25, "6480.25"},  {1e12, "1000000000000"}};
+               {-1e-9, "0"},      {6480.25, "6480.25"},  {1e12, "1000000000000"},
+               {1e20, "1e+20"},   {-9.5e18, "-9.5e+18"}, {-1e16, "-1e+16"}};
   for (const auto& c : cases) EXPECT_EQ(svgNumber(c.value), c.text) << c.value;
 }
 
@@ -68,6 +70,36 @@ TEST(SvgSurface, WritesEachCallAsAnElementOfItsState) {
                      "stroke=\"#ff0000\""),
             std::string::npos);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+}
+
+// Whatever a plot is given, the document is XML: an element with a coordinate that is not a
+// number (or infinite) is left out, not drawn at 0; the control characters XML cannot hold
+// are left out of texts.
+TEST(SvgSurface, WritesOnlyWhatAnXmlDocumentCanHold) {
+  std::string controls;
+  for (char c = 1; c < 0x20; ++c) controls += c;
+  SvgSurface surface(1500, 750, 15, "Title" + controls);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  surface.drawLine({0, nan}, {100, 10});
+  surface.drawPolyline({{0, 0}, {infinity, 5}});
+  surface.drawRect({0, 0, 1e300, 5});
+  surface.drawText({1, 2}, "a" + controls + "b");
+  surface.translate({nan, 0});
+  surface.drawText({1, 2}, "lost");
+  const std::string svg = surface.document();
+
+  EXPECT_EQ(svg.find("<line"), std::string::npos);
+  EXPECT_EQ(svg.find("<polyline"), std::string::npos);
+  EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"1e+300\" height=\"5\""), std::string::npos);
+  EXPECT_NE(svg.find("<title>Title\t\n\r</title>"), std::string::npos);
+  EXPECT_NE(svg.find(">a\t\n\rb</text>"), std::string::npos);
+  EXPECT_EQ(svg.find("lost"), std::string::npos);
+  for (char c = 1; c < 0x20; ++c) {
+    if (c != '\t' && c != '\n' && c != '\r') {
+      EXPECT_EQ(svg.find(c), std::string::npos) << int{c};
+    }
+  }
 }
 
 TEST(StandardFontMetrics, CourierIsFixedArialByItsCharacters) {

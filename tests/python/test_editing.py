@@ -4,6 +4,8 @@ import copy
 import os
 import pickle
 import stat
+import subprocess
+import sys
 import unittest
 
 import zelk
@@ -401,6 +403,62 @@ class SaveAndOpen(TempFolderTest):
                 )
         self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
         self.assertEqual(os.readlink(device), os.devnull)
+
+    def run_as_ordinary_user(self, script: str) -> subprocess.CompletedProcess:
+        """Runs a Python script in a new interpreter as an ordinary user: as nobody when the
+        tests run as root (root may write any file), with the signals Python ignores at its
+        default action, as a host program that embeds Python leaves them."""
+        os.chmod(self.folder, 0o777)
+        command = [sys.executable, "-c", script]
+        if os.geteuid() == 0:
+            command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", *command]
+        return subprocess.run(command, capture_output=True, check=False, cwd=self.folder)
+
+    def test_saves_only_as_the_user_may_write(self) -> None:
+        read_only = self.write("read-only.zlk", b"keep")
+        os.chmod(read_only, 0o444)
+        shared = self.path("shared")
+        os.mkdir(shared)
+        in_shared = os.path.join(shared, "project.zlk")
+        with open(in_shared, "wb") as file:
+            file.write(b"old")
+        os.chmod(in_shared, 0o666)
+        os.chmod(shared, 0o555)
+        done = self.run_as_ordinary_user(
+            "import zelk\n"
+            f"project = zelk.open({SAMPLE1!r})\n"
+            "try:\n"
+            f"    project.save({read_only!r})\n"
+            "except zelk.WriteError as error:\n"
+            "    print(error.message)\n"
+            f"project.save({in_shared!r})\n"
+            "print('saved')\n"
+        )
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(
+            done.stdout.decode().splitlines(),
+            ["Error has occurred in Write2File : Permission denied", "saved"],
+        )
+        with open(read_only, "rb") as file:
+            self.assertEqual(file.read(), b"keep")
+        self.assertEqual(zelk.open(in_shared).fields["txtDesDischarge"], "400")
+        self.assertEqual(os.listdir(shared), ["project.zlk"])
+
+    def test_a_file_size_limit_is_a_failed_save(self) -> None:
+        done = self.run_as_ordinary_user(
+            "import resource, signal\n"
+            "signal.signal(signal.SIGXFSZ, signal.SIG_DFL)\n"
+            "import zelk\n"
+            "resource.setrlimit(resource.RLIMIT_FSIZE, (200, 200))\n"
+            f"project = zelk.open({SAMPLE1!r})\n"
+            "try:\n"
+            "    project.save('limited.zlk')\n"
+            "except zelk.WriteError as error:\n"
+            "    print(error.message)\n"
+        )
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout, b"Error has occurred in Write2File : Disk full\n")
+        self.assertEqual(os.listdir(self.folder), [])
 
     def test_paths_holding_a_nul_byte_are_refused_as_open_refuses_them(self) -> None:
         project = entered_sample1()

@@ -51,6 +51,11 @@ class ExceptionsCarryTheProgramsMessages(TempFolderTest):
         self.assertEqual(
             raised.exception.message, " Program Error: Input past end of file RadingTheFile "
         )
+        self.assertEqual(
+            raised.exception.cause,
+            "the file ends at line 2, before Maximum Discharge (line 2, item 3 of a project file)",
+        )
+        self.assertIsNone(zelk.ReadError("m").cause)
 
     def test_check_errors_name_the_field_to_focus(self) -> None:
         self.assert_raises_as_cli(
@@ -83,6 +88,14 @@ class ExceptionsCarryTheProgramsMessages(TempFolderTest):
         with self.assertRaises(zelk.AnalysisError) as raised:
             project.design()
         self.assertEqual(raised.exception.message, ANALYSIS_FAILED)
+        self.assertEqual(raised.exception.cause, 'Span per Barrel is not a number: "eight"')
+        # The cause is kept apart from the program's message, and survives pickling.
+        project.fields["txtSpan"] = "8"
+        project.fields["txtBarrels"] = "0"
+        with self.assertRaises(zelk.AnalysisError) as raised:
+            project.range()
+        self.assertEqual(raised.exception.cause, "Number of Barrels is 0")
+        self.assertEqual(pickle.loads(pickle.dumps(raised.exception)).cause, "Number of Barrels is 0")
 
     def test_the_exceptions_are_errors_of_zelk_and_survive_pickling(self) -> None:
         for error in (zelk.CheckError("m", "txtSpan"), zelk.AnalysisError("m"),

@@ -6,6 +6,7 @@ import stat
 import subprocess
 import sys
 import unittest
+import xml.etree.ElementTree
 
 import zelk
 from zelk_test_support import SAMPLE1, SAMPLE2, TempFolderTest, cli
@@ -120,6 +121,24 @@ class WrittenWholeOrNotAtAll(TempFolderTest):
         self.assertEqual(
             sorted(os.listdir(self.folder)), ["device.png", "link.svg", "pipe.pdf", "target.svg"]
         )
+
+
+class PicturesAreXml(TempFolderTest):
+    def test_control_characters_in_project_texts_leave_a_document_parsers_read(self) -> None:
+        with open(SAMPLE1, "rb") as file:
+            text = file.read()
+        controls = bytes(range(1, 32)).replace(b"\r", b"").replace(b"\n", b"")
+        title = self.write("title.zlk", text.replace(b"Elk Creek", b"Elk" + controls + b"Creek", 1))
+        project = zelk.open(title)
+        for kind in ("profile", "headwater", "tailwater"):
+            with self.subTest(kind=kind):
+                path = self.path(kind + ".svg")
+                project.plot(kind, path)
+                root = xml.etree.ElementTree.parse(path).getroot()
+                texts = [
+                    element.text or "" for element in root.iter("{http://www.w3.org/2000/svg}text")
+                ]
+                self.assertTrue(texts[0].startswith("Project: Sample 1: Elk\tCreek crossing "))
 
 
 class Hy8Files(TempFolderTest):

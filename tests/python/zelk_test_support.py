@@ -65,13 +65,16 @@ class TempFolderTest(unittest.TestCase):
 
 def outcome(run: Any) -> Dict[str, Any]:
     """What a run came to as zelk-cli prints it: the result object, or {"kind": "error",
-    "message": ...} for a zelk.Error."""
+    "message": ..., "cause": ...} for a zelk.Error."""
     import zelk
 
     try:
         return run()
     except zelk.Error as error:
-        return {"kind": "error", "message": error.message}
+        failed = {"kind": "error", "message": error.message}
+        if error.cause is not None:
+            failed["cause"] = error.cause
+        return failed
 
 
 def corpus_files() -> List[str]:

@@ -111,7 +111,8 @@ void InputForm::loadDefaults(std::string todayText) {
   applyDoubleBrokenBackRule();
   m_irregular.reset();
   m_keptEnglish.clear();
-  m_englishBehindRecord.clear();
+  m_fileValues.clear();
+  m_valuesBehindRecord.clear();
   m_fileChanged = false;
 }
 
@@ -176,7 +177,7 @@ std::string InputForm::caption(std::string_view field) {
   return {};
 }
 
-std::string InputForm::accessibleName(std::string_view field) const {
+std::string InputForm::describedName(std::string_view field) {
   // The captions that say what a field is only beside their neighbours.
   static const std::vector<std::pair<std::string_view, std::string_view>> spoken{
       {"txtTWelev", "Constant Tailwater Elevation"},
@@ -190,10 +191,14 @@ std::string InputForm::accessibleName(std::string_view field) const {
       {"txtRise", "Barrel Rise"},
       {"txtBoxrough", "Barrel Roughness Coefficient"},
   };
-  std::string name = caption(field);
   for (const auto& [control, text] : spoken) {
-    if (control == field) name = text;
+    if (control == field) return std::string(text);
   }
+  return caption(field);
+}
+
+std::string InputForm::accessibleName(std::string_view field) const {
+  const std::string name = describedName(field);
   // The side slopes' label carries two underscores once the unit menu has been used.
   std::string unit = unitLabel(field);
   const std::size_t start = unit.find_first_not_of('_');
@@ -583,6 +588,14 @@ std::optional<float> InputForm::keptEnglish(std::string_view name) const {
   return kept->second.english;
 }
 
+std::optional<double> InputForm::fileValue(std::string_view name) const {
+  const auto read = m_fileValues.find(name);
+  if (read == m_fileValues.end() || read->second.shownText != field(name).text) {
+    return std::nullopt;
+  }
+  return read->second.value;
+}
+
 // --- the irregular channel window -----------------------------------------------------
 
 IrregularChannelForm& InputForm::irregularChannelForm() {
@@ -619,23 +632,30 @@ bool InputForm::hasUnstoredIrregularChannelEdits() const {
 
 std::optional<std::string> InputForm::assignVariables() {
   model::ProjectRecord& r = m_record;
-  m_englishBehindRecord.clear();
+  m_valuesBehindRecord.clear();
   const bool metric = m_units == model::UnitSystem::Metric;
-  const auto single = [&](std::string_view name) { return text::toSingle(field(name).text); };
+  // A number as the field shows it; the file's own value goes to the file while the field
+  // still shows what was opened.
+  const auto single = [&](const char* item, std::string_view name) {
+    if (const std::optional<double> read = fileValue(name)) {
+      m_valuesBehindRecord.exact.insert_or_assign(item, *read);
+    }
+    return text::toSingle(field(name).text);
+  };
   // A discharge or length whose field stands for a value it does not hold: in English the
   // value itself; in metric the text's single, with the value kept for the file.
   const auto converted = [&](const char* item, std::string_view name) {
     const std::optional<float> english = keptEnglish(name);
     if (english && !metric) return *english;
-    const float value = single(name);
-    if (english) m_englishBehindRecord.insert_or_assign(item, *english);
+    const float value = single(item, name);
+    if (english) m_valuesBehindRecord.english.insert_or_assign(item, *english);
     return value;
   };
   try {
     r.DesDischarge = converted("DesDischarge", "txtDesDischarge");
     r.MaxDischarge = converted("MaxDischarge", "txtMaxDischarge");
     r.MinDischarge = converted("MinDischarge", "txtMinDischarge");
-    r.Barrels = single("txtBarrels");
+    r.Barrels = single("Barrels", "txtBarrels");
     r.ProjectName = field("txtProject").text;
     r.StationText = field("txtStation").text;
     r.DateText = field("txtDate").text;
@@ -659,8 +679,8 @@ std::optional<std::string> InputForm::assignVariables() {
       r.CulvertRise = r.Rise;
       r.CulvertSpan = r.Span;
     }
-    r.BarrelN = single("txtBoxrough");
-    r.OutletN = single("txtNOut");
+    r.BarrelN = single("BarrelN", "txtBoxrough");
+    r.OutletN = single("OutletN", "txtNOut");
     if (m_tailwater == TailwaterChoice::Constant) {
       r.TWType = model::code::kConstantTailwater;
       r.TWElev = converted("TWElev", "txtTWelev");
@@ -668,16 +688,16 @@ std::optional<std::string> InputForm::assignVariables() {
       r.TWType = model::code::kPrismaticChannel;
       if (r.TWShape == model::code::kTrapezoid) {
         r.TWBottom = converted("TWBottom", "txtTWbottom");
-        r.TWLeftSide = single("txtTWleftside");
-        r.TWRightSide = single("txtTWrightside");
+        r.TWLeftSide = single("TWLeftSide", "txtTWleftside");
+        r.TWRightSide = single("TWRightSide", "txtTWrightside");
       } else if (r.TWShape == model::code::kRectangle) {
         r.TWBottom = converted("TWBottom", "txtTWbottom");
       } else if (r.TWShape == model::code::kTriangle) {
-        r.TWLeftSide = single("txtTWleftside");
-        r.TWRightSide = single("txtTWrightside");
+        r.TWLeftSide = single("TWLeftSide", "txtTWleftside");
+        r.TWRightSide = single("TWRightSide", "txtTWrightside");
       }
-      r.TWSlope = single("txtTWslope");
-      r.TWRough = single("txtTWrough");
+      r.TWSlope = single("TWSlope", "txtTWslope");
+      r.TWRough = single("TWRough", "txtTWrough");
     } else {
       r.TWType = model::code::kIrregularChannel;
       const IrregularChannelForm& irregular = irregularChannelForm();
@@ -813,49 +833,60 @@ void InputForm::showRecord(const files::ReadProject& read, std::string todayText
   }
 
   // The stored values replace the option defaults. Metric values are shown as the
-  // double-precision quotient of the stored English value, unit-free ones as singles.
+  // double-precision quotient of the stored English value, each kept behind its text; English
+  // values and unit-free ones as singles, which a run reads as shown. A number whose file text
+  // holds more digits than its field shows is remembered for a save of the unedited field.
+  m_keptEnglish.clear();
+  m_fileValues.clear();
   const bool metric = m_units == model::UnitSystem::Metric;
-  const auto show = [&](std::string_view name, float english, double factor) {
-    setText(name,
-            metric ? text::fieldTextOfDouble(english / factor) : text::fieldTextOfSingle(english));
-    keepEnglish(name, english);
+  const auto rememberFileValue = [&](std::string_view name, const char* item) {
+    if (const auto exact = read.exact.find(item); exact != read.exact.end()) {
+      m_fileValues.insert_or_assign(std::string(name), FileValue{field(name).text, exact->second});
+    }
   };
-  const auto showLength = [&](std::string_view name, float english) {
-    show(name, english, model::kFeetPerMetre);
-  };
-  const auto showPlain = [&](std::string_view name, float value) {
+  const auto showPlain = [&](std::string_view name, const char* item, float value) {
     setText(name, text::fieldTextOfSingle(value));
+    rememberFileValue(name, item);
   };
-  show("txtMinDischarge", stored.MinDischarge, model::kCfsPerCms);
-  show("txtDesDischarge", stored.DesDischarge, model::kCfsPerCms);
-  show("txtMaxDischarge", stored.MaxDischarge, model::kCfsPerCms);
-  showPlain("txtBarrels", stored.Barrels);
+  const auto show = [&](std::string_view name, const char* item, float english, double factor) {
+    if (!metric) return showPlain(name, item, english);
+    setText(name, text::fieldTextOfDouble(english / factor));
+    keepEnglish(name, english);
+    rememberFileValue(name, item);
+  };
+  const auto showLength = [&](std::string_view name, const char* item, float english) {
+    show(name, item, english, model::kFeetPerMetre);
+  };
+  show("txtMinDischarge", "MinDischarge", stored.MinDischarge, model::kCfsPerCms);
+  show("txtDesDischarge", "DesDischarge", stored.DesDischarge, model::kCfsPerCms);
+  show("txtMaxDischarge", "MaxDischarge", stored.MaxDischarge, model::kCfsPerCms);
+  showPlain("txtBarrels", "Barrels", stored.Barrels);
   if (tailwaterOption == model::code::kConstantTailwater) {
-    showLength("txtTWelev", stored.TWElev);
+    showLength("txtTWelev", "TWElev", stored.TWElev);
   } else if (tailwaterOption == model::code::kPrismaticChannel) {
-    showPlain("txtTWleftside", stored.TWLeftSide);
-    showPlain("txtTWrightside", stored.TWRightSide);
-    showLength("txtTWbottom", stored.TWBottom);
-    showPlain("txtTWslope", stored.TWSlope);
-    showPlain("txtTWrough", stored.TWRough);
+    showPlain("txtTWleftside", "TWLeftSide", stored.TWLeftSide);
+    showPlain("txtTWrightside", "TWRightSide", stored.TWRightSide);
+    showLength("txtTWbottom", "TWBottom", stored.TWBottom);
+    showPlain("txtTWslope", "TWSlope", stored.TWSlope);
+    showPlain("txtTWrough", "TWRough", stored.TWRough);
   }
   if (isPipe) {
-    showLength("txtDiameter", stored.Diameter);
+    showLength("txtDiameter", "Diameter", stored.Diameter);
   } else {
-    showLength("txtSpan", stored.Span);
-    showLength("txtRise", stored.Rise);
+    showLength("txtSpan", "Span", stored.Span);
+    showLength("txtRise", "Rise", stored.Rise);
   }
-  showPlain("txtBoxrough", stored.BarrelN);
-  showPlain("txtNOut", stored.OutletN);
-  showLength("txtInletsta", stored.InletSta);
-  showLength("txtInletelev", stored.InletElev);
-  showLength("txtLowersta", stored.LowerSta);
-  showLength("txtLowerelev", stored.LowerElev);
-  showLength("txtOutletsta", stored.OutletSta);
-  showLength("txtOutletelev", stored.OutletElev);
+  showPlain("txtBoxrough", "BarrelN", stored.BarrelN);
+  showPlain("txtNOut", "OutletN", stored.OutletN);
+  showLength("txtInletsta", "InletSta", stored.InletSta);
+  showLength("txtInletelev", "InletElev", stored.InletElev);
+  showLength("txtLowersta", "LowerSta", stored.LowerSta);
+  showLength("txtLowerelev", "LowerElev", stored.LowerElev);
+  showLength("txtOutletsta", "OutletSta", stored.OutletSta);
+  showLength("txtOutletelev", "OutletElev", stored.OutletElev);
   if (!isSingle) {
-    showLength("txtUppersta", stored.UpperSta);
-    showLength("txtUpperelev", stored.UpperElev);
+    showLength("txtUppersta", "UpperSta", stored.UpperSta);
+    showLength("txtUpperelev", "UpperElev", stored.UpperElev);
   }
   chooseInletType(read.record.InletName);
 

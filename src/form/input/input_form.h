@@ -71,6 +71,9 @@ class InputForm {
   // leaves it open (the barrel's and the channel's roughness), and the unit of its number
   // in the current unit system: "Barrel Roughness Coefficient", "Minimum Discharge (cfs)".
   std::string accessibleName(std::string_view field) const;
+  // What a field or list is, without its unit: the caption, or where the caption alone
+  // leaves it open a fuller name ("Barrel Roughness Coefficient", "Channel Bottom Width").
+  static std::string describedName(std::string_view field);
 
   // A field holds at most this many characters, as the window's line edits do: typing
   // stops there and a longer text (pasted, or read from a file) is cut, so that every
@@ -143,9 +146,10 @@ class InputForm {
   // data is insufficient !" for an empty or non-numeric text, otherwise "Error:" +
   // description + " occurred in AssignVariables".
   std::optional<std::string> assignVariables();
-  // The English values behind the metric discharges and lengths that assignVariables() put
-  // into the record from fields still showing their conversion, for the project file.
-  const files::EnglishItemValues& englishBehindRecord() const { return m_englishBehindRecord; }
+  // What the project file is to hold in place of what assignVariables() put into the record:
+  // the English values behind metric fields still showing their conversion, and the values
+  // as read of fields still showing a file's number that has more digits than they show.
+  const files::ValuesBehind& valuesBehindRecord() const { return m_valuesBehindRecord; }
 
   // Reads the form into the record as an analysis run does: English numbers as singles,
   // metric discharges x 35.3147 and lengths x 3.2808 (the text read in double precision,
@@ -185,6 +189,7 @@ class InputForm {
                      const char* lengthFormat, bool toMetric);
   void keepEnglish(std::string_view field, float english);
   std::optional<float> keptEnglish(std::string_view field) const;
+  std::optional<double> fileValue(std::string_view field) const;
 
   model::ProjectRecord& m_record;
   std::vector<FieldState> m_fields;
@@ -206,7 +211,14 @@ class InputForm {
     float english = 0;  // ft or cfs
   };
   std::map<std::string, KeptEnglish, std::less<>> m_keptEnglish;
-  files::EnglishItemValues m_englishBehindRecord;
+  // A field showing a file's number in fewer digits than the file holds: the number as
+  // read, for a save while the field still shows that text (a run reads the text).
+  struct FileValue {
+    std::string shownText;
+    double value = 0;  // in the file's English units
+  };
+  std::map<std::string, FileValue, std::less<>> m_fileValues;
+  files::ValuesBehind m_valuesBehindRecord;
 };
 
 }  // namespace zelk::form

@@ -104,6 +104,18 @@ FileCommands::Saved FileCommands::saveToFile(const std::string& given,
   return Saved::Yes;
 }
 
+FileCommands::Saved FileCommands::saveToProjectFile(const std::string& writeFailurePrefix,
+                                                    const std::string& writeFailureSuffix) {
+  if (m_session.fileChangedOnDisk()) {
+    std::string question = kChangedOnDiskQuestion;
+    question.replace(question.find("%1"), 2, m_session.fileName);
+    const MessageAnswer answer = m_platform.showMessage(
+        {question, kDefaultTitle, MessageButtons::YesNo, MessageIcon::Warning});
+    if (answer != MessageAnswer::Yes) return Saved::No;
+  }
+  return saveToFile(m_session.fileName, writeFailurePrefix, writeFailureSuffix);
+}
+
 bool FileCommands::settleIrregularChannelEdits() {
   if (!m_session.input.hasUnstoredIrregularChannelEdits()) return true;
   const MessageAnswer answer = m_platform.showMessage(
@@ -150,8 +162,7 @@ bool FileCommands::askToSaveBeforeOpening() {
   if (answer == MessageAnswer::Cancel) return false;
   if (answer == MessageAnswer::No) return true;
   if (!ifFilenameIsUntitled()) return false;
-  return saveToFile(m_session.fileName, " Program Error: ", "(SavingTheFile(FileMenu))") ==
-         Saved::Yes;
+  return saveToProjectFile(" Program Error: ", "(SavingTheFile(FileMenu))") == Saved::Yes;
 }
 
 void FileCommands::readFile(const std::string& given) {
@@ -160,7 +171,7 @@ void FileCommands::readFile(const std::string& given) {
     BusyPointer busy(m_platform);
     m_session.openProject(path);
   } catch (const text::RunTimeError& error) {
-    show(form::readFailureMessage(error.description()));
+    show(form::readFailureText(error));
     return;
   }
   rememberRecent(path);
@@ -190,7 +201,7 @@ void FileCommands::save() {
     saveToFile(path, "Error has occurred in Write2File : ", "");
     return;
   }
-  saveToFile(m_session.fileName, "Error has occurred in Write2File : ", "");
+  saveToProjectFile("Error has occurred in Write2File : ", "");
 }
 
 void FileCommands::saveAs() {
@@ -209,8 +220,7 @@ bool FileCommands::confirmExit() {
   if (answer == MessageAnswer::No) return true;
   // Without a name, or with a failed save, the program stays open with the project.
   if (!ifFilenameIsUntitled()) return false;
-  return saveToFile(m_session.fileName, " Program Error: ", "(SaveItBeforeExit(formRelated))") ==
-         Saved::Yes;
+  return saveToProjectFile(" Program Error: ", "(SaveItBeforeExit(formRelated))") == Saved::Yes;
 }
 
 std::vector<std::string> FileCommands::recentFiles() const {

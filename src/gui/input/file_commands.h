@@ -43,6 +43,9 @@ class FileCommands {
   static constexpr const char* kIrregularEditsQuestion =
       "The irregular channel window holds changes that have not been stored.\n"
       "Store them in the project before going on?";
+  static constexpr const char* kChangedOnDiskQuestion =
+      "Another program has changed this file since it was opened or saved:\r%1\r"
+      "Replace it with the project on the form?";
   static constexpr const char* kProjectFilter = "ZELK Files(*.zlk)|*.zlk|All Files (*.*)|*.*";
   static constexpr const char* kSaveAsFilter =
       "All Files (*.*)|*.*|Text Files(*.txt)|*.txt|ZELK Files (*.zlk)|*.zlk";
@@ -58,6 +61,10 @@ class FileCommands {
   // by the command that saves.
   Saved saveToFile(const std::string& path, const std::string& writeFailurePrefix,
                    const std::string& writeFailureSuffix);
+  // saveToFile onto the project's own file, after asking whether to replace it when another
+  // program changed it since it was opened or saved.
+  Saved saveToProjectFile(const std::string& writeFailurePrefix,
+                          const std::string& writeFailureSuffix);
   bool askToSaveBeforeOpening();
   // Before a command closes or refills the irregular channel window: edits it holds are
   // stored or dropped as the user says; false when the user cancels the command (or they

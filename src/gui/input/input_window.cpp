@@ -195,6 +195,10 @@ void InputWindow::buildMenus() {
   std::tie(m_english, m_metric) =
       addUnitItems(this, unit, &InputWindow::chooseEnglish, &InputWindow::chooseMetric);
 
+  QMenu* size = menuBar()->addMenu(QStringLiteral("&Size"));
+  size->setObjectName(QStringLiteral("mnuSize"));
+  add(size, "mnuSizeCulvert", "Size the &Culvert...", &InputWindow::sizingRequested);
+
   // Help and About are menu titles that act themselves.
   QAction* help = menuBar()->addAction(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));

@@ -65,6 +65,8 @@ class InputWindow : public QMainWindow {
   void designAnalysed();
   // A completed range run: the rating table shows it.
   void rangeAnalysed();
+  // "Size the &Culvert...": the sizing window opens over the project.
+  void sizingRequested();
   // The File menu's printing commands for the input data report.
   void printPreviewRequested();
   void printRequested();

@@ -47,6 +47,9 @@ std::string printJobName(PrintKind kind, const std::string& projectFile) {
     case PrintKind::ProfilePlot:
       report = "Profile plot";
       break;
+    case PrintKind::Sizing:
+      report = "Sizing";
+      break;
     case PrintKind::None:
       break;
   }

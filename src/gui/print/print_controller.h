@@ -21,7 +21,8 @@ enum class PrintKind {
   RatingTable = 2,
   AnalysisOutput = 3,
   RatingCurve = 4,
-  ProfilePlot = 5
+  ProfilePlot = 5,
+  Sizing = 6
 };
 
 // What one "&Print" item asks to print: a text report drawn on a report surface, or a plot

@@ -37,6 +37,7 @@ project file holds them.
 
 from __future__ import annotations
 
+import builtins
 import importlib.util
 import numbers
 import os
@@ -53,6 +54,7 @@ __all__ = [
     "Lists",
     "Project",
     "ReadError",
+    "Sizing",
     "WriteError",
     "batch",
     "open",
@@ -60,13 +62,21 @@ __all__ = [
     "OPTIONS",
     "PLOT_KINDS",
     "REPORT_KINDS",
+    "SIZING_CRITERIA",
 ]
 
 PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
 
 class Error(Exception):
-    """A failure the program reports with a message; ``message`` is its exact text."""
+    """A failure the program reports with a message; ``message`` is its exact text.
+
+    ``cause`` says what in the input caused it where that can be traced, or is None: for an
+    analysis that failed, the field or value at fault ("Number of Barrels is 0"); for a file
+    that cannot be read, where ("line 3, item 5 (Channel Bottom Width): "abc" is not a
+    number"). The program's windows show it as a paragraph under the message."""
+
+    cause: Optional[str] = None
 
     def __init__(self, message: str) -> None:
         super().__init__(message)
@@ -76,7 +86,7 @@ class Error(Exception):
         return self.message
 
     def __reduce__(self) -> Tuple[Any, ...]:
-        return (type(self), (self.message,))
+        return (type(self), (self.message,), {"cause": self.cause})
 
 
 class CheckError(Error):
@@ -93,7 +103,7 @@ class CheckError(Error):
         self.field = field
 
     def __reduce__(self) -> Tuple[Any, ...]:
-        return (type(self), (self.message, self.field))
+        return (type(self), (self.message, self.field), {"cause": self.cause})
 
 
 class AnalysisError(Error):
@@ -421,6 +431,126 @@ class IrregularChannel(_View):
         return f"<zelk.IrregularChannel {'open' if self.is_open else 'closed'}>"
 
 
+#: The criteria of ``Project.size`` by the names its objects give them.
+SIZING_CRITERIA = ("hw_max", "hwd_max", "vout_max", "vout_min", "jump_in_barrel", "froude_max")
+
+
+class Sizing:
+    """What ``Project.size`` found: the object ``zelk-cli size`` prints, as ``result``, with
+    its parts as attributes and the way to take a candidate into the project.
+
+    ``candidates`` lists every candidate tried in the order of choice (total opening, then
+    barrels, then headwater elevation); ``chosen`` is the first feasible one (with
+    ``"governing"``, the name of its criterion of least margin) or None. Each candidate is a
+    dict: "shape" ("box" or "pipe"), "barrels", "span" and "rise" or "diameter" and
+    "material" (the project's units), "inlet", "total_area", "feasible", "fails",
+    "margins" ({criterion: limit less value, in its unit, positive when met}), "message"
+    (why its run did not complete, else None) and the run's "DHW", "HWElev", "VOUT",
+    "OUTFROUDE", "JUMP", "STAJUMP", "LENJUMP" (English units, as ``design()`` gives them)."""
+
+    def __init__(self, project: "Project", result: dict) -> None:
+        self._project = project
+        self.result = result
+
+    @property
+    def chosen(self) -> Optional[dict]:
+        return self.result["chosen"]
+
+    @property
+    def candidates(self) -> List[dict]:
+        return self.result["candidates"]
+
+    @property
+    def criteria(self) -> dict:
+        return self.result["criteria"]
+
+    @property
+    def units(self) -> str:
+        return self.result["units"]
+
+    def rows(self) -> List[dict]:
+        """The candidates as flat rows, ready for ``pandas.DataFrame(sizing.rows())``: the
+        candidate's keys with "fails" as one text (names separated by spaces), a
+        "margin_<criterion>" column for each criterion given instead of "margins", and
+        "chosen" (True for the chosen candidate)."""
+        rows = []
+        chosen = self.chosen
+        for candidate in self.candidates:
+            row = {key: value for key, value in candidate.items() if key != "margins"}
+            row["fails"] = " ".join(candidate["fails"])
+            for name in self.criteria:
+                row["margin_" + name] = candidate["margins"].get(name)
+            row["chosen"] = chosen is not None and all(
+                chosen.get(key) == value for key, value in candidate.items()
+            )
+            rows.append(row)
+        return rows
+
+    def apply(self, candidate: Optional[Mapping[str, Any]] = None) -> None:
+        """Types a candidate (the chosen one when None) into the project's input form as a
+        user would: the shape's round button (and the pipe's material where the list does
+        not show it), the size fields, the number of barrels and the inlet. The project then
+        counts as changed; nothing is saved. Raises ValueError when there is no chosen
+        candidate, or an edit that the form refuses."""
+        if candidate is None:
+            candidate = self.chosen
+            if candidate is None:
+                raise ValueError("no candidate meets the criteria: there is none to apply")
+        if not isinstance(candidate, Mapping):
+            raise TypeError(f"candidate must be a dict, not {type(candidate).__name__}")
+        try:
+            is_box = candidate["shape"] == "box"
+            if not is_box and candidate["shape"] != "pipe":
+                raise ValueError(f"a candidate's shape is box or pipe, not {candidate['shape']!r}")
+            self._project._core.apply_candidate(
+                is_box,
+                float(candidate["span"] if is_box else candidate["diameter"]),
+                float(candidate["rise"]) if is_box else 0.0,
+                int(candidate["barrels"]),
+                _str(candidate["inlet"], "inlet"),
+                "" if is_box else _str(candidate["material"], "material"),
+            )
+        except KeyError as missing:
+            raise ValueError(f"the candidate has no {missing.args[0]!r}") from None
+
+    def __repr__(self) -> str:
+        chosen = self.chosen
+        what = "no choice" if chosen is None else (
+            f"{chosen['barrels']} x {chosen['shape']} "
+            + (f"{chosen['span']} x {chosen['rise']}" if chosen["shape"] == "box"
+               else f"{chosen['diameter']}")
+        )
+        return f"<zelk.Sizing {len(self.candidates)} candidates, {what}>"
+
+
+def _size_list(sizes: Any) -> Optional[bytes]:
+    """The CSV text of ``Project.size``'s sizes: a path to such a file, or a list of
+    ("box", span, rise) and ("pipe", diameter) tuples."""
+    if sizes is None:
+        return None
+    if isinstance(sizes, (str, bytes, os.PathLike)):
+        with builtins.open(sizes, "rb") as file:
+            return file.read()
+    if not isinstance(sizes, Iterable):
+        raise TypeError(f"sizes must be a path or a list of tuples, not {type(sizes).__name__}")
+    lines = []
+    for index, size in enumerate(sizes):
+        if not isinstance(size, (tuple, list)) or not size:
+            raise TypeError(f"sizes[{index}] must be a tuple such as ('box', 8, 6) or ('pipe', 4)")
+        lines.append(",".join(repr(part) if isinstance(part, float) else str(part) for part in size))
+    return "\n".join(lines).encode("ascii", "replace")
+
+
+def _limit(value: Any, argument: str) -> Optional[float]:
+    if value is None:
+        return None
+    if isinstance(value, bool) or not isinstance(value, numbers.Real):
+        raise TypeError(f"{argument} must be a number, not {type(value).__name__}")
+    if value != value or value in (float("inf"), float("-inf")):
+        raise ValueError(f"{argument} must be finite")
+    return float(value)
+
+
 class Project:
     """One culvert project: the program's input form, project record and results.
 
@@ -528,6 +658,68 @@ class Project:
         if not _flag(overwrite, "overwrite") and os.path.lexists(name):
             raise FileExistsError(f"{os.fsdecode(name)} exists")
         self._core.save(name)
+
+    def size(
+        self,
+        *,
+        hw_max: Optional[float] = None,
+        hwd_max: Optional[float] = None,
+        vout_max: Optional[float] = None,
+        vout_min: Optional[float] = None,
+        jump_in_barrel: bool = False,
+        froude_max: Optional[float] = None,
+        barrels_max: int = 4,
+        shape: str = "entered",
+        inlets: str = "entered",
+        sizes: Any = None,
+        jobs: int = 1,
+    ) -> Sizing:
+        """Sizes the culvert, as ``zelk-cli size`` does: the project as its input form holds
+        it, tried with every standard barrel of its shape ("box", "pipe" or "both" shapes
+        with ``shape``), 1 to ``barrels_max`` barrels (at most 20) and its inlet (every
+        inlet the shape and material offer with ``inlets="all"``), each candidate analysed
+        by the design run of the project with those typed into its form; the choice is the
+        feasible candidate of the smallest total opening, then fewer barrels, then the
+        lower headwater elevation. ``sizes`` replaces the standard sizes: a CSV file of
+        lines "box,SPAN,RISE" or "pipe,DIAMETER", or a list of such tuples, in the
+        project's units.
+
+        The criteria, each optional, are checked at the design discharge in the project's
+        units (ft, ft/s or m, m/s): the headwater elevation at most ``hw_max``, the
+        headwater depth over the rise or diameter at most ``hwd_max``, the outlet velocity
+        at most ``vout_max`` and at least ``vout_min``, a jump that forms and ends inside
+        the barrel (``jump_in_barrel``), the outlet Froude number at most ``froude_max``
+        (a full outlet counts with the number its run computes). Returns a ``Sizing``; the
+        project is left as it was (``Sizing.apply`` takes a candidate into it).
+
+        Raises CheckError when the form cannot be taken into a project (an empty field),
+        ValueError for a refused argument or size list, and KeyboardInterrupt on Ctrl+C."""
+        if isinstance(barrels_max, bool) or not isinstance(barrels_max, int):
+            raise TypeError(f"barrels_max must be an int, not {type(barrels_max).__name__}")
+        if not 1 <= barrels_max <= 20:
+            raise ValueError(f"barrels_max must be 1 to 20, not {barrels_max}")
+        if _str(shape, "shape") not in ("entered", "box", "pipe", "both"):
+            raise ValueError(f"shape must be 'entered', 'box', 'pipe' or 'both', not {shape!r}")
+        if _str(inlets, "inlets") not in ("entered", "all"):
+            raise ValueError(f"inlets must be 'entered' or 'all', not {inlets!r}")
+        if isinstance(jobs, bool) or not isinstance(jobs, int):
+            raise TypeError(f"jobs must be an int, not {type(jobs).__name__}")
+        if not 1 <= jobs <= MAX_JOBS:
+            raise ValueError(f"jobs must be 1 to {MAX_JOBS}, not {jobs}")
+        result = self._core.size(
+            _limit(hw_max, "hw_max"),
+            _limit(hwd_max, "hwd_max"),
+            _limit(vout_max, "vout_max"),
+            _limit(vout_min, "vout_min"),
+            _flag(jump_in_barrel, "jump_in_barrel"),
+            _limit(froude_max, "froude_max"),
+            barrels_max,
+            shape,
+            inlets,
+            _size_list(sizes),
+            jobs,
+        )
+        return Sizing(self, result)
 
     def design(self) -> dict:
         """Runs the design run, as the input form's design-discharge button does, and

@@ -11,9 +11,11 @@ MAX_JOBS: int
 OPTIONS: Tuple[str, ...]
 PLOT_KINDS: Tuple[str, ...]
 REPORT_KINDS: Tuple[str, ...]
+SIZING_CRITERIA: Tuple[str, ...]
 
 class Error(Exception):
     message: str
+    cause: Optional[str]
     def __init__(self, message: str) -> None: ...
 
 class CheckError(Error):
@@ -69,6 +71,19 @@ class IrregularChannel:
     def save(self) -> None: ...
     def close(self) -> None: ...
 
+class Sizing:
+    result: dict[str, Any]
+    @property
+    def chosen(self) -> Optional[dict[str, Any]]: ...
+    @property
+    def candidates(self) -> List[dict[str, Any]]: ...
+    @property
+    def criteria(self) -> dict[str, Any]: ...
+    @property
+    def units(self) -> str: ...
+    def rows(self) -> List[dict[str, Any]]: ...
+    def apply(self, candidate: Optional[Mapping[str, Any]] = ...) -> None: ...
+
 class Project:
     def __init__(self) -> None: ...
     @property
@@ -88,6 +103,21 @@ class Project:
     @property
     def changed(self) -> bool: ...
     def save(self, path: PathLike, *, overwrite: bool = ...) -> None: ...
+    def size(
+        self,
+        *,
+        hw_max: Optional[float] = ...,
+        hwd_max: Optional[float] = ...,
+        vout_max: Optional[float] = ...,
+        vout_min: Optional[float] = ...,
+        jump_in_barrel: bool = ...,
+        froude_max: Optional[float] = ...,
+        barrels_max: int = ...,
+        shape: str = ...,
+        inlets: str = ...,
+        sizes: Union[PathLike, Iterable[Tuple[Union[str, float], ...]], None] = ...,
+        jobs: int = ...,
+    ) -> Sizing: ...
     def design(self) -> dict[str, Any]: ...
     def range(self) -> dict[str, Any]: ...
     def report(self, kind: str, pdf_path: PathLike) -> None: ...
