@@ -98,9 +98,9 @@ std::unique_ptr<FileBytes> FileBytes::standardInput() {
     const off_t start = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
     const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
     if (start < 0 || fd < 0) throw readError(errno);
-    return std::unique_ptr<FileBytes>(
-        new FileBytes(fd, static_cast<std::uintmax_t>(start),
-                      static_cast<std::uintmax_t>(status.st_size - std::min(status.st_size, start))));
+    return std::unique_ptr<FileBytes>(new FileBytes(
+        fd, static_cast<std::uintmax_t>(start),
+        static_cast<std::uintmax_t>(status.st_size - std::min(status.st_size, start))));
   }
   const int copy = unnamedFile();
   if (copy < 0) throw text::fileErrorOf(errno);

@@ -4,9 +4,9 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/codes.h"

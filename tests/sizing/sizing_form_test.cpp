@@ -136,7 +136,8 @@ TEST(SizingReport, ThePageOfASearch) {
         "Barrels and size:  1 x box 12 x 3 ft", "Headwater elevation:  506.30 ft",
         "Outlet velocity:  11.11 ft/s", "Hydraulic jump:  YES, from 83.03 ft over 33.89 ft",
         "Governed by:  hw_max, margin 0.70 ft", "Candidates in the order of choice",
-        "*  box 12 x 3  1  36.00  506.30", " to 47 of 260; the sizing window and zelk-cli size list every one."}) {
+        "*  box 12 x 3  1  36.00  506.30",
+        " to 47 of 260; the sizing window and zelk-cli size list every one."}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   }
   // Within the printable area (8 by 10.5 in): 8-point type sets 15 characters to the inch.
