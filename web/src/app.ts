@@ -38,6 +38,7 @@ const printNames: Record<ReportKind | 'profile' | 'curve', string> = {
   input: 'Input data', output: 'Analysis output', table: 'Rating table', profile: 'Profile plot', curve: 'Rating curve',
 };
 const downloadNoteKey = 'zelk.told-download';
+const refusedSince = (time: number) => `The browser's storage refused this tab's edits from ${new Date(time).toLocaleString()} on:`;
 
 export class App {
   readonly workspace: Workspace;
@@ -207,10 +208,16 @@ export class App {
         this.workspace.adopt(restored.project, restored.work);
         const project = this.workspace.project;
         if (project.shownIrregularChannel()) (this.#windows.get('irregular') as AppWindow).open = true;
-        if (restored.kind === 'exact') {
+        if (claim.refusedAt !== null && claim.refusedAt >= restored.work.savedAt) {
+          // What is shown is older than what was on screen: said so, not claimed restored.
+          questions.unshift({ key: '', stored: null, why: `${refusedSince(claim.refusedAt)} ${project.fileName} is shown as it was last kept, ${keptWhen(claim.stored)}.` });
+        } else if (restored.kind === 'exact') {
           this.#say(`${project.changed ? 'Unsaved changes to' : 'The project'} ${project.fileName} restored.`);
         }
       }
+    }
+    if (claim.stored === null && claim.refusedAt !== null) {
+      questions.unshift({ key: '', stored: null, why: `${refusedSince(claim.refusedAt)} none of them could be kept.` });
     }
     // The form shows once it holds what came back: nothing typed before is lost.
     this.show('input');
@@ -574,9 +581,14 @@ export class App {
     }
   }
 
-  // Asks, one after another, what to do with work kept aside: kept until it is discarded.
+  // Asks, one after another, what to do with work kept aside (kept until it is discarded);
+  // an entry without a key is only told.
   async #askAboutAsides(store: Store, asides: Aside[]): Promise<void> {
     for (const aside of asides) {
+      if (!aside.key) {
+        await message(aside.why);
+        continue;
+      }
       const answer = await message(`${aside.why}\n\nThe work as it was stored is kept aside until you discard it.`,
         { buttons: ['Keep it stored', 'Discard it'] });
       if (answer === 'Discard it') await store.discardAside(aside.key).catch(() => {});

@@ -398,6 +398,7 @@ export async function storageFailure(error: unknown): Promise<string> {
 }
 
 const tabKey = 'zelk.tab';
+const refusedKey = 'zelk.refused';
 const recentCount = 4;
 const legacyJournal = 'zelk.journal';
 const legacyRecent = 'zelk.recent';
@@ -441,6 +442,8 @@ export interface Claim {
   legacy: boolean;
   /** The records of this tab kept aside earlier. */
   asides: Aside[];
+  /** When the storage refused this tab's record, with no write taken since (after a reload). */
+  refusedAt: number | null;
 }
 
 /**
@@ -480,7 +483,9 @@ export class Store {
     let tab = this.#readTab();
     let stored: unknown = null;
     let legacy = false;
+    let refusedAt: number | null = null;
     if (tab) {
+      refusedAt = Number(this.#read(refusedKey)) || null;
       stored = await this.#withOrigin(tab, await this.#get('tabs', tab));
     } else {
       const held = await this.#heldTabs();
@@ -502,7 +507,7 @@ export class Store {
     await this.#moveLegacyRecent();
     const asides = (await this.#all('aside')).flatMap(([key, value]) =>
       key.startsWith(`${tab}/`) && isRecord(value) && isText(value.why) ? [{ key, stored: value.stored, why: value.why }] : []);
-    return { tab, stored, legacy, asides };
+    return { tab, stored: stored ?? null, legacy, asides, refusedAt };
   }
 
   /** Removes the journal an earlier build kept in localStorage (once it is kept aside or taken up). */
@@ -564,9 +569,25 @@ export class Store {
     return { ...stored, origin: { ...stored.origin, bytes: await this.#get('origins', tab) } };
   }
 
-  #readTab(): string | null {
+  /**
+   * Notes when the storage refused this tab's record (null: a write was taken since), in the
+   * tab's session storage, which a full database does not fill.
+   */
+  noteRefused(time: number | null): void {
     try {
-      return this.#tabs?.getItem(tabKey) ?? null;
+      this.#tabs?.setItem(refusedKey, time === null ? '' : String(time));
+    } catch {
+      // Then a reload cannot tell.
+    }
+  }
+
+  #readTab(): string | null {
+    return this.#read(tabKey);
+  }
+
+  #read(key: string): string | null {
+    try {
+      return this.#tabs?.getItem(key) || null;
     } catch {
       return null;
     }

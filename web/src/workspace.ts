@@ -178,9 +178,13 @@ export class Workspace {
           origin: this.#origin, steps: [...this.#steps], form: formOf(this.#project), handle: storable(this.#handle) };
         try {
           await this.#store.keep(work);
+          if (this.#failing) this.#store.noteRefused(null);
           this.#failing = false;
         } catch (error) {
-          if (!this.#failing) this.onStorageFailure(await storageFailure(error));
+          if (!this.#failing) {
+            this.#store.noteRefused(work.savedAt);
+            this.onStorageFailure(await storageFailure(error));
+          }
           this.#failing = true;
         }
       } while (this.#again);

@@ -158,6 +158,17 @@ describe('saving', () => {
   });
 });
 
+test('a tab reloaded before any edit starts as it was, with nothing to tell', async () => {
+  const { page, context, failures } = await openPage(shared.browser, shared.server.url);
+  await page.reload();
+  await formReady(page);
+  await settled(page);
+  assert.equal(await page.getByRole('alertdialog').count(), 0);
+  assert.equal(await page.title(), 'ZELK : UNTITLED');
+  assert.deepEqual(failures, []);
+  await context.close();
+});
+
 test('two tabs, on the same project and on different ones, each keep their own work across reloads', async () => {
   const context = await newContext(shared.browser);
   const one = await openPage(shared.browser, shared.server.url, { context });
@@ -389,6 +400,14 @@ describe('a project of 5 MB, and storage that refuses', () => {
       assert.match(await told.innerText(), expected);
       assert.match(await told.innerText(), /Save the project to keep it/);
       if (name !== 'QuotaExceededError') assert.doesNotMatch(await told.innerText(), /full/);
+      await told.getByRole('button', { name: 'OK' }).click();
+      // After a reload (the storage takes writes again) the page does not claim the edit restored.
+      page.on('dialog', (dialog) => void dialog.accept());
+      await page.reload();
+      await page.getByRole('alertdialog').waitFor();
+      assert.match(await page.getByRole('alertdialog').innerText(),
+        /The browser's storage refused this tab's edits from .* on: none of them could be kept\./);
+      assert.doesNotMatch(await page.locator('[role=status]').textContent(), /restored/);
       await context.close();
     }
   });
