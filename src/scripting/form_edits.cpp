@@ -27,10 +27,20 @@ std::optional<std::string> refusedTyping(std::string_view field, std::string_vie
   // The keys a user would press to type the text into the emptied field: a key the filter
   // drops would silently change the number, so the text is refused instead.
   if (form::keyHandlingOf(field) == form::KeyHandling::NumberField) {
+    // A script's text is taken as it stands: a comma, which the window's field takes for the
+    // point, is refused with the text a point would make.
     std::string typed;
     for (const char key : text) {
-      if (form::numberFieldKey(static_cast<unsigned char>(key), typed) !=
-          form::KeyOutcome::Accept) {
+      const form::KeyOutcome outcome = form::numberFieldKey(static_cast<unsigned char>(key), typed);
+      if (outcome == form::KeyOutcome::AcceptAsPoint) {
+        std::string withPoint(text);
+        std::replace(withPoint.begin(), withPoint.end(), ',', '.');
+        return std::string(field) + " takes numbers with a decimal point: write \"" + withPoint +
+               "\", not \"" + std::string(text) +
+               "\" (a comma typed in the program's window enters " + "the point; " +
+               std::string(pasteCall) + " puts any text)";
+      }
+      if (outcome != form::KeyOutcome::Accept) {
         return std::string(field) +
                " takes the digits 0 to 9 and one decimal point, as its keystroke filter does; " +
                std::string(pasteCall) + " puts any text";

@@ -24,7 +24,7 @@ export class MemoryError extends ZelkError {}
 export type Option = 'pipe' | 'box' | 'single' | 'double' | 'constant' | 'channel' | 'irregular';
 export const OPTIONS: readonly Option[];
 
-export type KeyOutcome = 'accept' | 'drop' | 'beep' | 'next';
+export type KeyOutcome = 'accept' | 'point' | 'drop' | 'beep' | 'next';
 
 /** A map-like view of the texts of a form's fields or lists by name. */
 interface NamedTexts extends Iterable<[string, string]> {

@@ -215,7 +215,8 @@ export class Fields extends NamedTexts {
   }
   /**
    * What a key pressed in a field does, under its keystroke rule, to the field's text as it
-   * is: "accept", "drop" (nothing), "beep" (nothing, and the beep sounds) or "next" (Enter:
+   * is: "accept", "point" (a decimal point goes in in place of the key's comma), "drop"
+   * (nothing), "beep" (nothing, and the beep sounds) or "next" (Enter:
    * the focus moves to the next field). `key` is one character, "Enter", "Backspace" or a
    * character code.
    */

@@ -750,8 +750,9 @@ val commandOutput(const std::string& verb, const std::string& bytes, const std::
   return output;
 }
 
-// A key pressed in a field of the input form: "accept", "drop" (no effect), "beep" (no
-// effect, the beep sounds) or "next" (Enter: the focus moves on); `text` the field's text.
+// A key pressed in a field of the input form: "accept", "point" (the decimal point goes in
+// in place of the key's character: a comma), "drop" (no effect), "beep" (no effect, the beep
+// sounds) or "next" (Enter: the focus moves on); `text` the field's text.
 std::string fieldKey(const std::string& field, int keyCode, const std::string& text) {
   form::KeyOutcome outcome = form::KeyOutcome::Accept;
   switch (form::keyHandlingOf(field)) {
@@ -767,6 +768,8 @@ std::string fieldKey(const std::string& field, int keyCode, const std::string& t
   switch (outcome) {
     case form::KeyOutcome::Accept:
       return "accept";
+    case form::KeyOutcome::AcceptAsPoint:
+      return "point";
     case form::KeyOutcome::DropSilently:
       return "drop";
     case form::KeyOutcome::DropWithBeep:

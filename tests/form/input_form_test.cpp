@@ -446,10 +446,12 @@ TEST(KeyRules, NumberFieldKeys) {
   // A second point is dropped without a beep, even over a selected old text.
   EXPECT_EQ(numberFieldKey('.', "1.5"), KeyOutcome::DropSilently);
   EXPECT_EQ(numberFieldKey('.', "0.012"), KeyOutcome::DropSilently);
-  for (int key :
-       {int{'-'}, int{'+'}, int{'e'}, int{'E'}, int{','}, int{' '}, int{'a'}, 3, 22, 24}) {
+  for (int key : {int{'-'}, int{'+'}, int{'e'}, int{'E'}, int{' '}, int{'a'}, 3, 22, 24}) {
     EXPECT_EQ(numberFieldKey(key, ""), KeyOutcome::DropWithBeep) << key;
   }
+  // A comma enters the point, under the one-point rule.
+  EXPECT_EQ(numberFieldKey(',', "400"), KeyOutcome::AcceptAsPoint);
+  EXPECT_EQ(numberFieldKey(',', "400.5"), KeyOutcome::DropSilently);
   EXPECT_EQ(numberFieldKey(kEnterKey, "12"), KeyOutcome::MoveToNextField);
   EXPECT_EQ(enterMovesOnKey(kEnterKey), KeyOutcome::MoveToNextField);
   EXPECT_EQ(enterMovesOnKey('x'), KeyOutcome::Accept);
@@ -460,6 +462,35 @@ TEST(KeyRules, NumberFieldKeys) {
   key = '7';
   EXPECT_EQ(IntOk(key), 0);
   EXPECT_EQ(key, '7');
+}
+
+// A pasted text goes in as the field's rules take it, or is refused whole with the character.
+TEST(KeyRules, NumberFieldPastes) {
+  const struct {
+    const char* pasted;
+    const char* outside;  // the field's text the paste leaves
+    const char* text;     // what goes in
+    char refused;
+    bool isSecondPoint;
+  } cases[] = {
+      {"400,5", "", "400.5", 0, false}, {" 12.25\r\n", "", "12.25", 0, false},
+      {"\t7\t", "1", "7", 0, false},    {"5", "1.", "5", 0, false},
+      {"4O0", "", "", 'O', false},      {"-3e5", "", "", '-', false},
+      {"1,200.5", "", "", '.', true},   {".5", "1.2", "", '.', true},
+      {"1 000", "", "", ' ', false},    {"12\t5", "", "", '\t', false},
+  };
+  for (const auto& c : cases) {
+    const NumberPaste paste = numberFieldPaste(c.pasted, c.outside);
+    EXPECT_EQ(paste.text, c.text) << c.pasted;
+    EXPECT_EQ(paste.refused, c.refused) << c.pasted;
+    EXPECT_EQ(paste.isSecondPoint, c.isSecondPoint) << c.pasted;
+  }
+  EXPECT_EQ(refusedPasteMessage("txtDesDischarge", "4O0", numberFieldPaste("4O0", "")),
+            "Design Discharge takes digits and one decimal point: \"4O0\" holds \"O\". Nothing "
+            "was pasted.");
+  EXPECT_EQ(refusedPasteMessage("txtBoxrough", "1,200.5", numberFieldPaste("1,200.5", "")),
+            "Barrel Roughness Coefficient takes one decimal point: \"1,200.5\" holds another. "
+            "Nothing was pasted.");
 }
 
 }  // namespace

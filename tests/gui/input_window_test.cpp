@@ -4,8 +4,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "files/project_file.h"
 #include "gui/input/input_window.h"
@@ -61,7 +64,7 @@ TEST_F(InputWindowTest, NumberFieldDropsRefusedKeysWithABeepAndASecondPointSilen
   EXPECT_EQ(discharge->text(), "12.5");
 
   int beeps = 0;
-  for (const char key : std::string("-+e, a")) {
+  for (const char key : std::string("-+e a")) {
     SCOPED_TRACE(std::string("key ") + key);
     QTest::keyClick(discharge, key);
     EXPECT_EQ(platform.beeps, ++beeps);
@@ -104,14 +107,66 @@ TEST_F(InputWindowTest, SelectAllSelectsTheWholeTextOfANumberField) {
   EXPECT_EQ(session.input.text("txtInletelev"), "500");
 }
 
-TEST_F(InputWindowTest, PastingIsNotFilteredButReachesTheForm) {
+// A comma typed in a number field, or the number pad's decimal key whatever it types in the
+// layout, enters the decimal point; a second one is dropped as a second point is.
+TEST_F(InputWindowTest, ACommaTypedInANumberFieldEntersThePoint) {
+  QLineEdit* discharge = field("txtDesDischarge");
+  discharge->setFocus();
+  QTest::keyClicks(discharge, "400,5");
+  EXPECT_EQ(discharge->text(), "400.5");
+  EXPECT_EQ(session.input.text("txtDesDischarge"), "400.5");
+  QTest::keyClick(discharge, ',');
+  EXPECT_EQ(discharge->text(), "400.5");
+  EXPECT_EQ(platform.beeps, 0);
+
   QLineEdit* elevation = field("txtInletelev");
   elevation->setFocus();
+  QTest::keyClicks(elevation, "499");
+  for (const QString& separator : {QStringLiteral(","), QStringLiteral("\u066B")}) {
+    QKeyEvent decimal(QEvent::KeyPress, Qt::Key_Comma, Qt::KeypadModifier, separator);
+    QApplication::sendEvent(elevation, &decimal);
+  }
+  QTest::keyClicks(elevation, "7");
+  EXPECT_EQ(session.input.text("txtInletelev"), "499.7");
+}
+
+// "Paste" from a number field's context menu (and Shift+Insert, the middle button) pastes what
+// the field's rules take, a comma for the point, or says what it refuses and pastes nothing.
+TEST_F(InputWindowTest, PastingIntoANumberFieldTakesWhatItsRulesTake) {
+  QLineEdit* discharge = field("txtDesDischarge");
+  discharge->setFocus();
+  discharge->selectAll();
+  const auto pasteFromMenu = [&] {
+    QTimer::singleShot(0, [] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")) action->trigger();
+      }
+      menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                            discharge->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(discharge, &event);
+  };
+  QApplication::clipboard()->setText(" 400,5\r\n");
+  pasteFromMenu();
+  EXPECT_EQ(discharge->text(), "400.5");
+  EXPECT_EQ(session.input.text("txtDesDischarge"), "400.5");
+  EXPECT_TRUE(platform.messages.empty());
+
+  discharge->selectAll();
   QApplication::clipboard()->setText("-3e5");
-  elevation->paste();
-  EXPECT_EQ(elevation->text(), "-3e5");
-  EXPECT_EQ(session.input.text("txtInletelev"), "-3e5");
-  EXPECT_EQ(platform.beeps, 0);
+  pasteFromMenu();
+  EXPECT_EQ(discharge->text(), "400.5");
+  EXPECT_EQ(platform.messageTexts(),
+            std::vector<std::string>{"Design Discharge takes digits and one decimal point: "
+                                     "\"-3e5\" holds \"-\". Nothing was pasted."});
+
+  discharge->selectAll();
+  QApplication::clipboard()->setText("12");
+  QTest::keyClick(discharge, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(session.input.text("txtDesDischarge"), "12");
 }
 
 TEST_F(InputWindowTest, TypingInTheDateFieldTakesAnyKeyAndLeavesTheProjectUnchanged) {

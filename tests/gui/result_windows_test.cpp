@@ -91,6 +91,19 @@ class ResultWindowsTest : public ::testing::Test {
   app::WindowRegistry windows{session, platform, QString(), [this] { ++quits; }};
 };
 
+// A German engineer types the design discharge with a decimal comma: the field takes the
+// point, and the design run analyses 400.5 cfs, in a decimal-comma locale as in any other.
+TEST_F(ResultWindowsTest, ADischargeTypedWithADecimalCommaIsAnalysedAsTyped) {
+  const test::ScopedLocale german("de_DE.UTF-8");
+  openSample("sample1.zlk");
+  type("txtDesDischarge", "400,5");
+  runDesign();
+  ASSERT_TRUE(isShown(analysis()));
+  EXPECT_EQ(shown("lblDischarge"), "400.5");
+  EXPECT_EQ(session.record.DesDischarge, 400.5f);
+  EXPECT_EQ(shown("lblHWdepth"), "6.78");
+}
+
 TEST_F(ResultWindowsTest, DesignRunShowsTheSampleInTheAnalysisWindow) {
   openSample("sample1.zlk");
   platform.busyPointerUses = 0;

@@ -139,6 +139,10 @@ class TypingIntoFields(unittest.TestCase):
                     with self.assertRaises(ValueError):
                         project.fields["txtDesDischarge"] = text
                     self.assertEqual(project.fields["txtDesDischarge"], "7")
+        # A script is exact: a decimal comma is refused, saying what a point would make.
+        with self.assertRaises(ValueError) as comma:
+            project.fields["txtDesDischarge"] = "400,5"
+        self.assertIn('write "400.5", not "400,5"', str(comma.exception))
 
     def test_paste_puts_any_text_and_the_run_reads_it(self) -> None:
         project = entered_sample1()

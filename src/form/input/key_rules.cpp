@@ -15,13 +15,50 @@ int IntOk(int& keyCode) {
 }
 
 KeyOutcome numberFieldKey(int keyCode, std::string_view fieldText) {
-  if (keyCode == '.' && fieldText.find('.') != std::string_view::npos) {
-    return KeyOutcome::DropSilently;
-  }
+  const bool isPoint = keyCode == '.' || keyCode == ',';
+  if (isPoint && fieldText.find('.') != std::string_view::npos) return KeyOutcome::DropSilently;
+  if (keyCode == ',') return KeyOutcome::AcceptAsPoint;
   int key = keyCode;
   if (IntOk(key) != 0) return KeyOutcome::DropWithBeep;
   if (key == kEnterKey) return KeyOutcome::MoveToNextField;
   return KeyOutcome::Accept;
+}
+
+NumberPaste numberFieldPaste(std::string_view pasted, std::string_view outside) {
+  const auto isAround = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!pasted.empty() && isAround(pasted.front())) pasted.remove_prefix(1);
+  while (!pasted.empty() && isAround(pasted.back())) pasted.remove_suffix(1);
+  NumberPaste paste;
+  bool hasPoint = outside.find('.') != std::string_view::npos;
+  for (const char c : pasted) {
+    if (c >= '0' && c <= '9') {
+      paste.text += c;
+    } else if ((c == '.' || c == ',') && !hasPoint) {
+      paste.text += '.';
+      hasPoint = true;
+    } else {
+      paste.refused = c;
+      paste.isSecondPoint = c == '.' || c == ',';
+      paste.text.clear();
+      return paste;
+    }
+  }
+  return paste;
+}
+
+std::string refusedPasteMessage(std::string_view field, std::string_view pasted,
+                                const NumberPaste& paste) {
+  constexpr std::size_t kShown = 40;
+  const std::string shown =
+      pasted.size() > kShown ? std::string(pasted.substr(0, kShown)) + "..." : std::string(pasted);
+  const std::string name = InputForm::describedName(field);
+  if (paste.isSecondPoint) {
+    return name + " takes one decimal point: \"" + shown + "\" holds another. Nothing was pasted.";
+  }
+  const std::string character =
+      paste.refused == '\t' ? "a tab" : std::string("\"") + paste.refused + "\"";
+  return name + " takes digits and one decimal point: \"" + shown + "\" holds " + character +
+         ". Nothing was pasted.";
 }
 
 KeyOutcome enterMovesOnKey(int keyCode) {

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -94,6 +97,12 @@ int classicKeyCode(const QKeyEvent& event) {
     return key >= Qt::Key_A && key <= Qt::Key_Z ? key - Qt::Key_A + 1 : 0;
   }
   const QString text = event.text();
+  // The number pad's decimal key types the layout's separator (".", ",", "٫"): it counts as a
+  // comma, which a number field takes for the point.
+  if ((event.modifiers() & Qt::KeypadModifier) && text.size() == 1 && !text.at(0).isDigit() &&
+      !QStringLiteral("+-*/=").contains(text.at(0))) {
+    return ',';
+  }
   return text.isEmpty() ? 0 : static_cast<int>(text.at(0).unicode());
 }
 
@@ -585,6 +594,20 @@ bool InputWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn:
       if (isField) fieldFocusIn(name, static_cast<QFocusEvent*>(event)->reason());
       break;
+    case QEvent::ContextMenu:
+      if (isField && form::InputForm::isNumberField(name)) {
+        showNumberFieldMenu(name, static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+      }
+      break;
+    case QEvent::MouseButtonRelease:
+      // The middle button pastes the selection of another program (X11).
+      if (isField && form::InputForm::isNumberField(name) &&
+          static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+        pasteIntoNumberField(name, QApplication::clipboard()->text(QClipboard::Selection));
+        return true;
+      }
+      break;
     case QEvent::FocusOut:
       if (isField) {
         fieldFocusOut(name, static_cast<QFocusEvent*>(event)->reason());
@@ -597,9 +620,63 @@ bool InputWindow::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+// The line edit's own menu, but for its "Paste", which pastes under the field's rules.
+void InputWindow::showNumberFieldMenu(const std::string& name, const QPoint& at) {
+  QLineEdit* edit = m_fields.at(name).edit;
+  const bool isEditable = edit->isEnabled() && !edit->isReadOnly();
+  QMenu menu;
+  const auto add = [&](const char* objectName, const QString& text, QKeySequence::StandardKey key,
+                       bool enabled, auto act) {
+    QAction* action = menu.addAction(text, this, act);
+    action->setObjectName(QString::fromLatin1(objectName));
+    action->setShortcut(key);
+    action->setEnabled(enabled);
+  };
+  add("edit-undo", QStringLiteral("&Undo"), QKeySequence::Undo,
+      isEditable && edit->isUndoAvailable(), [edit] { edit->undo(); });
+  add("edit-redo", QStringLiteral("&Redo"), QKeySequence::Redo,
+      isEditable && edit->isRedoAvailable(), [edit] { edit->redo(); });
+  menu.addSeparator();
+  add("edit-cut", QStringLiteral("Cu&t"), QKeySequence::Cut, isEditable && edit->hasSelectedText(),
+      [edit] { edit->cut(); });
+  add("edit-copy", QStringLiteral("&Copy"), QKeySequence::Copy, edit->hasSelectedText(),
+      [edit] { edit->copy(); });
+  add("edit-paste", QStringLiteral("&Paste"), QKeySequence::Paste,
+      isEditable && !QApplication::clipboard()->text().isEmpty(),
+      [this, name] { pasteIntoNumberField(name, QApplication::clipboard()->text()); });
+  add("edit-delete", QStringLiteral("Delete"), QKeySequence::UnknownKey,
+      isEditable && edit->hasSelectedText(), [edit] { edit->del(); });
+  menu.addSeparator();
+  add("select-all", QStringLiteral("Select All"), QKeySequence::SelectAll, !edit->text().isEmpty(),
+      [edit] { edit->selectAll(); });
+  menu.exec(at);
+}
+
+void InputWindow::pasteIntoNumberField(const std::string& name, const QString& pasted) {
+  QLineEdit* edit = m_fields.at(name).edit;
+  if (!edit->isEnabled() || edit->isReadOnly()) return;
+  QString outside = edit->text();
+  if (edit->hasSelectedText()) outside.remove(edit->selectionStart(), edit->selectedText().size());
+  const std::string text = toRecordText(pasted);
+  const form::NumberPaste paste = form::numberFieldPaste(text, toRecordText(outside));
+  if (paste.refused != 0) {
+    m_platform.showMessage({form::refusedPasteMessage(name, text, paste), kDefaultTitle,
+                            MessageButtons::Ok, MessageIcon::Warning});
+    return;
+  }
+  edit->insert(fromRecordText(paste.text));
+}
+
 bool InputWindow::keyPressed(const std::string& name, QKeyEvent& event) {
   const form::KeyHandling handling = form::keyHandlingOf(name);
   if (handling == form::KeyHandling::AsTyped) return false;
+  // Ctrl+V types a control code, which the filter refuses; another paste key (Shift+Insert)
+  // pastes under the field's rules.
+  if (handling == form::KeyHandling::NumberField && event.matches(QKeySequence::Paste) &&
+      !(event.modifiers() & Qt::ControlModifier)) {
+    pasteIntoNumberField(name, QApplication::clipboard()->text());
+    return true;
+  }
   const int code = classicKeyCode(event);
   if (code == 0) return false;
   const form::KeyOutcome outcome =
@@ -609,6 +686,9 @@ bool InputWindow::keyPressed(const std::string& name, QKeyEvent& event) {
   switch (outcome) {
     case form::KeyOutcome::Accept:
       return false;
+    case form::KeyOutcome::AcceptAsPoint:
+      m_fields.at(name).edit->insert(QStringLiteral("."));
+      return true;
     case form::KeyOutcome::DropSilently:
       return true;
     case form::KeyOutcome::DropWithBeep:

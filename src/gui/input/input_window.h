@@ -21,6 +21,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPoint;
 class QRadioButton;
 
 namespace zelk::form {
@@ -137,6 +138,11 @@ class InputWindow : public QMainWindow {
   void fieldEdited(const std::string& name, const QString& text);
   void listChosen(const std::string& name, int index);
   bool keyPressed(const std::string& name, QKeyEvent& event);
+  // A number field's context menu, whose "Paste" pastes under the field's rules.
+  void showNumberFieldMenu(const std::string& name, const QPoint& at);
+  // Pastes into a number field what its rules take (a comma for the point), or says what
+  // it refuses and pastes nothing.
+  void pasteIntoNumberField(const std::string& name, const QString& pasted);
   void fieldFocusIn(const std::string& name, Qt::FocusReason reason);
   void fieldFocusOut(const std::string& name, Qt::FocusReason reason);
   void runAnalysis(bool design);
