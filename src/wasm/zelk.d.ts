@@ -46,6 +46,12 @@ export interface Fields extends NamedTexts {
   caption(name: string): string;
   unit(name: string): string;
   keyOutcome(name: string, key: string | number): KeyOutcome;
+  /**
+   * What pasting `pasted` into a field comes to under its rules, `outside` being the field's
+   * text the paste leaves: the text to put in place of the selection, or the message naming
+   * the character a number field refuses. The field is not changed.
+   */
+  pasteOutcome(name: string, pasted: string, outside?: string): { text: string } | { refused: string };
   enter(name: string): void;
   edit(name: string, text: string): void;
   leave(name: string): void;

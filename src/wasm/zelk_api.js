@@ -183,10 +183,12 @@ class NamedTexts {
 export class Fields extends NamedTexts {
   #caption;
   #key;
-  constructor(projectCore, names, caption, key) {
+  #paste;
+  constructor(projectCore, names, caption, key, paste) {
     super(projectCore, names, 'field');
     this.#caption = caption;
     this.#key = key;
+    this.#paste = paste;
   }
   get(name) {
     return this[core].fieldText(this[checked](name));
@@ -242,6 +244,17 @@ export class Fields extends NamedTexts {
     if (typeof key === 'string') code = codes[key] ?? (key.length === 1 ? key.charCodeAt(0) : NaN);
     if (!Number.isInteger(code)) throw new RangeError(`no key '${key}'`);
     return this.#key(name, code, this[core].fieldText(name));
+  }
+  /**
+   * What pasting `pasted` into a field comes to under its rules, the field's text other than
+   * the selection the paste replaces being `outside`: {text}, what goes in place of the
+   * selection (in a number field the digits and one decimal point, a comma taken for it,
+   * blanks around left out), or {refused}, the message naming the character the field
+   * refuses (nothing is then pasted). The field is not changed.
+   */
+  pasteOutcome(name, pasted, outside = '') {
+    return this.#paste(this[checked](name), requireText(pasted, 'the pasted text'),
+                       requireText(outside, 'the field\'s text outside the selection'));
   }
 }
 
@@ -424,7 +437,8 @@ function projectClass(module, names, calls, openCount) {
     #closed = false;
     constructor(projectCore = calls.newProject()) {
       this.#core = projectCore;
-      this.fields = new Fields(projectCore, names.fields, module.fieldCaption, module.fieldKey);
+      this.fields = new Fields(projectCore, names.fields, module.fieldCaption, module.fieldKey,
+                               module.pasteOutcome);
       this.lists = new Lists(projectCore, names.lists, module.fieldKey);
       openCount.projects += 1;
       unclosed?.register(this, projectCore, this);

@@ -780,6 +780,33 @@ std::string fieldKey(const std::string& field, int keyCode, const std::string& t
   return "next";
 }
 
+// A text pasted into a field of the input form under its rules: {text}, what goes in place
+// of the selection (`outside` is the field's text the paste leaves), or {refused}, the
+// message that names the character a number field refuses (nothing is then pasted).
+val pasteOutcome(const std::string& field, const std::string& utf8Pasted,
+                 const std::string& utf8Outside) {
+  val answer = val::object();
+  if (form::keyHandlingOf(field) != form::KeyHandling::NumberField) {
+    answer.set("text", utf8Pasted);
+    return answer;
+  }
+  // A character beyond Latin-1 is refused as any other that is no digit.
+  const auto projectText = [](const std::string& utf8) {
+    if (std::optional<std::string> latin1 = text::latin1OfUtf8(utf8)) return *latin1;
+    std::string bytes;
+    for (const unsigned char c : utf8) bytes += c < 0x80 ? static_cast<char>(c) : '?';
+    return bytes;
+  };
+  const std::string pasted = projectText(utf8Pasted);
+  const form::NumberPaste paste = form::numberFieldPaste(pasted, projectText(utf8Outside));
+  if (paste.refused != 0) {
+    answer.set("refused", shown(form::refusedPasteMessage(field, pasted, paste)));
+  } else {
+    answer.set("text", paste.text);
+  }
+  return answer;
+}
+
 // The input window's frames and controls in reading order, as JSON.
 std::string inputFormLayout() {
   using Kind = form::LayoutControl::Kind;
@@ -900,6 +927,7 @@ EMSCRIPTEN_BINDINGS(zelk_core) {
       .function("saveQuestion", &Project::saveQuestion);
   function("commandOutput", &commandOutput);
   function("fieldKey", &fieldKey);
+  function("pasteOutcome", &pasteOutcome);
   function("fieldNames", &fieldNames);
   function("listNames", &listNames);
   function("irregularFieldNames", &irregularFieldNames);

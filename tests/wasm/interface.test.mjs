@@ -58,6 +58,22 @@ describe('typing into the input form', () => {
     });
   });
 
+  test('a paste into a field comes to what its rules make of it, the field unchanged', () => {
+    withProject(null, (p) => {
+      const cases = [
+        ['txtDesDischarge', ' 12,5\t', '', { text: '12.5' }],
+        ['txtDesDischarge', '2.5', '1.', { refused: 'Design Discharge takes one decimal point: "2.5" holds another. Nothing was pasted.' }],
+        ['txtDesDischarge', '4O0', '', { refused: 'Design Discharge takes digits and one decimal point: "4O0" holds "O". Nothing was pasted.' }],
+        ['txtProject', ' Elk, Creek ', '', { text: ' Elk, Creek ' }],
+      ];
+      for (const [name, pasted, outside, expected] of cases) {
+        assert.deepEqual(p.fields.pasteOutcome(name, pasted, outside), expected, pasted);
+      }
+      assert.equal(p.fields.get('txtDesDischarge'), '');
+      assert.match(p.fields.pasteOutcome('txtDesDischarge', '1€').refused, /holds "\?"/);
+    });
+  });
+
   test('leaving the barrel roughness copies it into the outlet roughness', () => {
     withProject(null, (p) => {
       p.fields.set('txtBoxrough', '0.015');

@@ -70,7 +70,7 @@ export class App {
     this.#input = new InputFormView({
       enterField: (name) => this.act(() => workspace.enterField(name)),
       editField: (name, text) => this.act(() => workspace.editField(name, text)),
-      pasteField: (name, text) => this.#paste(name, text),
+      pasteField: (name, pasted, outside) => this.#paste(name, pasted, outside),
       leaveField: (name) => this.act(() => workspace.leaveField(name)),
       keyOutcome: (name, key) => workspace.project.fields.keyOutcome(name, key),
       listKeyOutcome: (name, key) => workspace.project.lists.keyOutcome(name, key),
@@ -566,19 +566,12 @@ export class App {
     }
   }
 
-  // A text pasted into a number field, taken when its keystroke rule takes every character.
-  #paste(name: string, text: string): boolean {
-    try {
-      this.workspace.setField(name, text);
-      return true;
-    } catch (error) {
-      if (!(error instanceof RangeError)) throw error;
-      const caption = this.workspace.project.fields.caption(name);
-      void message(`"${text}" was not pasted into ${caption || name}: the field takes the digits 0 to 9 and one decimal point.`);
-      return false;
-    } finally {
-      this.refresh();
-    }
+  // A paste into a number field: what its rules make of it, or null after saying why not.
+  #paste(name: string, pasted: string, outside: string): string | null {
+    const outcome = this.workspace.project.fields.pasteOutcome(name, pasted, outside);
+    if ('text' in outcome) return outcome.text;
+    void message(outcome.refused);
+    return null;
   }
 
   // Asks, one after another, what to do with work kept aside (kept until it is discarded);

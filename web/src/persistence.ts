@@ -26,7 +26,6 @@ export type Origin =
 export type Step =
   | ['enter', string]
   | ['edit', string, string]
-  | ['set', string, string]
   | ['leave', string]
   | ['list', string, string]
   | ['choose', Option, boolean]
@@ -76,7 +75,7 @@ export type Restoration =
   | { kind: 'replayed'; project: Project; work: KeptWork; why: string }
   | { kind: 'refused'; why: string; name: string };
 
-const steps = new Set(['enter', 'edit', 'set', 'leave', 'list', 'choose', 'units', 'irregularOpen',
+const steps = new Set(['enter', 'edit', 'leave', 'list', 'choose', 'units', 'irregularOpen',
   'irregularText', 'irregularOption', 'irregularSave', 'irregularClose', 'bytes', 'saved']);
 
 // --- the form and its steps ----------------------------------------------------------------
@@ -136,9 +135,6 @@ export function applyStep(project: Project, step: Step): void {
       break;
     case 'edit':
       project.fields.edit(step[1], step[2]);
-      break;
-    case 'set':
-      project.fields.set(step[1], step[2]);
       break;
     case 'leave':
       project.fields.leave(step[1]);

@@ -85,10 +85,6 @@ export class Workspace {
   editField(name: string, text: string): void {
     this.#do(['edit', name, text]);
   }
-  /** A text put whole into a field under its keystroke rules (a paste); RangeError when refused. */
-  setField(name: string, text: string): void {
-    this.#do(['set', name, text]);
-  }
   leaveField(name: string): void {
     this.#do(['leave', name]);
   }

@@ -35,7 +35,7 @@ describe('records brought back', () => {
       const zelk = window.zelk;
       const origin = { kind: 'open', name: 'sample1.zlk', bytes: new Uint8Array(first), metric: false };
       const steps = [['enter', 'txtDesDischarge'], ['edit', 'txtDesDischarge', '4'], ['edit', 'txtDesDischarge', '45'],
-        ['leave', 'txtDesDischarge'], ['units', 'metric'], ['set', 'txtMaxDischarge', '30.5']];
+        ['leave', 'txtDesDischarge'], ['units', 'metric'], ['edit', 'txtMaxDischarge', '30.5']];
       const project = startFrom(zelk, origin);
       for (const step of steps) applyStep(project, step);
       const form = formOf(project);

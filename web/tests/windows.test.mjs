@@ -64,7 +64,7 @@ test('Alt+F then O opens the file picker, as the underlined letters say; print j
   await context.close();
 });
 
-test('a click into a filled number field selects its text; a paste is taken only under the field\'s rule', async () => {
+test('a click into a filled number field selects its text; a comma enters the point; a paste goes in under the field\'s rules', async () => {
   const { page, context } = await openPage(shared.browser, shared.server.url);
   await openProject(page, sample1);
   const discharge = page.getByLabel('Design Discharge');
@@ -72,20 +72,23 @@ test('a click into a filled number field selects its text; a paste is taken only
   await discharge.click();
   await page.keyboard.type('333');
   assert.equal(await discharge.inputValue(), '333');
+  await page.keyboard.type(',5,');
+  assert.equal(await discharge.inputValue(), '333.5');
+  const stored = () => page.evaluate(() => window.zelkApp.workspace.project.fields.get('txtDesDischarge'));
+  assert.equal(await stored(), '333.5');
   const paste = (text) => discharge.evaluate((input, pasted) => {
+    input.select();
     const data = new DataTransfer();
     data.setData('text/plain', pasted);
     input.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
   }, text);
-  await discharge.evaluate((input) => input.select());
-  await paste(' 1250.5 ');
+  await paste(' 1250,5\t');
   assert.equal(await discharge.inputValue(), '1250.5');
-  assert.equal(await page.evaluate(() => window.zelkApp.workspace.project.fields.get('txtDesDischarge')), '1250.5');
-  await discharge.evaluate((input) => input.select());
-  await paste('12,5');
+  assert.equal(await stored(), '1250.5');
+  await paste('4O0');
   const told = page.getByRole('alertdialog');
   await told.waitFor();
-  assert.match(await told.innerText(), /"12,5" was not pasted into Design Discharge: the field takes the digits 0 to 9 and one decimal point/);
+  assert.match(await told.innerText(), /Design Discharge takes digits and one decimal point: "4O0" holds "O"\. Nothing was pasted\./);
   await told.getByRole('button', { name: 'OK' }).click();
   assert.equal(await discharge.inputValue(), '1250.5');
   await context.close();

@@ -9,8 +9,11 @@ import { h, newId, pictureButton } from '../dom';
 export interface InputFormActions {
   enterField(name: string): void;
   editField(name: string, text: string): void;
-  /** A pasted text put whole into a field, under its keystroke rules; false when refused. */
-  pasteField(name: string, text: string): boolean;
+  /**
+   * What a paste into a number field puts in place of the selection (`outside` the text it
+   * leaves), under the field's rules; null when the field refuses it (and says why).
+   */
+  pasteField(name: string, pasted: string, outside: string): string | null;
   leaveField(name: string): void;
   keyOutcome(name: string, key: number | string): KeyOutcome;
   listKeyOutcome(name: string, key: string): KeyOutcome;
@@ -177,25 +180,28 @@ export class InputFormView {
       const outcome = actions.keyOutcome(name, code);
       if (outcome === 'accept') return;
       event.preventDefault();
+      if (outcome === 'point') this.#insert(name, input, '.');
       if (outcome === 'next') this.#moveOn(name);
       if (outcome === 'beep') actions.beep(input);
     });
-    // A paste into a number field: the field's text with the pasted text in the selection's
-    // place, taken only when its keystroke rule takes every character of it.
+    // A paste into a number field goes in as the field's rules take it, or not at all.
     input.addEventListener('paste', (event) => {
       if (!input.classList.contains('number')) return;
       event.preventDefault();
-      const pasted = (event.clipboardData?.getData('text/plain') ?? '').trim();
       const start = input.selectionStart ?? input.value.length;
       const end = input.selectionEnd ?? start;
-      const text = input.value.slice(0, start) + pasted + input.value.slice(end);
-      if (actions.pasteField(name, text)) input.setSelectionRange(start + pasted.length, start + pasted.length);
-      else actions.beep(input);
+      const text = actions.pasteField(name, event.clipboardData?.getData('text/plain') ?? '',
+        input.value.slice(0, start) + input.value.slice(end));
+      if (text === null) actions.beep(input);
+      else this.#insert(name, input, text);
     });
     // A typed character the key event did not carry (an input method) is judged as well.
     input.addEventListener('beforeinput', (event) => {
       if (event.inputType !== 'insertText' || !event.data || event.data.length !== 1) return;
-      if (actions.keyOutcome(name, event.data) !== 'accept') event.preventDefault();
+      const outcome = actions.keyOutcome(name, event.data);
+      if (outcome === 'accept') return;
+      event.preventDefault();
+      if (outcome === 'point') this.#insert(name, input, '.');
     });
   }
 
@@ -232,6 +238,12 @@ export class InputFormView {
       radio.focus();
       this.#actions.choose(option, true);
     });
+  }
+
+  // A text put in place of a field's selection, as typing it would.
+  #insert(name: string, input: HTMLInputElement, text: string): void {
+    input.setRangeText(text, input.selectionStart ?? input.value.length, input.selectionEnd ?? input.value.length, 'end');
+    this.#actions.editField(name, input.value);
   }
 
   // Enter moves on as Tab does: to the next field or list that can be used.
