@@ -108,36 +108,71 @@ namespace {
 
 using files::csvTextField;
 
-// The key results of a completed design run as CSV fields: discharge, DHW, ELEVIC, ELEVBC,
-// jump, jump station, jump length, DOUT, VOUT, OUTFROUDE.
-std::string keyResultFields(const form::Session& session) {
-  const model::AnalysisResults& r = *session.results;
-  std::string fields;
-  for (float value : {session.record.Q, r.DHW, r.ELEVIC, r.ELEVBC}) {
-    fields += scripting::shortestText(value) + ",";
+// A row of a batch's results: its cells (numbers as their shortest decimals, texts), whether
+// its project failed, and what it warns of (for standard error, as "line N: warning: ...").
+struct ResultRow {
+  struct Cell {
+    std::string text;
+    bool isNumber = false;
+  };
+  std::vector<Cell> cells;
+  bool failed = false;
+  std::vector<std::string> warnings;
+
+  void text(std::string value) { cells.push_back({std::move(value), false}); }
+  void number(float value) { cells.push_back({scripting::shortestText(value), true}); }
+  void empty(int count) {
+    for (int i = 0; i < count; ++i) cells.push_back({});
   }
-  fields += csvTextField(r.JUMP) + ",";
-  for (float value : {r.STAJUMP, r.LENJUMP, r.DOUT, r.VOUT}) {
-    fields += scripting::shortestText(value) + ",";
+};
+
+// A row as a line of CSV, numbers with the decimal mark.
+std::string csvOf(const ResultRow& row, files::DecimalMark mark) {
+  const char separator = files::separatorOf(mark);
+  std::string line;
+  for (std::size_t i = 0; i < row.cells.size(); ++i) {
+    if (i > 0) line += separator;
+    const ResultRow::Cell& cell = row.cells[i];
+    line += cell.isNumber ? files::withDecimalMark(cell.text, mark)
+                          : csvTextField(cell.text, separator);
   }
-  return fields + scripting::shortestText(r.OUTFROUDE);
+  return line + "\n";
 }
+
+files::DecimalMark markOf(const Options& options) {
+  return options.decimalComma ? files::DecimalMark::Comma : files::DecimalMark::Point;
+}
+
+// The key results of a completed design run: discharge, DHW, ELEVIC, ELEVBC, jump, jump
+// station, jump length, DOUT, VOUT, OUTFROUDE.
+void addKeyResults(ResultRow& row, const form::Session& session) {
+  const model::AnalysisResults& r = *session.results;
+  for (float value : {session.record.Q, r.DHW, r.ELEVIC, r.ELEVBC}) row.number(value);
+  row.text(r.JUMP);
+  for (float value : {r.STAJUMP, r.LENJUMP, r.DOUT, r.VOUT, r.OUTFROUDE}) row.number(value);
+}
+constexpr int kKeyResults = 10;
 
 // The message of a failure as a CSV cell holds it: the program's text, then its cause.
 std::string withCause(const scripting::Failure& failure) {
   return failure.cause.empty() ? failure.message : failure.message + " (" + failure.cause + ")";
 }
 
-// One CSV line for one project: file, discharge, DHW, ELEVIC, ELEVBC, jump, jump station,
-// jump length, DOUT, VOUT, OUTFROUDE; or the file and the message that stopped it.
-std::string batchLine(form::Session& session, const std::string& path, bool metric) {
-  std::string line = csvTextField(path) + ",";
-  if (auto problem = scripting::openProject(session, path, metric)) {
-    return line + csvTextField(withCause(*problem));
-  }
+// One row for one project: file, then the key results; or the file and the message that
+// stopped it.
+ResultRow batchRow(form::Session& session, const std::string& path, bool metric) {
+  ResultRow row;
+  row.text(path);
+  const auto failed = [&](const scripting::Failure& failure) {
+    row.text(withCause(failure));
+    row.failed = true;
+    return row;
+  };
+  if (auto problem = scripting::openProject(session, path, metric)) return failed(*problem);
   const form::RunOutcome outcome = session.runDesign();
-  if (!outcome.completed) return line + csvTextField(withCause(scripting::failureOf(outcome)));
-  return line + keyResultFields(session);
+  if (!outcome.completed) return failed(scripting::failureOf(outcome));
+  addKeyResults(row, session);
+  return row;
 }
 
 // "zelk-cli: cannot write standard output: Disk full" and the like.
@@ -145,18 +180,20 @@ std::string cannotWrite(const std::string& target, const text::RunTimeError& err
   return "zelk-cli: cannot write " + target + ": " + error.description() + "\n";
 }
 
-// Where the lines of a batch go as they are done: the --csv file, put in place only when
-// every line is down, or the command's output. Lines are passed on in pieces of a fair size,
-// so that a batch of many short lines makes few writes.
+// Where the rows of a batch go as they are done, as CSV with the options' decimal mark (a
+// table of decimal commas starts with a byte-order mark): the --csv file, put in place only
+// when every row is down, or the command's output. Lines are passed on in pieces of a fair
+// size, so that a batch of many short lines makes few writes.
 class BatchOutput {
  public:
   BatchOutput(const Options& options, const OutputStream& output, std::string& collected)
-      : m_output(output), m_collected(collected) {
+      : m_mark(markOf(options)), m_output(output), m_collected(collected) {
     if (!options.csvPath.empty()) m_file.emplace(options.csvPath);
+    if (m_mark == files::DecimalMark::Comma) m_pending = files::kUtf8ByteOrderMark;
   }
 
-  void write(std::string_view text) {
-    m_pending += text;
+  void write(const ResultRow& row) {
+    m_pending += csvOf(row, m_mark);
     if (m_pending.size() >= kPieceBytes) flush();
   }
 
@@ -181,69 +218,98 @@ class BatchOutput {
     m_pending.clear();
   }
 
+  files::DecimalMark m_mark;
   std::optional<files::AtomicFile> m_file;
   const OutputStream& m_output;
   std::string& m_collected;
   std::string m_pending;
 };
 
-// Analyses the projects that `read` hands out, on the batch's threads (`lineOf` making each
-// one's line), and writes the header and then each line, in the order read, as soon as the
-// lines before it are written: to the --csv file or to the command's output. The file is
+// Analyses the projects that `read` hands out, on the batch's threads (`rowOf` making each
+// one's row), and writes the header and then each row, in the order read, as soon as the
+// rows before it are written: to the --csv file or to the command's output. The file is
 // opened before the first analysis (a path that cannot be written stops the batch before it
-// starts) and replaces an existing file only when every line is written. A `read` that sets
-// `readFailure` ends the projects there: those read before it are analysed and their lines
-// written to the command's output, the --csv file is left as it was, and the failure is
-// returned for the caller to tell.
+// starts) and replaces an existing file only when every row is written. The status is 1
+// when a row's project failed, its warnings go to standard error after `source`. A `read`
+// that sets `readFailure` ends the projects there: those read before it are analysed and
+// their rows written to the command's output, the --csv file is left as it was, and the
+// failure is returned for the caller to tell.
 template <typename Project>
-CommandResult runBatch(const Options& options, const OutputStream& output, std::string_view header,
-                       int jobs, const std::function<bool(Project&)>& read,
-                       const std::function<std::string(const Project&, form::Session&)>& lineOf,
+CommandResult runBatch(const Options& options, const OutputStream& output,
+                       const std::optional<ResultRow>& header, int jobs,
+                       const std::function<bool(Project&)>& read,
+                       const std::function<ResultRow(const Project&, form::Session&)>& rowOf,
+                       const std::string& source = {},
                        const std::optional<std::string>& readFailure = std::nullopt) {
   CommandResult result;
-  std::optional<BatchOutput> lines;
+  std::optional<BatchOutput> rows;
   try {
-    lines.emplace(options, output, result.output);
-    lines->write(header);
-    scripting::forEachInOrder<Project, std::string>(
-        jobs, todayText(options), read, lineOf,
-        [&](const std::string& line) { lines->write(line); });
+    rows.emplace(options, output, result.output);
+    if (header) rows->write(*header);
+    bool someFailed = false;
+    scripting::forEachInOrder<Project, ResultRow>(
+        jobs, todayText(options), read, rowOf, [&](const ResultRow& row) {
+          rows->write(row);
+          someFailed = someFailed || row.failed;
+          for (const std::string& warning : row.warnings) {
+            result.errors += "zelk-cli: " + source + ": " + warning + "\n";
+          }
+        });
     if (readFailure) {
-      if (!lines->isFile()) lines->finish();
+      if (!rows->isFile()) rows->finish();
       result.status = kExitFailed;
       return result;
     }
-    lines->finish();
+    rows->finish();
+    result.status = someFailed ? kExitSomeFailed : 0;
     return result;
   } catch (const text::RunTimeError& error) {
-    const bool toFile = !lines || lines->isFile();
+    const bool toFile = !rows || rows->isFile();
     return {kExitFailed, {}, cannotWrite(toFile ? options.csvPath : "standard output", error)};
   }
 }
 
 // The columns of batch --table: the row's line in the table and its project name, the key
-// results of batchLine, and the message of a row that fails (its results then empty).
-constexpr const char* kTableResultsHeader =
-    "Line,ProjectName,Q,DHW,ELEVIC,ELEVBC,JUMP,STAJUMP,LENJUMP,DOUT,VOUT,OUTFROUDE,Message\n";
-constexpr const char* kNoResults = ",,,,,,,,,,";
+// results, and the message of a row that fails (its results then empty) or what it warns of.
+ResultRow tableResultsHeader() {
+  ResultRow header;
+  for (const char* name : {"Line", "ProjectName", "Q", "DHW", "ELEVIC", "ELEVBC", "JUMP", "STAJUMP",
+                           "LENJUMP", "DOUT", "VOUT", "OUTFROUDE", "Message"}) {
+    header.text(name);
+  }
+  return header;
+}
 
 // One row of an inventory table opened as a project file holding its values and analysed at
 // the design discharge.
-std::string tableBatchLine(form::Session& session, const files::InventoryRow& row,
-                           const std::string& name, bool metric) {
-  const std::string line = std::to_string(row.line) + "," + csvTextField(row.projectName) + ",";
-  if (!row.problem.empty()) return line + kNoResults + csvTextField(row.problem) + "\n";
+ResultRow tableBatchRow(form::Session& session, const files::InventoryRow& row,
+                        const std::string& name, bool metric) {
+  ResultRow result;
+  result.cells.push_back({std::to_string(row.line), true});
+  result.text(row.projectName);
+  const auto failed = [&](const std::string& message) {
+    result.empty(kKeyResults);
+    result.text(message);
+    result.failed = true;
+    return result;
+  };
+  if (!row.problem.empty()) return failed(row.problem);
   if (auto problem = scripting::openProjectText(session, row.projectText, name, metric)) {
     // A value the reader cannot take is named with its column.
     const std::string named =
         problem->kind == scripting::Failure::Kind::Read ? files::problemOfRow(row) : "";
-    return line + kNoResults + csvTextField(named.empty() ? problem->message : named) + "\n";
+    return failed(named.empty() ? problem->message : named);
   }
   const form::RunOutcome outcome = session.runDesign();
-  if (!outcome.completed) {
-    return line + kNoResults + csvTextField(withCause(scripting::failureOf(outcome))) + "\n";
+  if (!outcome.completed) return failed(withCause(scripting::failureOf(outcome)));
+  addKeyResults(result, session);
+  std::string warnings;
+  for (const std::string& warning : row.warnings) {
+    warnings += (warnings.empty() ? "warning: " : "; ") + warning;
+    result.warnings.push_back("line " + std::to_string(row.line) + ": warning: " + warning);
   }
-  return line + keyResultFields(session) + ",\n";
+  result.text(warnings);
+  return result;
 }
 
 // Threads enough for `count` projects, and no more than asked.
@@ -258,13 +324,13 @@ CommandResult batchCommand(const Options& options, const OutputStream& output) {
   if (!options.tablePath.empty()) return batchTableCommand(options, output);
   std::size_t next = 0;
   return runBatch<std::size_t>(
-      options, output, "", jobsFor(options, options.files.size()),
+      options, output, std::nullopt, jobsFor(options, options.files.size()),
       [&](std::size_t& index) {
         index = next;
         return next++ < options.files.size();
       },
       [&](const std::size_t& index, form::Session& session) {
-        return batchLine(session, options.files[index], options.metric) + "\n";
+        return batchRow(session, options.files[index], options.metric);
       });
 }
 
@@ -279,13 +345,14 @@ CommandResult batchTableCommand(const Options& options, const OutputStream& outp
     const std::unique_ptr<files::FileBytes> bytes =
         isStandardInput ? files::FileBytes::standardInput()
                         : std::make_unique<files::FileBytes>(options.tablePath);
-    files::InventoryReader table(*bytes);
+    files::InventoryReader table(
+        *bytes, options.decimalComma ? std::optional(files::DecimalMark::Comma) : std::nullopt);
     if (!table.warning().empty()) warning = tableProblem(table.warning());
     // A table that can no longer be read (cut or changed while the batch runs) ends the rows
     // there: the rows before it are analysed and written, then the failure is told.
     std::optional<std::string> readFailure;
     CommandResult result = runBatch<files::InventoryRow>(
-        options, output, kTableResultsHeader, jobsFor(options, table.rowCount()),
+        options, output, tableResultsHeader(), jobsFor(options, table.rowCount()),
         [&](files::InventoryRow& row) {
           try {
             return table.next(row);
@@ -298,9 +365,9 @@ CommandResult batchTableCommand(const Options& options, const OutputStream& outp
         },
         [&](const files::InventoryRow& row, form::Session& session) {
           const std::string name = source + ":" + std::to_string(row.line);
-          return tableBatchLine(session, row, name, options.metric);
+          return tableBatchRow(session, row, name, options.metric);
         },
-        readFailure);
+        source, readFailure);
     if (readFailure && result.errors.empty()) result.errors = tableProblem(*readFailure);
     result.errors = warning + result.errors;
     return result;
@@ -312,12 +379,15 @@ CommandResult batchTableCommand(const Options& options, const OutputStream& outp
 }
 
 CommandResult exportTableCommand(const Options& options) {
-  std::string text = files::inventoryHeader();
+  const files::DecimalMark mark = markOf(options);
+  std::string text =
+      mark == files::DecimalMark::Comma ? std::string(files::kUtf8ByteOrderMark) : "";
+  text += files::inventoryHeader(mark);
   for (const std::string& path : options.files) {
     try {
       const files::ReadProject read =
           files::readProjectFile(path, model::ProjectRecord{}, model::UnitSystem::English);
-      text += files::inventoryLine(read.asStored);
+      text += files::inventoryLine(read.asStored, mark);
     } catch (const text::RunTimeError& error) {
       return {kExitFailed,
               {},
@@ -372,25 +442,38 @@ const std::vector<CommandHelp>& commandHelps() {
        "prints one JSON object: {\"kind\": \"range\", \"table\", \"display\", \"warnings\"}.\n\n" +
            kMetricOption},
       {"batch",
-       {"batch FILE.zlk... [--jobs N] [--csv OUT.csv] [--metric]",
-        "batch --table TABLE.csv [--jobs N] [--csv OUT.csv] [--metric]"},
+       {"batch FILE.zlk... [--jobs N] [--csv OUT.csv] [--decimal-comma] [--metric]",
+        "batch --table TABLE.csv [--jobs N] [--csv OUT.csv] [--decimal-comma] [--metric]"},
        "design analyses of many projects or of an inventory table, as CSV",
        "Analyses each project at its design discharge and writes one CSV line per project, in\n"
        "the order given. For files: the file, Q, DHW, ELEVIC, ELEVBC, JUMP, STAJUMP, LENJUMP,\n"
        "DOUT, VOUT, OUTFROUDE, or the file and the message that stopped it. For a table: a\n"
-       "header, then Line, ProjectName, the same results and the Message of a row that fails.\n\n"
+       "header, then Line, ProjectName, the same results and the Message of a row that fails\n"
+       "(every cell it cannot read named) or the warnings of one that reads (a roughness above\n"
+       "0.1, a slope above 1, a thousands separator read as a decimal point), which also go to\n"
+       "standard error. Exit status 1 when some projects or rows failed (every line is still\n"
+       "written), 0 when all were analysed.\n\n"
        "  --table TABLE.csv\n"
        "                 analyse the rows of an inventory table (see export-table); - reads\n"
-       "                 it from standard input\n"
+       "                 it from standard input. A table separated by semicolons or tabs whose\n"
+       "                 numbers hold commas and no point is read with decimal commas; one\n"
+       "                 that holds both is refused\n"
        "  --jobs N       analyse on N threads at once (default 1)\n"
-       "  --csv OUT.csv  write the CSV to OUT.csv instead of standard output\n" +
+       "  --csv OUT.csv  write the CSV to OUT.csv instead of standard output\n"
+       "  --decimal-comma\n"
+       "                 the table's numbers hold decimal commas (a point is then refused), and\n"
+       "                 the results are written so: semicolons, decimal commas, a UTF-8\n"
+       "                 byte-order mark, as spreadsheets of decimal-comma locales open them\n" +
            kMetricOption},
       {"export-table",
-       {"export-table FILE.zlk..."},
+       {"export-table FILE.zlk... [--decimal-comma]"},
        "projects as an inventory table, as CSV",
        "Writes the projects as a CSV table on standard output: a header of the project file's\n"
        "item names (ProjectName, DesDischarge, ..., IrrRightBank), then one row per project with\n"
-       "the values its file holds, in English units. batch --table analyses such a table.\n"},
+       "the values its file holds, in English units. batch --table analyses such a table.\n\n"
+       "  --decimal-comma\n"
+       "                 semicolons between the cells, decimal commas, a UTF-8 byte-order mark:\n"
+       "                 what spreadsheets of decimal-comma locales open as it is\n"},
       {"report",
        {"report input|output|table FILE.zlk --pdf OUT.pdf [--metric]"},
        "one of the three reports, as a PDF page",
@@ -474,9 +557,10 @@ const CommandHelp* commandHelp(const std::string& verb) {
 }
 
 const std::string kExitStatusText =
-    "Exit status: 0 done; 2 a check, an analysis, a read or a write failed (the message says\n"
-    "which), standard output included (a full disk, a file-size limit: the message is on\n"
-    "standard error); 64 a usage error.\n";
+    "Exit status: 0 done; 1 batch: some projects or rows failed, size: no candidate meets the\n"
+    "criteria; 2 a check, an analysis, a read or a write failed (the message says which),\n"
+    "standard output included (a full disk, a file-size limit: the message is on standard\n"
+    "error); 64 a usage error.\n";
 
 bool isHelpOption(const std::string& argument) { return argument == "--help" || argument == "-h"; }
 
@@ -663,6 +747,9 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
     } else if (argument == "--csv" && options.verb == "batch") {
       if (++i == arguments.size()) return refuse("--csv needs a file name");
       options.csvPath = arguments[i];
+    } else if (argument == "--decimal-comma" &&
+               (options.verb == "batch" || options.verb == "export-table")) {
+      options.decimalComma = true;
     } else if (argument == "--table" && options.verb == "batch") {
       if (++i == arguments.size() || arguments[i].empty()) {
         return refuse("--table needs a table file");

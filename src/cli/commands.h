@@ -31,6 +31,9 @@ struct Options {
   sizing::SizingRequest sizing;    // size: the criteria and the candidates to try
   std::string sizesPath;           // size: the user's own sizes (CSV), in place of the standard
   bool asCsv = false;              // size: the candidates as CSV
+  // batch, export-table: tables with decimal commas (semicolons between cells); read with
+  // them, and written so
+  bool decimalComma = false;
 };
 
 // What a command prints and its exit status.
@@ -45,7 +48,8 @@ struct CommandResult {
 // empty, the output is collected in CommandResult::output.
 using OutputStream = std::function<void(std::string_view)>;
 
-inline constexpr int kExitNoneFound = 1;  // size: no candidate meets the criteria
+inline constexpr int kExitNoneFound = 1;   // size: no candidate meets the criteria
+inline constexpr int kExitSomeFailed = 1;  // batch: some projects or rows failed
 inline constexpr int kExitFailed = 2;
 inline constexpr int kExitUsage = 64;
 

@@ -216,8 +216,9 @@ std::string trimmedField(const std::string& field) {
   return first < last ? std::string(first, last) : std::string();
 }
 
-std::string csvField(std::string_view text) {
-  const bool needsQuotes = text.find_first_of(",\"\r\n") != std::string_view::npos ||
+std::string csvField(std::string_view text, char separator) {
+  const char special[] = {separator, '"', '\r', '\n', '\0'};
+  const bool needsQuotes = text.find_first_of(special) != std::string_view::npos ||
                            (!text.empty() && (isBlank(text.front()) || isBlank(text.back())));
   if (!needsQuotes) return std::string(text);
   std::string quoted = "\"";
@@ -241,15 +242,24 @@ std::string_view textOfCell(std::string_view cell) {
   return cell;
 }
 
-std::string csvTextField(std::string_view text) { return csvField(spreadsheetSafeText(text)); }
+std::string csvTextField(std::string_view text, char separator) {
+  return csvField(spreadsheetSafeText(text), separator);
+}
 
-std::string csvLine(const std::vector<std::string>& fields) {
+std::string csvLine(const std::vector<std::string>& fields, char separator) {
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) line += ',';
-    line += csvField(fields[i]);
+    if (i > 0) line += separator;
+    line += csvField(fields[i], separator);
   }
   return line + "\n";
+}
+
+char separatorOf(DecimalMark mark) { return mark == DecimalMark::Comma ? ';' : ','; }
+
+std::string withDecimalMark(std::string number, DecimalMark mark) {
+  if (mark == DecimalMark::Comma) std::replace(number.begin(), number.end(), '.', ',');
+  return number;
 }
 
 }  // namespace zelk::files

@@ -116,8 +116,8 @@ std::vector<CsvRow> readCsvTable(std::string_view bytes);
 std::string trimmedField(const std::string& field);
 
 // A field as a CSV table writes it: in double quotes (and its quotes doubled) when it holds
-// a comma, a quote or a line break or begins or ends with a blank.
-std::string csvField(std::string_view text);
+// the separator, a quote or a line break or begins or ends with a blank.
+std::string csvField(std::string_view text, char separator = ',');
 
 // A text as ZELK writes it into a CSV table, so that a spreadsheet never takes it for a
 // formula: a text that begins with "=", "+", "-", "@", a tab or a carriage return gets an
@@ -129,9 +129,20 @@ std::string spreadsheetSafeText(std::string_view text);
 std::string_view textOfCell(std::string_view cell);
 
 // csvField of spreadsheetSafeText: a text field of a table ZELK writes.
-std::string csvTextField(std::string_view text);
+std::string csvTextField(std::string_view text, char separator = ',');
 
 // A row of fields as one line of a CSV table, ending in LF; the fields as they are.
-std::string csvLine(const std::vector<std::string>& fields);
+std::string csvLine(const std::vector<std::string>& fields, char separator = ',');
+
+// How the numbers of a table are written: with a decimal point, the cells separated by
+// commas; or with a decimal comma, the cells separated by semicolons, as spreadsheets save
+// CSV in the locales that write decimal commas (German, French, Polish...). A table of
+// decimal commas that ZELK writes starts with a UTF-8 byte-order mark, so that those
+// spreadsheets open it as UTF-8.
+enum class DecimalMark { Point, Comma };
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+char separatorOf(DecimalMark mark);
+// A number's text with the mark: "400.5" or "400,5".
+std::string withDecimalMark(std::string number, DecimalMark mark);
 
 }  // namespace zelk::files

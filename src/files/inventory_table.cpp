@@ -7,8 +7,10 @@
 #include "files/csv_table.h"
 #include "files/project_file.h"
 #include "model/codes.h"
+#include "text/general_number.h"
 #include "text/latin1.h"
 #include "text/letter_case.h"
+#include "text/number_parse.h"
 #include "text/run_time_error.h"
 
 namespace zelk::files {
@@ -150,6 +152,8 @@ constexpr std::size_t kMaxNameBytes = 256;
 constexpr std::size_t kMaxTextCellBytes = 4 * 32767;
 // A number cell longer than this is taken for no number.
 constexpr std::size_t kMaxNumberCellBytes = 1024;
+// Of a cell shown in a message, at most this many bytes are kept.
+constexpr std::size_t kMaxShownBytes = 4 * 41;
 
 const std::size_t kNoItem = std::numeric_limits<std::size_t>::max();
 
@@ -183,29 +187,99 @@ std::size_t itemNamed(const std::string& name) {
   return kNoItem;
 }
 
+// The number an item's text holds as the reader reads it (an empty text is 0); nothing when
+// it holds none.
+std::optional<double> numberOf(const std::vector<std::string>& texts, std::string_view name) {
+  const std::string& text = texts[itemNamed(std::string(name))];
+  if (itemTextProblem(name, text)) return std::nullopt;
+  return text.find_first_not_of(" \t") == std::string::npos ? 0.0 : text::toDouble(text);
+}
+
+// What looks wrong in a row whose numbers all read (`texts` as the project file holds them,
+// `cells` as the table does): warnings, never refusals, each naming its column.
+std::vector<std::string> plausibilityWarnings(const std::vector<std::string>& texts,
+                                              const std::vector<std::string>& cells) {
+  std::vector<std::string> warnings;
+  const double tailwater = numberOf(texts, "TWOption").value_or(0);
+  const bool isChannel = tailwater == model::code::kPrismaticChannel;
+  const bool isIrregular = tailwater == model::code::kIrregularChannel;
+  const auto shown = [](double value) { return text::fieldTextOfDouble(value); };
+
+  // Manning's n of a culvert or a natural channel lies between about 0.01 and 0.1.
+  std::vector<const char*> roughness{"BarrelN", "OutletN"};
+  if (isChannel) roughness.push_back("TWRough");
+  if (isIrregular) roughness.insert(roughness.end(), {"IrrN1", "IrrN2", "IrrN3"});
+  for (const char* name : roughness) {
+    const double n = numberOf(texts, name).value_or(0);
+    if (n > 0.1) {
+      warnings.push_back("column " + std::string(name) + ": a roughness of " + shown(n) +
+                         " is above 0.1");
+    }
+  }
+  std::vector<const char*> slopes;
+  if (isChannel) slopes.push_back("TWSlope");
+  if (isIrregular) slopes.push_back("IrrSlope");
+  for (const char* name : slopes) {
+    const double slope = numberOf(texts, name).value_or(0);
+    if (slope > 1) {
+      warnings.push_back("column " + std::string(name) + ": a slope of " + shown(slope) +
+                         " ft/ft is above 1");
+    }
+  }
+
+  // A value such as 1.200 beside values in the thousands was most likely written with a
+  // thousands separator, and is read a thousand times too small.
+  const std::vector<std::vector<const char*>> groups{
+      {"MinDischarge", "DesDischarge", "MaxDischarge"},
+      {"InletElev", "UpperElev", "LowerElev", "OutletElev"}};
+  for (const auto& group : groups) {
+    for (const char* name : group) {
+      const std::string& cell = cells[itemNamed(name)];
+      const std::string& text = texts[itemNamed(name)];
+      const auto point = text.find('.');
+      const bool looksGrouped = point != std::string::npos && point >= 1 && point <= 3 &&
+                                text.size() == point + 4 &&
+                                text.find_first_not_of("0123456789.") == std::string::npos;
+      if (!looksGrouped) continue;
+      for (const char* other : group) {
+        const double beside = numberOf(texts, other).value_or(0);
+        if (other == name || beside < 1000) continue;
+        warnings.push_back("column " + std::string(name) + ": \"" + cell + "\" reads as " +
+                           shown(numberOf(texts, name).value_or(0)) + " beside " + shown(beside) +
+                           " in column " + other + " (a thousands separator?)");
+        break;
+      }
+    }
+  }
+  return warnings;
+}
+
 const auto keepNothing = [](std::int64_t) { return std::size_t{0}; };
 const auto ignoreField = [](const CsvReader::Field&) {};
 
 }  // namespace
 
-std::string inventoryHeader() {
+std::string inventoryHeader(DecimalMark mark) {
   std::vector<std::string> names;
   for (const ProjectFileItem& item : projectFileItems()) names.push_back(item.name);
-  return csvLine(names);
+  return csvLine(names, separatorOf(mark));
 }
 
-std::string inventoryLine(const model::ProjectRecord& asStored) {
+std::string inventoryLine(const model::ProjectRecord& asStored, DecimalMark mark) {
   const std::vector<ProjectFileItem>& items = projectFileItems();
   std::vector<std::string> texts = projectFileItemTexts(asStored);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (items[i].kind == ProjectFileItem::Kind::Text) {
       texts[i] = spreadsheetSafeText(text::utf8OfLatin1(texts[i]));
+    } else {
+      texts[i] = withDecimalMark(std::move(texts[i]), mark);
     }
   }
-  return csvLine(texts);
+  return csvLine(texts, separatorOf(mark));
 }
 
-InventoryReader::InventoryReader(ByteSource& source) : m_source(source) {
+InventoryReader::InventoryReader(ByteSource& source, std::optional<DecimalMark> mark)
+    : m_source(source) {
   m_source.rewind();
   m_separator = columnSeparator(m_source);
   m_source.rewind();
@@ -213,9 +287,46 @@ InventoryReader::InventoryReader(ByteSource& source) : m_source(source) {
   CsvReader check(checked, m_separator);
   // A fault of the header is told after any fault of the table's form, which comes first.
   const std::optional<TableError> headerFault = readHeader(check);
-  while (check.nextRecord(keepNothing, ignoreField)) ++m_rowCount;
+  // The first number cell holding a comma, and the first holding a point, of the table.
+  struct MarkedCell {
+    std::int64_t line = 0, column = 0;
+    std::string text;
+  };
+  std::optional<MarkedCell> firstComma, firstPoint;
+  const auto markOfCell = [&](const CsvReader::Field& field) {
+    if (!isNumberColumn(field.column)) return;
+    for (auto [mark, first] : {std::pair{',', &firstComma}, std::pair{'.', &firstPoint}}) {
+      if (!*first && field.text.find(mark) != std::string_view::npos) {
+        *first = MarkedCell{check.line(), field.column, shownText(field.text, field.isCut)};
+      }
+    }
+  };
+  while (check.nextRecord([this](std::int64_t column) { return numberBytesToKeep(column); },
+                          markOfCell)) {
+    ++m_rowCount;
+  }
   if (headerFault) throw *headerFault;
   m_isUtf8 = checked.isValid();
+
+  // Decimal commas are read where the table says so without a doubt: its cells are separated
+  // by semicolons or tabs, and no number cell holds a point. A table of both is refused: a
+  // guess cell by cell would read some numbers a thousand times too large.
+  m_mark = mark.value_or(DecimalMark::Point);
+  if (!mark && m_separator != ',' && firstComma) {
+    if (firstPoint) {
+      const auto cell = [&](const MarkedCell& c) {
+        return "line " + std::to_string(c.line) + ", column " + std::to_string(c.column) + " (" +
+               nameOfColumn(c.column) + "): \"" + c.text + "\"";
+      };
+      throw TableError(firstComma->line < firstPoint->line ? firstComma->line : firstPoint->line, 0,
+                       {},
+                       "the table holds numbers with a decimal comma (" + cell(*firstComma) +
+                           ") and with a decimal point (" + cell(*firstPoint) +
+                           "): write every number one way, or say which the commas are (zelk-cli "
+                           "--decimal-comma)");
+    }
+    m_mark = DecimalMark::Comma;
+  }
 
   m_source.rewind();
   m_rows = std::make_unique<CsvReader>(m_source, m_separator);
@@ -317,6 +428,28 @@ std::optional<TableError> InventoryReader::readHeader(CsvReader& reader) {
   return std::nullopt;
 }
 
+const ProjectFileItem* InventoryReader::itemOfColumn(std::int64_t column) const {
+  const auto found =
+      std::lower_bound(m_itemOfColumn.begin(), m_itemOfColumn.end(), column,
+                       [](const auto& entry, std::int64_t wanted) { return entry.first < wanted; });
+  if (found == m_itemOfColumn.end() || found->first != column) return nullptr;
+  return &projectFileItems()[found->second];
+}
+
+bool InventoryReader::isNumberColumn(std::int64_t column) const {
+  const ProjectFileItem* item = itemOfColumn(column);
+  return item != nullptr && item->kind != ProjectFileItem::Kind::Text;
+}
+
+std::string InventoryReader::nameOfColumn(std::int64_t column) const {
+  const ProjectFileItem* item = itemOfColumn(column);
+  return item != nullptr ? item->name : std::string();
+}
+
+std::size_t InventoryReader::numberBytesToKeep(std::int64_t column) const {
+  return isNumberColumn(column) ? kMaxShownBytes : 0;
+}
+
 std::size_t InventoryReader::bytesToKeep(std::int64_t column) const {
   const auto found =
       std::lower_bound(m_itemOfColumn.begin(), m_itemOfColumn.end(), column,
@@ -359,14 +492,11 @@ bool InventoryReader::next(InventoryRow& row) {
 void InventoryReader::makeRow(InventoryRow& row) {
   const std::vector<ProjectFileItem>& items = projectFileItems();
   std::vector<std::string>& texts = m_texts;
-  std::vector<std::size_t> longNumbers;  // number cells too long to be numbers
+  std::vector<std::string> problems;
   for (std::size_t i = 0; i < items.size(); ++i) {
     std::string_view cell = m_cells[i];
-    if (items[i].kind == ProjectFileItem::Kind::Text) {
-      cell = textOfCell(cell);
-    } else if (m_isCut[i] || cell.size() > kMaxNumberCellBytes) {
-      longNumbers.push_back(i);
-    }
+    const bool isNumber = items[i].kind != ProjectFileItem::Kind::Text;
+    if (!isNumber) cell = textOfCell(cell);
     if (m_isCut[i] && m_isUtf8) cell = withoutCutSequence(cell);
     if (m_isUtf8) {
       latin1OfUtf8(cell, texts[i]);
@@ -374,20 +504,41 @@ void InventoryReader::makeRow(InventoryRow& row) {
       texts[i].assign(cell);
     }
     if (i == 0) row.projectName = m_isUtf8 ? std::string(cell) : text::utf8OfLatin1(cell);
+    if (isNumber && m_mark == DecimalMark::Comma) {
+      std::string& number = texts[i];
+      if (number.find('.') != std::string::npos) {
+        problems.push_back("Type mismatch in column " + items[i].name + ": \"" +
+                           shownText(m_cells[i], m_isCut[i]) +
+                           "\" holds a point in a table of decimal commas");
+        number = "?";  // read as no number below, and not named again
+      } else {
+        std::replace(number.begin(), number.end(), ',', '.');
+      }
+    }
   }
   row.line = m_rows->line();
   row.projectText = projectFileTextOfItems(texts);
-  row.problem.clear();
-  if (longNumbers.empty() || unreadableItem(row.projectText)) return;
-  // The reader reads the irregular channel's items only when TWOption is 3.
-  const bool readsIrregular =
-      readProjectText(row.projectText, model::ProjectRecord{}, model::UnitSystem::English)
-          .asStored.TWOption == model::code::kIrregularChannel;
-  for (const std::size_t i : longNumbers) {
+  row.warnings.clear();
+
+  // Every number cell the reader cannot take is named at once. The reader reads the
+  // irregular channel's items only when TWOption is 3.
+  const bool readsIrregular = numberOf(texts, "TWOption") == model::code::kIrregularChannel;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].kind == ProjectFileItem::Kind::Text || texts[i] == "?") continue;
     if (items[i].isIrregular && !readsIrregular) continue;
-    row.problem = notANumber(items[i].name, shownText(m_cells[i], true));
-    break;
+    const bool isLong = m_isCut[i] || m_cells[i].size() > kMaxNumberCellBytes;
+    if (isLong) {
+      problems.push_back(notANumber(items[i].name, shownText(m_cells[i], true)));
+    } else if (auto problem = itemTextProblem(items[i].name, texts[i])) {
+      problems.push_back(
+          problemOf({items[i].name, trimmedField(texts[i]), *problem, 0, 0}, items[i].kind));
+    }
   }
+  row.problem.clear();
+  for (const std::string& problem : problems) {
+    row.problem += (row.problem.empty() ? "" : "; ") + problem;
+  }
+  if (row.problem.empty()) row.warnings = plausibilityWarnings(texts, m_cells);
 }
 
 std::string problemOfRow(const InventoryRow& row) {

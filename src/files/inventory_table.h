@@ -11,6 +11,7 @@
 
 #include "files/byte_source.h"
 #include "files/csv_table.h"
+#include "files/project_file.h"
 #include "model/project_record.h"
 
 namespace zelk::files {
@@ -19,23 +20,29 @@ namespace zelk::files {
 // the items of the project file (projectFileItems: "ProjectName", "DesDischarge", ...,
 // "IrrSta1" ... "IrrRightBank") and holding what the file holds, in the file's units.
 
-// The header line of an inventory table: every column in the order of the project file.
-std::string inventoryHeader();
+// The header line of an inventory table: every column in the order of the project file,
+// separated as the decimal mark asks (see DecimalMark).
+std::string inventoryHeader(DecimalMark mark = DecimalMark::Point);
 
 // The line of an inventory table that holds a project read from a file (in English units,
 // as ReadProject::asStored): numbers as the shortest decimal that reads back to the same
-// value, texts in UTF-8 as spreadsheetSafeText writes them; the irregular channel columns
-// are empty unless TWOption is 3.
-std::string inventoryLine(const model::ProjectRecord& asStored);
+// value, with the decimal mark, texts in UTF-8 as spreadsheetSafeText writes them; the
+// irregular channel columns are empty unless TWOption is 3.
+std::string inventoryLine(const model::ProjectRecord& asStored,
+                          DecimalMark mark = DecimalMark::Point);
 
 // One row of an inventory table.
 struct InventoryRow {
   std::int64_t line = 0;    // the line of the table the row starts on
   std::string projectName;  // the row's ProjectName as a text of the table (UTF-8)
   std::string projectText;  // the bytes of a project file holding the row's values
-  // A number cell too long to be a number, which the reader finds as it reads the row, with
-  // its column (as problemOfRow says it); empty when there is none.
+  // The number cells that the project file reader cannot take, each with its column (as
+  // problemOfRow says them, every one of the row); empty when there is none.
   std::string problem;
+  // What looks wrong in values that read (never a refusal): a roughness above 0.1, a slope
+  // above 1, a discharge or elevation that a thousands separator may have made a thousand
+  // times too small; each names its column.
+  std::vector<std::string> warnings;
 };
 
 // Why a row is no project: the value that the project file reader cannot take, with its
@@ -55,10 +62,13 @@ std::string problemOfRow(const InventoryRow& row);
 class InventoryReader {
  public:
   // Reads the whole table once, to check it before any row is handed out (and to know its
-  // encoding). Throws TableError for a malformed table (CsvReader), a header whose names
-  // are not separated by any of the separators, a column given twice or missing, and
-  // text::RunTimeError when the source cannot be read.
-  explicit InventoryReader(ByteSource& source);
+  // encoding and its decimal mark). Throws TableError for a malformed table (CsvReader), a
+  // header whose names are not separated by any of the separators, a column given twice or
+  // missing, a table that holds numbers with decimal commas and with points (unless `mark`
+  // says which it holds), and text::RunTimeError when the source cannot be read. Without
+  // `mark`, a table whose cells are separated by semicolons or tabs and whose number cells
+  // hold commas but no point is read with decimal commas.
+  explicit InventoryReader(ByteSource& source, std::optional<DecimalMark> mark = std::nullopt);
   ~InventoryReader();
 
   // The columns left out as not items of the project file, as a warning that names the first
@@ -66,6 +76,8 @@ class InventoryReader {
   const std::string& warning() const { return m_warning; }
   // The number of rows (empty lines and rows of empty cells left out).
   std::int64_t rowCount() const { return m_rowCount; }
+  // The decimal mark the numbers are read with.
+  DecimalMark decimalMark() const { return m_mark; }
 
   // Reads the next row; false after the last. Throws TableError when the table is no longer
   // what the check found (it changed on disk) or cannot be read any more.
@@ -75,10 +87,15 @@ class InventoryReader {
   // Reads the header: the columns of the items and the warning; returns its fault.
   std::optional<TableError> readHeader(CsvReader& reader);
   std::size_t bytesToKeep(std::int64_t column) const;
+  std::size_t numberBytesToKeep(std::int64_t column) const;
+  const ProjectFileItem* itemOfColumn(std::int64_t column) const;
+  bool isNumberColumn(std::int64_t column) const;
+  std::string nameOfColumn(std::int64_t column) const;
   void makeRow(InventoryRow& row);
 
   ByteSource& m_source;
   char m_separator = ',';
+  DecimalMark m_mark = DecimalMark::Point;
   bool m_isUtf8 = true;
   std::int64_t m_rowCount = 0;
   std::int64_t m_rowsRead = 0;

@@ -354,6 +354,22 @@ std::optional<ItemPlace> placeOfItem(std::string_view bytes, std::string_view na
   return std::nullopt;
 }
 
+std::optional<text::RunTimeError> itemTextProblem(std::string_view name, std::string_view text) {
+  ProjectRecord record;
+  for (const Line& line : allLines(record)) {
+    for (const Item& item : line) {
+      if (item.name != name) continue;
+      try {
+        assignItem(item, std::string(text));
+      } catch (const text::RunTimeError& error) {
+        return error;
+      }
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
 std::pair<int, int> formatPlaceOfItem(std::string_view name) {
   ProjectRecord record;
   int lineNumber = 0;

@@ -122,6 +122,10 @@ struct ProjectFileItem {
 // Every item a project file can hold, irregular channel block included, in file order.
 const std::vector<ProjectFileItem>& projectFileItems();
 
+// The failure the reader meets at the text of an item of that name (as readProjectText
+// throws it), or nothing when it takes the text.
+std::optional<text::RunTimeError> itemTextProblem(std::string_view name, std::string_view text);
+
 // The texts of a record's items in the order of projectFileItems, in the units the record
 // holds: texts as they are, numbers as the shortest decimal that reads back to the same
 // value. The items of the irregular channel block are empty unless TWOption is 3.

@@ -236,7 +236,7 @@ TEST(BatchCommand, OneLinePerFileInArgumentOrder) {
     arguments.insert(arguments.end(), files.begin(), files.end());
     arguments.insert(arguments.end(), {"--jobs", jobs});
     const CommandResult result = runCommand(arguments);
-    ASSERT_EQ(result.status, 0);
+    ASSERT_EQ(result.status, kExitSomeFailed);  // two files cannot be read
     std::istringstream lines(result.output);
     std::string line;
     std::vector<std::string> all;
@@ -294,7 +294,8 @@ TEST(InventoryTable, ExportThenBatchGivesTheResultsOfTheFiles) {
     }
     const std::vector<std::string> fileLines = linesOf(runCommand(batchArguments).output);
     const CommandResult fromTable = runCommand(tableArguments);
-    ASSERT_EQ(fromTable.status, 0) << fromTable.errors;
+    // Projects that fail fail in both ways alike.
+    ASSERT_EQ(fromTable.status, runCommand(batchArguments).status) << fromTable.errors;
     const std::vector<std::string> tableLines = linesOf(fromTable.output);
     ASSERT_EQ(fileLines.size(), files.size());
     ASSERT_EQ(tableLines.size(), files.size() + 1);
@@ -331,13 +332,11 @@ TEST(InventoryTable, TextsLikeFormulasAreWrittenSafelyAndTheResultsStayThoseOfTh
                                                  fileLine.substr(file.size() + 1) + ",");
 }
 
-// A table saved by a spreadsheet of a locale that writes decimal commas: semicolons between
-// the columns, a value with a decimal comma, another with a unit, and a column of notes. Each
-// row that cannot be read names its column and value; the notes are left out with a warning.
-TEST(InventoryTable, ATableFromAnotherLocaleSaysWhatItCannotRead) {
+// The samples' table as a spreadsheet of a decimal-comma locale saves it: semicolons between
+// the columns, every number with a decimal comma, and a column of notes.
+std::string decimalCommaTable() {
   const std::vector<std::string> lines = linesOf(
       runCommand({"export-table", kSamples + "sample1.zlk", kSamples + "sample2.zlk"}).output);
-  ASSERT_EQ(lines.size(), 3u);
   // The one comma inside a text: the quoted inlet name of sample 1.
   const std::string inlet = "\"Wingwall, 1.5:1 Bevel (18-34 deg. Flare)\"";
   std::string table = "Notes;";
@@ -345,11 +344,19 @@ TEST(InventoryTable, ATableFromAnotherLocaleSaysWhatItCannotRead) {
     std::string fields = line;
     const std::size_t inletAt = fields.find(inlet);
     std::replace(fields.begin(), fields.end(), ',', ';');
+    std::replace(fields.begin(), fields.end(), '.', ',');
     if (inletAt != std::string::npos) fields.replace(inletAt, inlet.size(), inlet);
     table += fields + "\r\n" + (&line == &lines.back() ? "" : "see file;");
   }
-  table.replace(table.find(";0.045;"), 7, ";\"0,045\";");
-  table = writtenFile("semicolons.csv", table);
+  return table;
+}
+
+// A table of decimal commas is read as one of points; the notes are left out with a warning.
+// A table that mixes commas and points is refused naming a cell of each, unless the batch is
+// told which the commas are: then each point is a cell that cannot be read, every one named.
+TEST(InventoryTable, ATableFromADecimalCommaLocaleIsReadOrRefusedWhole) {
+  const std::string plain = runCommand({"batch", kSamples + "sample1.zlk"}).output;
+  const std::string table = writtenFile("semicolons.csv", decimalCommaTable());
   const CommandResult result = runCommand({"batch", "--table", table});
   ASSERT_EQ(result.status, 0) << result.errors;
   EXPECT_EQ(result.errors,
@@ -358,13 +365,71 @@ TEST(InventoryTable, ATableFromAnotherLocaleSaysWhatItCannotRead) {
                 "it is left out\n");
   const std::vector<std::string> results = linesOf(result.output);
   ASSERT_EQ(results.size(), 3u);
-  EXPECT_EQ(results[1],
-            "2,Sample 1: Elk Creek crossing,,,,,,,,,,,\"Type mismatch in column TWRough: "
-            "\"\"0,045\"\" is not a number (write numbers with a decimal point, without thousands "
-            "separators or units)\"");
-  const std::string sample2 = linesOf(runCommand({"batch", kSamples + "sample2.zlk"}).output)[0];
-  EXPECT_EQ(results[2],
-            "3,Sample 2: Pine Hollow road," + sample2.substr(sample2.find(',') + 1) + ",");
+  EXPECT_EQ(results[1], "2,Sample 1: Elk Creek crossing," +
+                            plain.substr(plain.find(',') + 1, plain.size() - plain.find(',') - 2) +
+                            ",");
+
+  std::string mixed = decimalCommaTable();
+  mixed.replace(mixed.find(";0,001;"), 7, ";0.001;");
+  const std::string mixedTable = writtenFile("mixed-marks.csv", mixed);
+  const CommandResult refused = runCommand({"batch", "--table", mixedTable});
+  EXPECT_EQ(refused.status, kExitFailed);
+  EXPECT_NE(refused.errors.find(": line 2: the table holds numbers with a decimal comma (line 2, "
+                                "column 16 (TWRough): \"0,045\") and with a decimal point (line "
+                                "2, column 15 (TWSlope): \"0.001\"): write every number one way, "
+                                "or say which the commas are (zelk-cli --decimal-comma)\n"),
+            std::string::npos)
+      << refused.errors;
+  const CommandResult told = runCommand({"batch", "--table", mixedTable, "--decimal-comma"});
+  EXPECT_EQ(told.status, kExitSomeFailed);
+  EXPECT_NE(told.output.find("\"Type mismatch in column TWSlope: \"\"0.001\"\" holds a point in a "
+                             "table of decimal commas\""),
+            std::string::npos)
+      << told.output;
+}
+
+// export-table --decimal-comma writes what spreadsheets of decimal-comma locales open as it
+// is (a byte-order mark, semicolons, decimal commas); batch --table reads it back to the same
+// results, and batch --decimal-comma writes its results the same way.
+TEST(InventoryTable, DecimalCommaTablesOutAndIn) {
+  const std::vector<std::string> samples = {kSamples + "sample1.zlk", kSamples + "sample2.zlk"};
+  std::vector<std::string> exportArguments = {"export-table"};
+  exportArguments.insert(exportArguments.end(), samples.begin(), samples.end());
+  const std::string plain = writtenFile("plain.csv", runCommand(exportArguments).output);
+  exportArguments.push_back("--decimal-comma");
+  const CommandResult exported = runCommand(exportArguments);
+  ASSERT_EQ(exported.status, 0);
+  EXPECT_TRUE(exported.output.starts_with("\xEF\xBB\xBFProjectName;StationText;DateText;"));
+  EXPECT_NE(exported.output.find(";499,7;"), std::string::npos);
+  const std::string german = writtenFile("german.csv", exported.output);
+  EXPECT_EQ(runCommand({"batch", "--table", german}).output,
+            runCommand({"batch", "--table", plain}).output);
+
+  const CommandResult results = runCommand({"batch", "--table", german, "--decimal-comma"});
+  const std::vector<std::string> lines = linesOf(results.output);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0],
+            "\xEF\xBB\xBFLine;ProjectName;Q;DHW;ELEVIC;ELEVBC;JUMP;STAJUMP;LENJUMP;DOUT;"
+            "VOUT;OUTFROUDE;Message");
+  EXPECT_TRUE(lines[1].starts_with("2;Sample 1: Elk Creek crossing;400;6,77359;506,7736;"))
+      << lines[1];
+}
+
+// What looks wrong in a row that reads is told beside its results and on standard error; the
+// row is analysed all the same.
+TEST(InventoryTable, PlausibilityWarningsGoBesideTheResultsAndToStandardError) {
+  std::vector<std::string> lines =
+      linesOf(runCommand({"export-table", kSamples + "sample1.zlk"}).output);
+  lines[1].replace(lines[1].find(",0.012,0.012,"), 13, ",0.5,0.012,");
+  const std::string table = writtenFile("warned.csv", lines[0] + "\n" + lines[1] + "\n");
+  const CommandResult result = runCommand({"batch", "--table", table});
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.errors,
+            "zelk-cli: " + table +
+                ": line 2: warning: column BarrelN: a roughness of 0.5 is above 0.1\n");
+  EXPECT_TRUE(linesOf(result.output)[1].ends_with(
+      ",warning: column BarrelN: a roughness of 0.5 is above 0.1"))
+      << result.output;
 }
 
 TEST(InventoryTable, ARowThatFailsDoesNotStopTheOthers) {
@@ -379,7 +444,7 @@ TEST(InventoryTable, ARowThatFailsDoesNotStopTheOthers) {
       "failing-row.csv", lines[0] + "\r\n" + lines[1] + "\r\n" + bad + "\r\n\r\n" + lines[2]);
   const std::string out = ::testing::TempDir() + "failing-row-results.csv";
   const CommandResult result = runCommand({"batch", "--table", table, "--csv", out});
-  ASSERT_EQ(result.status, 0) << result.errors;
+  ASSERT_EQ(result.status, kExitSomeFailed) << result.errors;
   EXPECT_TRUE(result.output.empty());
   const std::vector<std::string> results = linesOf(fileText(out));
   ASSERT_EQ(results.size(), 4u);
@@ -426,7 +491,7 @@ TEST(BatchCommand, EachLineIsThatOfItsProjectAlone) {
   std::vector<std::string> alone;
   for (const std::string& project : projects) {
     const CommandResult result = runCommand({"batch", project});
-    ASSERT_EQ(result.status, 0);
+    ASSERT_NE(result.status, kExitFailed);
     alone.push_back(result.output);
   }
   // Every project after every other, long profiles before short ones and the reverse.
@@ -442,7 +507,7 @@ TEST(BatchCommand, EachLineIsThatOfItsProjectAlone) {
     std::vector<std::string> withJobs = arguments;
     withJobs.insert(withJobs.end(), {"--jobs", jobs});
     const CommandResult result = runCommand(withJobs);
-    ASSERT_EQ(result.status, 0);
+    ASSERT_EQ(result.status, kExitSomeFailed);  // the golden projects that fail
     std::istringstream lines(result.output);
     std::string line;
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -393,6 +393,89 @@ TEST(InventoryTable, TextsAreExportedSafeFromSpreadsheetsAndReadBack) {
   EXPECT_EQ(projectFileItemTexts(readText(rows[0].projectText)), projectFileItemTexts(r));
 }
 
+// Every cell of a row that the reader cannot take is named at once, in the order of the
+// columns.
+TEST(InventoryTable, EveryBadCellOfARowIsNamed) {
+  auto columns = exampleWith("DesDischarge", "4OO");
+  for (auto& column : columns) {
+    if (column[0] == "Span") column[1] = "8 ft";
+    if (column[0] == "Barrels") column[1] = "1e99999";
+  }
+  const std::vector<InventoryRow> rows = readInventoryTable(tableOfColumns(columns));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(problemOfRow(rows[0]),
+            "Type mismatch in column DesDischarge: \"4OO" + kNotANumber +
+                "; Overflow in column Barrels: \"1e99999\" is out of range (a number from "
+                "-3.4E+38 to 3.4E+38); Type mismatch in column Span: \"8 ft" +
+                kNotANumber);
+}
+
+struct WarningCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> cells;  // column, cell
+  std::vector<std::string> warnings;
+};
+
+class PlausibilityWarnings : public ::testing::TestWithParam<WarningCase> {};
+
+// Values that read but are most likely wrong are named in warnings; the row is not refused.
+TEST_P(PlausibilityWarnings, NameTheColumn) {
+  auto columns = exampleWith("ProjectName", "Culvert A");
+  for (const auto& [name, cell] : GetParam().cells) {
+    for (auto& column : columns) {
+      if (column[0] == name) column[1] = cell;
+    }
+  }
+  const std::vector<InventoryRow> rows = readInventoryTable(tableOfColumns(columns));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(problemOfRow(rows[0]), "");
+  EXPECT_EQ(rows[0].warnings, GetParam().warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PlausibilityWarnings,
+    ::testing::Values(
+        WarningCase{"None", {}, {}},
+        WarningCase{"RoughnessOfACommaLost",
+                    {{"BarrelN", "12"}, {"TWRough", "45"}},
+                    {"column BarrelN: a roughness of 12 is above 0.1",
+                     "column TWRough: a roughness of 45 is above 0.1"}},
+        WarningCase{
+            "SteepChannel", {{"TWSlope", "5"}}, {"column TWSlope: a slope of 5 ft/ft is above 1"}},
+        WarningCase{"ThousandsSeparator",
+                    {{"MinDischarge", "1.200"}, {"DesDischarge", "2400"}, {"MaxDischarge", "3600"}},
+                    {"column MinDischarge: \"1.200\" reads as 1.2 beside 2400 in column "
+                     "DesDischarge (a thousands separator?)"}},
+        WarningCase{"ThreeDecimalsAmongSmallValues",
+                    {{"MinDischarge", "1.200"}, {"DesDischarge", "2.4"}, {"MaxDischarge", "3.6"}},
+                    {}}),
+    [](const testing::TestParamInfo<WarningCase>& info) { return info.param.name; });
+
+// A table of decimal commas (cells separated by semicolons or tabs) reads as its table of
+// points does; told so, a table's commas are decimal commas and a point is refused.
+TEST(InventoryTable, DecimalCommasAreReadWhereTheTableLeavesNoDoubt) {
+  const std::string points = inventoryHeader() + inventoryLine(awkwardProject());
+  const std::string commas =
+      inventoryHeader(DecimalMark::Comma) + inventoryLine(awkwardProject(), DecimalMark::Comma);
+  EXPECT_NE(commas.find(";123456,79;"), std::string::npos) << commas;
+  EXPECT_EQ(readInventoryTable(commas).front().projectText,
+            readInventoryTable(points).front().projectText);
+  std::string tabs = commas;
+  std::replace(tabs.begin(), tabs.end(), ';', '\t');
+  EXPECT_EQ(readInventoryTable(tabs).front().projectText,
+            readInventoryTable(points).front().projectText);
+
+  BytesInMemory source(points);
+  InventoryReader told(source, DecimalMark::Comma);
+  EXPECT_EQ(told.decimalMark(), DecimalMark::Comma);
+  InventoryRow row;
+  ASSERT_TRUE(told.next(row));
+  EXPECT_NE(row.problem.find("Type mismatch in column DesDischarge: \"123456.79\" holds a point "
+                             "in a table of decimal commas"),
+            std::string::npos)
+      << row.problem;
+}
+
 // Bytes that are another text after their first rewinds: a table whose file changes between
 // the reader's check and its rows.
 class ChangingBytes : public ByteSource {
