@@ -58,6 +58,22 @@ describe('typing into the input form', () => {
     });
   });
 
+  test('a paste into a field comes to what its rules make of it, the field unchanged', () => {
+    withProject(null, (p) => {
+      const cases = [
+        ['txtDesDischarge', ' 12,5\t', '', { text: '12.5' }],
+        ['txtDesDischarge', '2.5', '1.', { refused: 'Design Discharge takes one decimal point: "2.5" holds another. Nothing was pasted.' }],
+        ['txtDesDischarge', '4O0', '', { refused: 'Design Discharge takes digits and one decimal point: "4O0" holds "O". Nothing was pasted.' }],
+        ['txtProject', ' Elk, Creek ', '', { text: ' Elk, Creek ' }],
+      ];
+      for (const [name, pasted, outside, expected] of cases) {
+        assert.deepEqual(p.fields.pasteOutcome(name, pasted, outside), expected, pasted);
+      }
+      assert.equal(p.fields.get('txtDesDischarge'), '');
+      assert.match(p.fields.pasteOutcome('txtDesDischarge', '1€').refused, /holds "\?"/);
+    });
+  });
+
   test('leaving the barrel roughness copies it into the outlet roughness', () => {
     withProject(null, (p) => {
       p.fields.set('txtBoxrough', '0.015');
@@ -195,6 +211,22 @@ describe('files as bytes', () => {
     }
   }));
 
+  test('fileBytes gives the bytes of save without saving; saved() then marks the file written', () =>
+    withProject(sample2, (p) => {
+      p.fields.set('txtDesDischarge', '130');
+      const bytes = p.fileBytes('pine-hollow.zlk');
+      assert.equal(p.fileName, 'sample2.zlk');
+      assert.equal(p.changed, true);
+      assert.equal(p.saveQuestion('open') !== '', true);
+      p.saved('pine-hollow.zlk');
+      assert.equal(p.fileName, 'pine-hollow.zlk');
+      assert.equal(p.changed, false);
+      assert.deepEqual(bytes, p.save());
+      p.markChanged();
+      assert.equal(p.changed, true);
+      assert.equal(p.fileName, 'pine-hollow.zlk');
+    }, { name: 'sample2.zlk' }));
+
   test('a form that cannot be read is not saved', () => withProject(null, (p) => {
     p.fields.paste('txtDesDischarge', '12abc');
     assert.throws(() => p.save('x.zlk'), CheckError);
@@ -254,6 +286,17 @@ describe('the irregular channel window', () => {
     assert.equal(channel.isOpen, false);
     assert.notEqual(p.design().results.DTW, before);
     assert.throws(() => channel.fields.get('txtNIRC'), /window is closed/);
+  }));
+
+  test('a unit switch converts the section without opening the window', () => withProject(sample2, (p) => {
+    p.units = 'metric';
+    assert.equal(p.shownIrregularChannel(), null);
+    assert.equal(p.irregularWindow(), null);
+    assert.equal(p.inputWindow().irregularChannelOpen, false);
+    const channel = p.irregularChannel();
+    assert.deepEqual(channel.headings, ['Station (m)', 'Elevation (m)']);
+    channel.close();
+    assert.equal(p.shownIrregularChannel(), null);
   }));
 
   test('a field that is not a number is not stored', () => withProject(sample2, (p) => {
