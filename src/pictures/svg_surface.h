@@ -82,10 +82,13 @@ class SvgSurface : public PictureSurface {
 // The SVG document of a plot, shown at a pixel for 15 of its twips as its window shows it.
 std::string svgOf(const Plot& plot);
 
-// A report page written as an SVG document: letter paper in the report's orientation, the
-// printable area a quarter inch in from each edge as on the printed page, the units twips.
+// A report page written as an SVG document: letter or A4 paper in the report's orientation,
+// the printable area a quarter inch in from each edge as on the printed page, the units
+// twips. A report drawn on it through drawReportToFit fits the paper whole.
 class SvgReportSurface : public reports::ReportSurface {
  public:
+  explicit SvgReportSurface(reports::Paper paper = reports::Paper::Letter) : m_paper(paper) {}
+
   void begin(reports::Orientation orientation) override;
   void setFont(const reports::ReportFont& font) override;
   void drawText(double column, double row, std::string_view text) override;
@@ -96,6 +99,7 @@ class SvgReportSurface : public reports::ReportSurface {
   std::string document() const;
 
  private:
+  reports::Paper m_paper;
   std::optional<SvgSurface> m_page;  // once begun
   Font m_font;
 };

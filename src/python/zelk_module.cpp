@@ -26,6 +26,7 @@
 #include "form/input/input_form.h"
 #include "form/input/irregular_channel_form.h"
 #include "form/session.h"
+#include "reports/report_surface.h"
 #include "scripting/form_edits.h"
 #include "scripting/picture_kinds.h"
 #include "scripting/project_runs.h"
@@ -615,14 +616,19 @@ PYBIND11_MODULE(_zelk, module) {
              });
            })
       .def("report",
-           [](Project& p, const std::string& kind, const std::string& path) {
+           [](Project& p, const std::string& kind, const std::string& path,
+              const std::string& paperName) {
 #ifdef ZELK_WITH_GRAPHICS
              const scripting::ReportKind report =
                  kindOf(kind, scripting::reportKindOf(kind), scripting::reportKindNames());
+             const std::optional<reports::Paper> paper = reports::paperOfName(paperName);
+             if (!paper) throw py::value_error("no paper '" + paperName + "': letter, a4");
              const auto held = hold(p);
-             if (auto problem = scripting::writeReport(p.session, report, path)) raise(*problem);
+             if (auto problem = scripting::writeReport(p.session, report, path, *paper)) {
+               raise(*problem);
+             }
 #else
-             (void)p, (void)kind, (void)path;
+             (void)p, (void)kind, (void)path, (void)paperName;
              noPictures();
 #endif
            })

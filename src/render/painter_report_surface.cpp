@@ -48,20 +48,20 @@ void PainterReportSurface::drawRule(double fromColumn, double toColumn, double r
                       QPointF(toColumn * m_dotsPerInch / 12.0, y));
 }
 
-QPageLayout pdfPageLayout(reports::Orientation orientation) {
-  return QPageLayout(QPageSize(QPageSize::Letter),
+QPageLayout pdfPageLayout(reports::Orientation orientation, reports::Paper paper) {
+  return QPageLayout(QPageSize(paper == reports::Paper::A4 ? QPageSize::A4 : QPageSize::Letter),
                      orientation == reports::Orientation::Landscape ? QPageLayout::Landscape
                                                                     : QPageLayout::Portrait,
                      QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
 }
 
-PdfReportSurface::PdfReportSurface(std::string path, std::string title)
-    : m_path(std::move(path)), m_title(std::move(title)) {}
+PdfReportSurface::PdfReportSurface(std::string path, std::string title, reports::Paper paper)
+    : m_path(std::move(path)), m_title(std::move(title)), m_paper(paper) {}
 
 PdfReportSurface::~PdfReportSurface() = default;
 
 void PdfReportSurface::begin(reports::Orientation orientation) {
-  m_document = std::make_unique<PdfDocument>(orientation, m_title);
+  m_document = std::make_unique<PdfDocument>(orientation, m_title, m_paper);
   attach(m_document->painter(), m_document->dotsPerInch());
 }
 

@@ -80,6 +80,47 @@ TEST(ReportCommand, PdfReportsThroughTheQtPainterShowTheSampleValues) {
   EXPECT_TRUE(hasLine(tableText, "11.327", "YES")) << tableText;
 }
 
+// What pdfinfo says of a PDF's page ("Page size:      595 x 842 pts (A4)").
+std::string pageSize(const std::string& path) {
+  const std::string command = "pdfinfo '" + path + "' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::array<char, 4096> buffer{};
+  std::string info;
+  while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) {
+    info.append(buffer.data(), read);
+  }
+  const auto at = info.find("Page size:");
+  if (at == std::string::npos) return info;
+  const auto from = info.find_first_not_of(' ', at + 10);
+  return info.substr(from, info.find('\n', at) - from);
+}
+
+TEST(ReportCommand, PrintsOnLetterOrA4AndTheWholeReportIsOnTheSheet) {
+  const struct {
+    const char* kind;
+    const char* paper;
+    const char* size;
+    const char* lastLabel;
+  } cases[] = {
+      {"table", "a4", "842 x 595 pts (A4)", "YES"},
+      {"input", "A4", "595 x 842 pts (A4)", "Outlet Elevation:"},
+      {"output", "letter", "612 x 792 pts (letter)", "Outlet Froude No.:"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder() + c.kind + "-" + c.paper + ".pdf";
+    ASSERT_EQ(
+        runCommand({"report", c.kind, kSamples + "sample1.zlk", "--pdf", path, "--paper", c.paper})
+            .status,
+        0);
+    EXPECT_EQ(pageSize(path), c.size);
+    EXPECT_TRUE(hasLine(pdfText(path), c.lastLabel, "")) << c.kind;
+  }
+  EXPECT_EQ(runCommand(
+                {"report", "input", kSamples + "sample1.zlk", "--pdf", "x.pdf", "--paper", "legal"})
+                .status,
+            kExitUsage);
+}
+
 // The input data report of an irregular tailwater names it and prints the section analysed.
 TEST(ReportCommand, InputReportOfAnIrregularChannelPrintsItsSection) {
   const std::string input = folder() + "irregular.pdf";
