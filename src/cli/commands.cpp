@@ -27,7 +27,7 @@
 #include "scripting/result_objects.h"
 #include "scripting/value.h"
 #include "text/date_text.h"
-#include "text/latin1.h"
+#include "text/code_page.h"
 #include "text/letter_case.h"
 #include "text/run_time_error.h"
 #include "zelk_version.h"
@@ -83,9 +83,9 @@ CommandResult designTextCommand(const Options& options) {
   // The path is the system's bytes as given; the window's texts are single-byte project
   // texts, printed as UTF-8 like the JSON.
   std::string text = "Design discharge analysis of " + options.files.front() + "\n\n" +
-                     text::utf8OfLatin1(form::shownValuesTable(form::shownValues(display)));
+                     text::utf8OfProjectText(form::shownValuesTable(form::shownValues(display)));
   for (const std::string& warning : form::toldBesideResults(outcome)) {
-    text += "\nWarning: " + text::utf8OfLatin1(warning) + "\n";
+    text += "\nWarning: " + text::utf8OfProjectText(warning) + "\n";
   }
   return {0, text, {}};
 }

@@ -1,5 +1,6 @@
 #include "files/project_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <variant>
@@ -8,6 +9,7 @@
 #include "files/atomic_write.h"
 #include "files/byte_source.h"
 #include "model/units.h"
+#include "text/code_page.h"
 #include "text/float_chars.h"
 #include "text/general_number.h"
 #include "text/number_parse.h"
@@ -282,6 +284,27 @@ void convertToMetric(ProjectRecord& record) {
   }
 }
 
+// The bytes of a project file as the single-byte text it holds. A file that is valid UTF-8
+// and holds more than ASCII (saved by an editor that writes UTF-8, perhaps after a byte-order
+// mark) has each character in its byte of the code page, "?" for one the code page cannot
+// hold; any other file is single-byte text already. The text is `bytes` or `converted`.
+std::string_view singleByteTextOf(std::string_view bytes, std::string& converted) {
+  const bool isAscii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (isAscii || !text::isUtf8(bytes)) return bytes;
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  std::string& singleByte = converted;
+  singleByte.clear();
+  singleByte.reserve(bytes.size());
+  text::Utf8Decoder decoder;
+  for (const char c : bytes) {
+    if (decoder.feed(static_cast<unsigned char>(c)) == text::Utf8Decoder::Step::Point) {
+      singleByte += text::projectByteOf(decoder.point()).value_or('?');
+    }
+  }
+  return singleByte;
+}
+
 }  // namespace
 
 std::string readFileBytes(const std::string& path, std::size_t maxBytes) {
@@ -314,7 +337,8 @@ std::string projectFileText(const ProjectRecord& record, UnitSystem units,
 ReadProject readProjectText(std::string_view bytes, const ProjectRecord& current,
                             UnitSystem units) {
   ReadProject read{current, current, {}};
-  ItemReader reader(bytes);
+  std::string converted;
+  ItemReader reader(singleByteTextOf(bytes, converted));
   readLines(reader, mainLines(read.asStored), &read.exact);
   if (hasIrregularBlock(read.asStored)) readLines(reader, irregularLines(read.asStored));
 
@@ -329,7 +353,8 @@ ReadProject readProjectText(std::string_view bytes, const ProjectRecord& current
 
 std::optional<UnreadableItem> unreadableItem(std::string_view bytes) {
   ProjectRecord record;
-  ItemReader reader(bytes);
+  std::string converted;
+  ItemReader reader(singleByteTextOf(bytes, converted));
   if (auto unreadable = firstUnreadable(reader, mainLines(record))) return unreadable;
   if (!hasIrregularBlock(record)) return std::nullopt;
   return firstUnreadable(reader, irregularLines(record));
@@ -337,7 +362,8 @@ std::optional<UnreadableItem> unreadableItem(std::string_view bytes) {
 
 std::optional<ItemPlace> placeOfItem(std::string_view bytes, std::string_view name) {
   ProjectRecord record;
-  ItemReader reader(bytes);
+  std::string converted;
+  ItemReader reader(singleByteTextOf(bytes, converted));
   try {
     for (const bool isIrregular : {false, true}) {
       if (isIrregular && !hasIrregularBlock(record)) break;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "text/float_chars.h"
-#include "text/latin1.h"
+#include "text/code_page.h"
 
 namespace zelk::pictures {
 
@@ -299,7 +299,7 @@ void SvgReportSurface::drawText(double column, double row, std::string_view text
   // Reports print project texts, single-byte; a picture's texts are UTF-8.
   m_page->drawText(
       {kMargin + column * kTwipsPerInch / 12, top + standardFontMetrics(m_font).ascent},
-      text::utf8OfLatin1(text));
+      text::utf8OfProjectText(text));
 }
 
 void SvgReportSurface::drawRule(double fromColumn, double toColumn, double row) {

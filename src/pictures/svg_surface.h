@@ -12,13 +12,14 @@ namespace zelk::pictures {
 
 // The measures of the fonts the pictures and reports name, without a font system: Arial
 // (metrically Liberation Sans) by the advance of each character, Courier New (Liberation
-// Mono) 0.6 of the size for every character. Texts are single-byte (Latin-1).
+// Mono) 0.6 of the size for every byte (a single-byte project text's characters); an Arial
+// text may be UTF-8, the bytes after a character's first counting nothing.
 FontMetrics standardFontMetrics(const Font& font);
 double standardTextWidth(const Font& font, std::string_view text);
 
 // A picture written as an SVG document, for browsers and `zelk-cli plot --svg`: each call an
 // element in the picture's own units (the view box), under the transformation of its state;
-// texts are project texts (Latin-1), written as UTF-8, in the family named with the
+// project texts (Windows-1252) are written as UTF-8, in the family named with the
 // metrically equal free fonts and a generic family after it.
 class SvgSurface : public PictureSurface {
  public:

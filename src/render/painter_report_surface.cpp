@@ -6,6 +6,8 @@
 #include <QPen>
 #include <cmath>
 
+#include "text/code_page.h"
+
 namespace zelk::render {
 
 QFont reportFont(const reports::ReportFont& font, double dotsPerInch) {
@@ -36,9 +38,10 @@ void PainterReportSurface::drawText(double column, double row, std::string_view 
   const double y = row * m_dotsPerInch / 6.0;
   m_painter->setPen(Qt::black);
   const QFontMetricsF metrics(m_painter->font());
-  // Project texts are single-byte (Latin-1).
+  // Project texts are single-byte (Windows-1252).
+  const std::string utf8 = text::utf8OfProjectText(text);
   m_painter->drawText(QPointF(x, y + metrics.ascent()),
-                      QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+                      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 void PainterReportSurface::drawRule(double fromColumn, double toColumn, double row) {

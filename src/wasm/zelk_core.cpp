@@ -38,7 +38,7 @@
 #include "scripting/project_runs.h"
 #include "scripting/result_objects.h"
 #include "scripting/value.h"
-#include "text/latin1.h"
+#include "text/code_page.h"
 #include "text/run_time_error.h"
 #include "wasm/about_text.h"
 #include "wasm/results_room.h"
@@ -50,8 +50,8 @@ namespace {
 
 using emscripten::val;
 
-// Project texts are single-byte (Latin-1); JavaScript strings reach C++ as UTF-8.
-std::string shown(const std::string& projectText) { return text::utf8OfLatin1(projectText); }
+// Project texts are single-byte (Windows-1252); JavaScript strings reach C++ as UTF-8.
+std::string shown(const std::string& projectText) { return text::utf8OfProjectText(projectText); }
 
 val failure(const char* kind, const std::string& message, const std::string& field = {},
             const std::string& cause = {}) {
@@ -100,16 +100,16 @@ val stringList(const std::vector<std::string>& texts) {
   return list;
 }
 
-// A project text typed by a user; refused when it holds a character beyond Latin-1.
+// A project text typed by a user; refused when it holds a character a project file cannot
+// hold.
 std::optional<std::string> projectText(const std::string& name, const std::string& utf8,
-                                       std::string& latin1) {
-  std::optional<std::string> converted = text::latin1OfUtf8(utf8);
-  if (!converted) {
-    return name +
-           ": the text holds a character that a project file cannot hold (its texts are "
-           "single-byte, Latin-1)";
+                                       std::string& singleByte) {
+  if (std::optional<std::string> beyond = text::firstCharacterBeyondProjectText(utf8)) {
+    return form::refusedTextMessage(name, *beyond);
   }
-  latin1 = std::move(*converted);
+  std::optional<std::string> converted = text::projectTextOfUtf8(utf8);
+  if (!converted) return name + ": the text is not UTF-8";
+  singleByte = std::move(*converted);
   return std::nullopt;
 }
 
@@ -792,9 +792,9 @@ val pasteOutcome(const std::string& field, const std::string& utf8Pasted,
     answer.set("text", utf8Pasted);
     return answer;
   }
-  // A character beyond Latin-1 is refused as any other that is no digit.
+  // A character beyond the code page is refused as any other that is no digit.
   const auto projectText = [](const std::string& utf8) {
-    if (std::optional<std::string> latin1 = text::latin1OfUtf8(utf8)) return *latin1;
+    if (std::optional<std::string> converted = text::projectTextOfUtf8(utf8)) return *converted;
     std::string bytes;
     for (const unsigned char c : utf8) bytes += c < 0x80 ? static_cast<char>(c) : '?';
     return bytes;

@@ -32,7 +32,7 @@ inventory table. Every failure raises a subclass of
 
 Field and list names are those of the program's input form (``txtDesDischarge``,
 ``cboPipematerial``...): iterating ``Project.fields`` and ``Project.lists`` gives them, and
-``zelk.OPTIONS`` the options of ``Project.choose``. Texts are single-byte (Latin-1), as a
+``zelk.OPTIONS`` the options of ``Project.choose``. Texts are single-byte (Windows-1252), as a
 project file holds them.
 """
 
