@@ -784,12 +784,17 @@ std::string fieldKey(const std::string& field, int keyCode, const std::string& t
 
 // A text pasted into a field of the input form under its rules: {text}, what goes in place
 // of the selection (`outside` is the field's text the paste leaves), or {refused}, the
-// message that names the character a number field refuses (nothing is then pasted).
+// message that names the character the field refuses (nothing is then pasted): a number
+// field's rules, or a character a project file cannot hold in a text field.
 val pasteOutcome(const std::string& field, const std::string& utf8Pasted,
                  const std::string& utf8Outside) {
   val answer = val::object();
   if (form::keyHandlingOf(field) != form::KeyHandling::NumberField) {
-    answer.set("text", utf8Pasted);
+    if (std::optional<std::string> refused = form::refusedTextInput(field, utf8Pasted)) {
+      answer.set("refused", *refused);
+    } else {
+      answer.set("text", utf8Pasted);
+    }
     return answer;
   }
   // A character beyond the code page is refused as any other that is no digit.
@@ -802,7 +807,7 @@ val pasteOutcome(const std::string& field, const std::string& utf8Pasted,
   const std::string pasted = projectText(utf8Pasted);
   const form::NumberPaste paste = form::numberFieldPaste(pasted, projectText(utf8Outside));
   if (paste.refused != 0) {
-    answer.set("refused", shown(form::refusedPasteMessage(field, pasted, paste)));
+    answer.set("refused", form::refusedPasteMessage(field, pasted, paste));
   } else {
     answer.set("text", paste.text);
   }
