@@ -18,24 +18,14 @@
 #include "pictures/profile_plot.h"
 #include "render/painter_picture_surface.h"
 #include "reports/output_report.h"
+#include "support/pdf_reading.h"
 
 namespace zelk::gui {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string pdfText(const std::string& path) {
-  std::string text;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(
-      popen(("pdftotext -layout '" + path + "' - 2>/dev/null").c_str(), "r"), pclose);
-  std::array<char, 4096> buffer{};
-  while (pipe && !std::feof(pipe.get())) {
-    const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe.get());
-    if (read == 0) break;
-    text.append(buffer.data(), read);
-  }
-  return text;
-}
+using test::pdfPageSize;
+using test::pdfText;
 
 // The analysed first sample, and the output report of its analysis window as a print job.
 class PrintTest : public ::testing::Test {
@@ -118,23 +108,6 @@ TEST_F(PrintTest, PdfEntryWritesTheReportAndIsSelectedNextTime) {
 
   controller.request(PrintKind::AnalysisOutput, [this] { return outputJob(); });
   EXPECT_EQ(controller.dialog().printerList()->currentText(), "PDF file");
-}
-
-// What pdfinfo says of a PDF's page size ("595 x 842 pts (A4)").
-std::string pdfPageSize(const std::string& path) {
-  std::string info;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(
-      popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r"), pclose);
-  std::array<char, 4096> buffer{};
-  while (pipe && !std::feof(pipe.get())) {
-    const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe.get());
-    if (read == 0) break;
-    info.append(buffer.data(), read);
-  }
-  const auto at = info.find("Page size:");
-  if (at == std::string::npos) return info;
-  const auto from = info.find_first_not_of(' ', at + 10);
-  return info.substr(from, info.find('\n', at) - from);
 }
 
 // "Default" is the desktop's paper for a PDF file; the paper chosen is kept for later runs.
