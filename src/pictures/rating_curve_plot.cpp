@@ -6,9 +6,9 @@
 
 #include "form/input/input_form.h"
 #include "model/units.h"
+#include "text/code_page.h"
 #include "text/date_text.h"
 #include "text/fields.h"
-#include "text/code_page.h"
 #include "text/number_parse.h"
 #include "text/picture_format.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "text/float_chars.h"
 #include "text/code_page.h"
+#include "text/float_chars.h"
 
 namespace zelk::pictures {
 
