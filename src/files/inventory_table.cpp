@@ -137,8 +137,12 @@ std::size_t itemNamed(const std::string& name) {
 // it holds none.
 std::optional<double> numberOf(const std::vector<std::string>& texts, std::string_view name) {
   const std::string& text = texts[itemNamed(std::string(name))];
-  if (itemTextProblem(name, text)) return std::nullopt;
-  return text.find_first_not_of(" \t") == std::string::npos ? 0.0 : text::toDouble(text);
+  if (text.find_first_not_of(" \t") == std::string::npos) return 0.0;
+  try {
+    return text::toDouble(text);
+  } catch (const text::RunTimeError&) {
+    return std::nullopt;
+  }
 }
 
 // What looks wrong in a row whose numbers all read (`texts` as the project file holds them,

@@ -285,24 +285,20 @@ void convertToMetric(ProjectRecord& record) {
 }
 
 // The bytes of a project file as the single-byte text it holds. A file that is valid UTF-8
-// and holds more than ASCII (saved by an editor that writes UTF-8, perhaps after a byte-order
-// mark) has each character in its byte of the code page, "?" for one the code page cannot
-// hold; any other file is single-byte text already. The text is `bytes` or `converted`.
+// and holds more than ASCII, every character of it one the code page holds (saved by an
+// editor that writes UTF-8, perhaps after a byte-order mark), has each character in its byte;
+// any other file is single-byte text already, and is read byte for byte (a UTF-8 file with a
+// character beyond the code page keeps its bytes, and a save writes them back as they were).
+// The text is `bytes` or `converted`.
 std::string_view singleByteTextOf(std::string_view bytes, std::string& converted) {
   const bool isAscii = std::all_of(bytes.begin(), bytes.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (isAscii || !text::isUtf8(bytes)) return bytes;
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  std::string& singleByte = converted;
-  singleByte.clear();
-  singleByte.reserve(bytes.size());
-  text::Utf8Decoder decoder;
-  for (const char c : bytes) {
-    if (decoder.feed(static_cast<unsigned char>(c)) == text::Utf8Decoder::Step::Point) {
-      singleByte += text::projectByteOf(decoder.point()).value_or('?');
-    }
-  }
-  return singleByte;
+  std::optional<std::string> singleByte = text::projectTextOfUtf8(bytes);
+  if (!singleByte) return bytes;
+  converted = std::move(*singleByte);
+  return converted;
 }
 
 }  // namespace
@@ -382,15 +378,18 @@ std::optional<ItemPlace> placeOfItem(std::string_view bytes, std::string_view na
 
 std::optional<text::RunTimeError> itemTextProblem(std::string_view name, std::string_view text) {
   ProjectRecord record;
-  for (const Line& line : allLines(record)) {
-    for (const Item& item : line) {
-      if (item.name != name) continue;
-      try {
-        assignItem(item, std::string(text));
-      } catch (const text::RunTimeError& error) {
-        return error;
+  // The irregular channel's items too, whatever the tailwater option of the record.
+  for (const bool isIrregular : {false, true}) {
+    for (const Line& line : isIrregular ? irregularLines(record) : mainLines(record)) {
+      for (const Item& item : line) {
+        if (item.name != name) continue;
+        try {
+          assignItem(item, std::string(text));
+        } catch (const text::RunTimeError& error) {
+          return error;
+        }
+        return std::nullopt;
       }
-      return std::nullopt;
     }
   }
   return std::nullopt;

@@ -413,6 +413,25 @@ TEST(InventoryTable, EveryBadCellOfARowIsNamed) {
                 kNotANumber);
 }
 
+// The irregular channel's cells are named as the others are, in a row of that tailwater.
+TEST(InventoryTable, BadCellsOfTheIrregularChannelAreNamed) {
+  auto columns = columnsOf(inventoryHeader() + inventoryLine(awkwardProject()));
+  for (auto& column : columns) {
+    if (column[0] == "IrrN2")
+      column[1] =
+          "0.\xCD"
+          "035";
+    if (column[0] == "IrrCount") column[1] = "eight";
+  }
+  const std::vector<InventoryRow> rows = readInventoryTable(tableOfColumns(columns));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(problemOfRow(rows[0]),
+            "Type mismatch in column IrrN2: \"0.\xC3\x8D"
+            "035" +
+                kNotANumber + "; Type mismatch in column IrrCount: \"eight" + kNotANumber);
+  EXPECT_EQ(rows[0].problem, problemOfRow(rows[0]));
+}
+
 struct WarningCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> cells;  // column, cell

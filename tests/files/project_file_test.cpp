@@ -286,8 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SpellingCase>& info) { return info.param.name; });
 
 // A file that an editor saved as UTF-8 reads with its letters as they are, each in the byte
-// the project file holds it in (a character beyond the code page as "?"); a file that is no
-// UTF-8 is single-byte text already. Either is written back single-byte.
+// the project file holds it in; a file that is no UTF-8, or holds a character beyond the code
+// page, is single-byte text already, read and written back byte for byte.
 TEST(ProjectFile, Utf8FilesReadInTheSingleByteCodePage) {
   const std::string rest = kExampleBox.substr(kExampleBox.find("\r\n"));
   const struct {
@@ -297,11 +297,16 @@ TEST(ProjectFile, Utf8FilesReadInTheSingleByteCodePage) {
   } cases[] = {
       {"\"Cr\xC3\xAApe Brook \xE2\x80\x93 Nord\",\"Sta 12+50 \xE2\x82\xAC\",\"3/14/2005\"",
        "Cr\xEApe Brook \x96 Nord", "Sta 12+50 \x80"},
-      {"\xEF\xBB\xBF\"\xC5\x81\xC3\xB3\x64\xC5\xBA\",\"Sta 12+50\",\"3/14/2005\"",  // a byte-order
-                                                                                    // mark
-       "?\xF3\x64?", "Sta 12+50"},
-      {"\"Cr\xEApe Brook \x96 Nord\",\"Sta 12+50\",\"3/14/2005\"",  // single-byte already
-       "Cr\xEApe Brook \x96 Nord", "Sta 12+50"},
+      // after a byte-order mark
+      {"\xEF\xBB\xBF\"Cr\xC3\xAApe\",\"Sta 12+50\",\"3/14/2005\"", "Cr\xEApe", "Sta 12+50"},
+      // a character beyond the code page: the bytes as they are
+      {"\"\xC5\x81\xC3\xB3\x64\xC5\xBA\",\"Sta 12+50\",\"3/14/2005\"",
+       "\xC5\x81\xC3\xB3\x64\xC5\xBA", "Sta 12+50"},
+      // single-byte already, "\xDF\x96" (sharp s, en dash) being also the UTF-8 of a
+      // character beyond the code page
+      {"\"Stra\xDF\x96Nord\",\"Sta 12+50\",\"3/14/2005\"", "Stra\xDF\x96Nord", "Sta 12+50"},
+      {"\"Cr\xEApe Brook \x96 Nord\",\"Sta 12+50\",\"3/14/2005\"", "Cr\xEApe Brook \x96 Nord",
+       "Sta 12+50"},
   };
   for (const auto& c : cases) {
     const ReadProject read =
