@@ -16,6 +16,11 @@ export class AnalysisError extends ZelkError {}
 export class ReadError extends ZelkError {}
 /** A file cannot be made. */
 export class WriteError extends ZelkError {}
+/**
+ * The module's memory is full (it grows to 2 GiB at most): close the projects no longer
+ * needed and call again. The module stays usable.
+ */
+export class MemoryError extends ZelkError {}
 
 export type Option = 'pipe' | 'box' | 'single' | 'double' | 'constant' | 'channel' | 'irregular';
 export const OPTIONS: readonly Option[];
@@ -42,6 +47,13 @@ export interface Fields extends NamedTexts {
   caption(name: string): string;
   unit(name: string): string;
   keyOutcome(name: string, key: string | number): KeyOutcome;
+  /**
+   * What pasting `pasted` into a field comes to under its rules, `outside` being the field's
+   * text the paste leaves: the text to put in place of the selection, or the message naming
+   * the character the field refuses (a number field's rules; in a text field, a character a
+   * project file cannot hold, outside Windows-1252). The field is not changed.
+   */
+  pasteOutcome(name: string, pasted: string, outside?: string): { text: string } | { refused: string };
   enter(name: string): void;
   edit(name: string, text: string): void;
   leave(name: string): void;
@@ -175,7 +187,19 @@ export interface FormLayout {
   captions: Record<string, string>;
 }
 
-/** One culvert project: the input form, the project record and the results. */
+/**
+ * One culvert project: the input form, the project record and the results. A project holds
+ * some 5 KiB of the module's memory (its form, its record and the points of its last
+ * profile; the room an analysis needs for 200,000 profile points is the module's, shared).
+ * close() frees it at once; a project dropped without close() is freed when the garbage
+ * collector collects it, which may be much later. Declared with `using`, a project is
+ * closed at the end of its block:
+ *
+ *   {
+ *     using project = zelk.open(bytes);
+ *     project.design();
+ *   }                                  // closed here
+ */
 export interface Project {
   readonly fields: Fields;
   readonly lists: Lists;
@@ -189,6 +213,15 @@ export interface Project {
   readonly untitled: boolean;
   readonly changed: boolean;
   save(name?: string): Uint8Array;
+  /**
+   * The bytes save(name) returns, the name and the changed flag left as they were: for a host
+   * that writes the file itself and calls saved(name) once the file is written.
+   */
+  fileBytes(name?: string): Uint8Array;
+  /** The file fileBytes(name) gave is written: the project carries `name` and is unchanged. */
+  saved(name: string): void;
+  /** Counts the project as changed (for a host that brings back work it kept). */
+  markChanged(): void;
   design(): DesignObject;
   range(): RangeObject;
   analyseRow(row: number): DesignObject;
@@ -208,7 +241,9 @@ export interface Project {
   windowReport(kind: 'input' | 'output' | 'table', options?: { organisation?: string }): WindowReport;
   hy8OfAnalysis(name?: string): Hy8Files & { instructions: string };
   saveQuestion(command: 'new' | 'open' | 'exit'): string;
+  /** Frees the project's memory now; the project cannot be used afterwards. Twice is harmless. */
   close(): void;
+  /** close(), for `using`. */
   [Symbol.dispose](): void;
 }
 
@@ -232,6 +267,11 @@ export interface Zelk {
        options?: { metric?: boolean; name?: string }): Project;
   commandOutput(verb: 'design' | 'range', bytes: Uint8Array,
                 options?: { name?: string; unreadable?: string; metric?: boolean }): CommandOutput;
+  /**
+   * The module's memory in bytes (it grows up to 2 GiB and never shrinks) and the projects
+   * open: closed neither by close() nor by the garbage collector yet.
+   */
+  memory(): { bytes: number; projects: number };
 }
 
 /** Loads zelk.wasm (beside zelk.mjs, or the bytes given). */

@@ -43,6 +43,16 @@ export class ReadError extends ZelkError {}
 /** A file cannot be made (a project file too large for the reader). */
 export class WriteError extends ZelkError {}
 
+/**
+ * The module's memory is full (it cannot grow beyond 2 GiB): projects that are no longer
+ * needed must be closed. The module stays usable: the call can be made again once memory
+ * is freed.
+ */
+export class MemoryError extends ZelkError {}
+
+const memoryMessage = 'The module\'s memory is full: close the projects that are no longer needed ' +
+  '(project.close(), or a `using` declaration) and try again';
+
 /** The options of Project.choose: barrel shape, profile, tailwater. */
 export const OPTIONS = Object.freeze([
   'pipe', 'box', 'single', 'double', 'constant', 'channel', 'irregular',
@@ -174,10 +184,12 @@ class NamedTexts {
 export class Fields extends NamedTexts {
   #caption;
   #key;
-  constructor(projectCore, names, caption, key) {
+  #paste;
+  constructor(projectCore, names, caption, key, paste) {
     super(projectCore, names, 'field');
     this.#caption = caption;
     this.#key = key;
+    this.#paste = paste;
   }
   get(name) {
     return this[core].fieldText(this[checked](name));
@@ -233,6 +245,17 @@ export class Fields extends NamedTexts {
     if (typeof key === 'string') code = codes[key] ?? (key.length === 1 ? key.charCodeAt(0) : NaN);
     if (!Number.isInteger(code)) throw new RangeError(`no key '${key}'`);
     return this.#key(name, code, this[core].fieldText(name));
+  }
+  /**
+   * What pasting `pasted` into a field comes to under its rules, the field's text other than
+   * the selection the paste replaces being `outside`: {text}, what goes in place of the
+   * selection (in a number field the digits and one decimal point, a comma taken for it,
+   * blanks around left out), or {refused}, the message naming the character the field
+   * refuses (nothing is then pasted). The field is not changed.
+   */
+  pasteOutcome(name, pasted, outside = '') {
+    return this.#paste(this[checked](name), requireText(pasted, 'the pasted text'),
+                       requireText(outside, 'the field\'s text outside the selection'));
   }
 }
 
@@ -368,29 +391,73 @@ export class IrregularChannel {
   }
 }
 
-// Frees the core of a project that was dropped without close().
-const unclosed = typeof FinalizationRegistry === 'function'
-  ? new FinalizationRegistry((projectCore) => projectCore.delete())
-  : null;
+// Every call into the compiled core goes through here: an allocation that failed there
+// (std::bad_alloc, a WebAssembly.Exception here) becomes a MemoryError, with the core's stack
+// as it was before the call.
+function guardedCalls(module) {
+  const guard = (call) => function guarded(...args) {
+    const stack = module.stackSave();
+    try {
+      return call.apply(this, args);
+    } catch (error) {
+      if (typeof WebAssembly.Exception === 'function' && error instanceof WebAssembly.Exception) {
+        module.stackRestore(stack);
+        if (module.takeMemoryRanOut()) throw new MemoryError(memoryMessage);
+      }
+      throw error;
+    }
+  };
+  const prototype = module.Project.prototype;
+  for (const name of Object.getOwnPropertyNames(prototype)) {
+    const call = Object.getOwnPropertyDescriptor(prototype, name)?.value;
+    if (typeof call === 'function' && name !== 'constructor' && name !== 'delete') {
+      prototype[name] = guard(call);
+    }
+  }
+  const Core = module.Project;
+  return {
+    newProject: guard(() => new Core()),
+    commandOutput: guard(module.commandOutput),
+  };
+}
 
-function projectClass(module, names) {
+function projectClass(module, names, calls, openCount) {
+  // Frees the core of a project that was dropped without close(), once it is collected.
+  const unclosed = typeof FinalizationRegistry === 'function'
+    ? new FinalizationRegistry((projectCore) => {
+      projectCore.delete();
+      openCount.projects -= 1;
+    })
+    : null;
   /**
    * One culvert project: the program's input form, project record and results. A new
    * project has the program's defaults; zelk.open() opens a file's bytes.
    */
   return class Project {
     #core;
-    constructor(projectCore = new module.Project()) {
+    #closed = false;
+    constructor(projectCore = calls.newProject()) {
       this.#core = projectCore;
-      this.fields = new Fields(projectCore, names.fields, module.fieldCaption, module.fieldKey);
+      this.fields = new Fields(projectCore, names.fields, module.fieldCaption, module.fieldKey,
+                               module.pasteOutcome);
       this.lists = new Lists(projectCore, names.lists, module.fieldKey);
+      openCount.projects += 1;
       unclosed?.register(this, projectCore, this);
     }
-    /** Frees the project's memory in the module; the project cannot be used afterwards. */
+    /**
+     * Frees the project's memory in the module at once; the project cannot be used
+     * afterwards. Closing it again does nothing. A project dropped without close() is freed
+     * when the garbage collector collects it, which may be much later: close the projects
+     * a long-running program opens, or declare them with `using`.
+     */
     close() {
+      if (this.#closed) return;
+      this.#closed = true;
       unclosed?.unregister(this);
       this.#core.delete();
+      openCount.projects -= 1;
     }
+    /** close(), for `using project = zelk.open(bytes);`. */
     [Symbol.dispose]() {
       this.close();
     }
@@ -444,6 +511,22 @@ function projectClass(module, names) {
      */
     save(name = this.fileName) {
       return valueOf(this.#core.save(requireText(name, 'the file name')));
+    }
+    /**
+     * The bytes save(name) returns, the project's name and changed flag left as they were:
+     * for a host that writes the file itself and calls saved(name) once it is written (a
+     * write that fails or is cancelled then leaves the project unsaved).
+     */
+    fileBytes(name = this.fileName) {
+      return valueOf(this.#core.fileBytes(requireText(name, 'the file name')));
+    }
+    /** The file fileBytes(name) gave is written: the project carries `name`, unchanged. */
+    saved(name) {
+      this.#core.setSaveState(requireText(name, 'the file name'), false);
+    }
+    /** Counts the project as changed (for a host that brings back work it kept). */
+    markChanged() {
+      this.#core.setSaveState(this.fileName, true);
     }
     /**
      * The design run, as the input form's design-discharge button starts it: the object
@@ -590,7 +673,9 @@ export async function load({ wasmBinary } = {}) {
     lists: module.listNames(),
     irregular: module.irregularFieldNames(),
   };
-  const Project = projectClass(module, names);
+  const calls = guardedCalls(module);
+  const openCount = { projects: 0 };
+  const Project = projectClass(module, names, calls, openCount);
   const layout = JSON.parse(module.inputFormLayout());
   return Object.freeze({
     version: module.version(),
@@ -610,7 +695,7 @@ export async function load({ wasmBinary } = {}) {
      */
     open(bytes, { metric = false, name = 'UNTITLED' } = {}) {
       if (typeof metric !== 'boolean') throw new TypeError('metric is true or false');
-      const projectCore = new module.Project();
+      const projectCore = calls.newProject();
       try {
         valueOf(projectCore.open(bytesOf(bytes), requireText(name, 'the name'), metric));
       } catch (error) {
@@ -624,7 +709,14 @@ export async function load({ wasmBinary } = {}) {
      * `unreadable` the description of a failure to read the file instead.
      */
     commandOutput(verb, bytes, { name = '', unreadable = '', metric = false } = {}) {
-      return module.commandOutput(verb, bytesOf(bytes), name, unreadable, metric);
+      return calls.commandOutput(verb, bytesOf(bytes), name, unreadable, metric);
+    },
+    /**
+     * The module's memory in bytes (it grows up to 2 GiB and never shrinks) and the number
+     * of projects open, closed neither by close() nor by the garbage collector yet.
+     */
+    memory() {
+      return { bytes: module.HEAP8.buffer.byteLength, projects: openCount.projects };
     },
   });
 }

@@ -9,8 +9,10 @@
 #include <emscripten/val.h>
 
 #include <cmath>
+#include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "form/help/help_text.h"
@@ -36,9 +38,10 @@
 #include "scripting/project_runs.h"
 #include "scripting/result_objects.h"
 #include "scripting/value.h"
-#include "text/latin1.h"
+#include "text/code_page.h"
 #include "text/run_time_error.h"
 #include "wasm/about_text.h"
+#include "wasm/results_room.h"
 #include "zelk_version.h"
 
 namespace zelk::wasm {
@@ -47,8 +50,8 @@ namespace {
 
 using emscripten::val;
 
-// Project texts are single-byte (Latin-1); JavaScript strings reach C++ as UTF-8.
-std::string shown(const std::string& projectText) { return text::utf8OfLatin1(projectText); }
+// Project texts are single-byte (Windows-1252); JavaScript strings reach C++ as UTF-8.
+std::string shown(const std::string& projectText) { return text::utf8OfProjectText(projectText); }
 
 val failure(const char* kind, const std::string& message, const std::string& field = {},
             const std::string& cause = {}) {
@@ -97,16 +100,16 @@ val stringList(const std::vector<std::string>& texts) {
   return list;
 }
 
-// A project text typed by a user; refused when it holds a character beyond Latin-1.
+// A project text typed by a user; refused when it holds a character a project file cannot
+// hold.
 std::optional<std::string> projectText(const std::string& name, const std::string& utf8,
-                                       std::string& latin1) {
-  std::optional<std::string> converted = text::latin1OfUtf8(utf8);
-  if (!converted) {
-    return name +
-           ": the text holds a character that a project file cannot hold (its texts are "
-           "single-byte, Latin-1)";
+                                       std::string& singleByte) {
+  if (std::optional<std::string> beyond = text::firstCharacterBeyondProjectText(utf8)) {
+    return form::refusedTextMessage(name, *beyond);
   }
-  latin1 = std::move(*converted);
+  std::optional<std::string> converted = text::projectTextOfUtf8(utf8);
+  if (!converted) return name + ": the text is not UTF-8";
+  singleByte = std::move(*converted);
   return std::nullopt;
 }
 
@@ -161,7 +164,7 @@ scripting::Value pictureObject(const pictures::Plot& plot, const std::string& ti
 // One open project, as the program holds it after start-up or after opening a file.
 class Project {
  public:
-  Project() : m_session(scripting::todayText()) {}
+  Project() : m_session(scripting::todayText(), newKeptRecord()) {}
 
   // Opens the bytes of a project file as the program opens a file in a freshly started
   // program; `metric` chooses the metric unit system first.
@@ -228,9 +231,19 @@ class Project {
   }
 
   // The irregular channel window.
-  void irregularOpen() { m_session.input.openIrregularChannelForm(); }
-  bool irregularIsOpen() const { return m_session.input.hasIrregularChannelForm(); }
-  void irregularClose() { m_session.input.closeIrregularChannelForm(); }
+  // A unit switch makes the window's form, hidden, to convert the coordinates: the window is
+  // open only from its opening to its saving or closing.
+  void irregularOpen() {
+    m_session.input.openIrregularChannelForm();
+    m_irregularShown = true;
+  }
+  bool irregularIsOpen() const {
+    return m_irregularShown && m_session.input.hasIrregularChannelForm();
+  }
+  void irregularClose() {
+    m_session.input.closeIrregularChannelForm();
+    m_irregularShown = false;
+  }
   val irregularText(const std::string& name) {
     if (!irregularIsOpen()) return closed();
     return done(val(shown(m_session.input.irregularChannelForm().text(name))));
@@ -272,6 +285,7 @@ class Project {
     if (auto problem = m_session.input.saveAndCloseIrregularChannelForm()) {
       return failure("check", *problem);
     }
+    m_irregularShown = false;
     return done();
   }
 
@@ -284,17 +298,34 @@ class Project {
     return done(bytesOf(bytes));
   }
 
+  // The bytes save() returns, the project's name and changed flag left as they were: for a
+  // host that writes the file itself and marks the project saved once the file is written.
+  val fileBytes(const std::string& name) {
+    const std::string formerName = m_session.fileName;
+    const bool wasChanged = m_session.input.fileChanged();
+    val answer = save(name);
+    m_session.fileName = formerName;
+    m_session.input.setFileChanged(wasChanged);
+    return answer;
+  }
+  void setSaveState(const std::string& name, bool changed) {
+    m_session.fileName = name;
+    m_session.input.setFileChanged(changed);
+  }
+
   // The objects zelk-cli prints, as its JSON text (see jsonOf). The result window a run
   // opens is the display its object was made from.
   val design() {
     form::AnalysisDisplay shown;
-    scripting::RunResult result = scripting::runDesignShowing(m_session, shown);
+    scripting::RunResult result =
+        withRoom(m_session, [&] { return scripting::runDesignShowing(m_session, shown); });
     if (!result.failure) showAnalysis(std::move(shown), -1);
     return designJsonOf(result);
   }
   val range() {
     form::RatingTableDisplay shown;
-    const scripting::RunResult result = scripting::runRangeShowing(m_session, shown);
+    const scripting::RunResult result =
+        withRoom(m_session, [&] { return scripting::runRangeShowing(m_session, shown); });
     m_hasTable = !result.failure;
     if (m_hasTable) m_table = std::move(shown);
     return jsonOf(result);
@@ -305,7 +336,8 @@ class Project {
       return refused("the rating table has rows 0 to 10, after a range run");
     }
     form::AnalysisDisplay shown;
-    scripting::RunResult result = scripting::runTableRowShowing(m_session, row, shown);
+    scripting::RunResult result =
+        withRoom(m_session, [&] { return scripting::runTableRowShowing(m_session, row, shown); });
     if (!result.failure) showAnalysis(std::move(shown), row);
     return designJsonOf(result);
   }
@@ -316,9 +348,16 @@ class Project {
     const std::optional<scripting::PlotKind> plotKind = scripting::plotKindOf(kind);
     if (!plotKind)
       return refused("no plot '" + kind + "': " + kindList(scripting::plotKindNames()));
-    std::unique_ptr<pictures::Plot> plot;
-    if (auto problem = scripting::makePlot(m_session, *plotKind, plot)) return failure(*problem);
-    return done(val(pictures::svgOf(*plot)));
+    // The plot reads the results it is drawn from: it is drawn while the room is lent.
+    std::string svg;
+    const std::optional<scripting::Failure> problem = withRoom(m_session, [&] {
+      std::unique_ptr<pictures::Plot> plot;
+      auto made = scripting::makePlot(m_session, *plotKind, plot);
+      if (!made) svg = pictures::svgOf(*plot);
+      return made;
+    });
+    if (problem) return failure(*problem);
+    return done(val(svg));
   }
 
   // A report as the SVG document of its letter page, as the program prints it.
@@ -332,7 +371,9 @@ class Project {
       return refused(*problem);
     }
     pictures::SvgReportSurface surface;
-    if (auto problem = scripting::drawReport(m_session, *reportKind, surface, organisation)) {
+    if (auto problem = withRoom(m_session, [&] {
+          return scripting::drawReport(m_session, *reportKind, surface, organisation);
+        })) {
       return failure(*problem);
     }
     return done(val(surface.document()));
@@ -341,7 +382,9 @@ class Project {
   // The HY-8 energy-dissipator files of the design run: {name, input, performance}.
   val hy8(const std::string& name) {
     scripting::Hy8Files files;
-    if (auto problem = scripting::makeHy8Files(m_session, name, scripting::localToday(), files)) {
+    if (auto problem = withRoom(m_session, [&] {
+          return scripting::makeHy8Files(m_session, name, scripting::localToday(), files);
+        })) {
       return failure(*problem);
     }
     val object = val::object();
@@ -366,7 +409,7 @@ class Project {
     choices.add("tailwater", chosen.tailwater);
     choices.add("barrel", chosen.barrel);
     choices.add("profile", chosen.profile);
-    window.add("irregularChannelOpen", input.hasIrregularChannelForm());
+    window.add("irregularChannelOpen", irregularIsOpen());
     scripting::Value& fields = window.add("fields", scripting::Value::object());
     for (const std::string& name : form::InputForm::fieldNames()) {
       const form::FieldState& state = input.field(name);
@@ -676,6 +719,7 @@ class Project {
   }
 
   form::Session m_session;
+  bool m_irregularShown = false;                    // the irregular channel window is open
   bool m_hasTable = false;                          // a range run filled the rating table
   std::optional<form::AnalysisDisplay> m_analysis;  // the analysis window, once opened
   int m_analysedRow = -1;                           // its rating table row, -1: design
@@ -738,6 +782,38 @@ std::string fieldKey(const std::string& field, int keyCode, const std::string& t
   return "next";
 }
 
+// A text pasted into a field of the input form under its rules: {text}, what goes in place
+// of the selection (`outside` is the field's text the paste leaves), or {refused}, the
+// message that names the character the field refuses (nothing is then pasted): a number
+// field's rules, or a character a project file cannot hold in a text field.
+val pasteOutcome(const std::string& field, const std::string& utf8Pasted,
+                 const std::string& utf8Outside) {
+  val answer = val::object();
+  if (form::keyHandlingOf(field) != form::KeyHandling::NumberField) {
+    if (std::optional<std::string> refused = form::refusedTextInput(field, utf8Pasted)) {
+      answer.set("refused", *refused);
+    } else {
+      answer.set("text", utf8Pasted);
+    }
+    return answer;
+  }
+  // A character beyond the code page is refused as any other that is no digit.
+  const auto projectText = [](const std::string& utf8) {
+    if (std::optional<std::string> converted = text::projectTextOfUtf8(utf8)) return *converted;
+    std::string bytes;
+    for (const unsigned char c : utf8) bytes += c < 0x80 ? static_cast<char>(c) : '?';
+    return bytes;
+  };
+  const std::string pasted = projectText(utf8Pasted);
+  const form::NumberPaste paste = form::numberFieldPaste(pasted, projectText(utf8Outside));
+  if (paste.refused != 0) {
+    answer.set("refused", form::refusedPasteMessage(field, pasted, paste));
+  } else {
+    answer.set("text", paste.text);
+  }
+  return answer;
+}
+
 // The input window's frames and controls in reading order, as JSON.
 std::string inputFormLayout() {
   using Kind = form::LayoutControl::Kind;
@@ -786,6 +862,15 @@ std::string fieldCaption(const std::string& name) { return form::InputForm::capt
 val plotKinds() { return stringList(scripting::plotKindNames()); }
 val reportKinds() { return stringList(scripting::reportKindNames()); }
 std::string version() { return kVersion; }
+
+// Whether an allocation failed since the last call (the module's memory could not grow).
+bool takeMemoryRanOut() { return std::exchange(memoryRanOut, false); }
+
+// A failed allocation is told to JavaScript, which gets the std::bad_alloc thrown.
+void noteMemoryRanOut() {
+  memoryRanOut = true;
+  throw std::bad_alloc();
+}
 std::string defaultOrganisation() { return reports::kDefaultOrganisation; }
 
 }  // namespace
@@ -793,6 +878,7 @@ std::string defaultOrganisation() { return reports::kDefaultOrganisation; }
 EMSCRIPTEN_BINDINGS(zelk_core) {
   using emscripten::class_;
   using emscripten::function;
+  std::set_new_handler(noteMemoryRanOut);
   class_<Project>("Project")
       .constructor<>()
       .function("open", &Project::open)
@@ -824,6 +910,8 @@ EMSCRIPTEN_BINDINGS(zelk_core) {
       .function("irregularHeadings", &Project::irregularHeadings)
       .function("irregularSave", &Project::irregularSave)
       .function("save", &Project::save)
+      .function("fileBytes", &Project::fileBytes)
+      .function("setSaveState", &Project::setSaveState)
       .function("design", &Project::design)
       .function("range", &Project::range)
       .function("analyseRow", &Project::analyseRow)
@@ -846,6 +934,7 @@ EMSCRIPTEN_BINDINGS(zelk_core) {
       .function("saveQuestion", &Project::saveQuestion);
   function("commandOutput", &commandOutput);
   function("fieldKey", &fieldKey);
+  function("pasteOutcome", &pasteOutcome);
   function("fieldNames", &fieldNames);
   function("listNames", &listNames);
   function("irregularFieldNames", &irregularFieldNames);
@@ -853,6 +942,7 @@ EMSCRIPTEN_BINDINGS(zelk_core) {
   function("plotKinds", &plotKinds);
   function("reportKinds", &reportKinds);
   function("version", &version);
+  function("takeMemoryRanOut", &takeMemoryRanOut);
   function("defaultOrganisation", &defaultOrganisation);
   function("inputFormLayout", &inputFormLayout);
   function("helpText", &helpText);

@@ -58,6 +58,23 @@ describe('typing into the input form', () => {
     });
   });
 
+  test('a paste into a field comes to what its rules make of it, the field unchanged', () => {
+    withProject(null, (p) => {
+      const cases = [
+        ['txtDesDischarge', ' 12,5\t', '', { text: '12.5' }],
+        ['txtDesDischarge', '2.5', '1.', { refused: 'Design Discharge takes one decimal point: "2.5" holds another. Nothing was pasted.' }],
+        ['txtDesDischarge', '4O0', '', { refused: 'Design Discharge takes digits and one decimal point: "4O0" holds "O". Nothing was pasted.' }],
+        ['txtProject', ' Elk, Creek ', '', { text: ' Elk, Creek ' }],
+        ['txtProject', 'Łódź', '', { refused: 'Project cannot hold "Ł": a project file holds the characters of Windows-1252 (Western European) only.' }],
+      ];
+      for (const [name, pasted, outside, expected] of cases) {
+        assert.deepEqual(p.fields.pasteOutcome(name, pasted, outside), expected, pasted);
+      }
+      assert.equal(p.fields.get('txtDesDischarge'), '');
+      assert.match(p.fields.pasteOutcome('txtDesDischarge', '1€').refused, /holds "€"/);
+    });
+  });
+
   test('leaving the barrel roughness copies it into the outlet roughness', () => {
     withProject(null, (p) => {
       p.fields.set('txtBoxrough', '0.015');
@@ -65,13 +82,13 @@ describe('typing into the input form', () => {
     });
   });
 
-  test('the date field does not count as a change; texts are single-byte', () => {
+  test('the date field does not count as a change; texts are single-byte (Windows-1252)', () => {
     withProject(null, (p) => {
       p.fields.set('txtDate', '1/2/2030');
       assert.equal(p.changed, false);
-      p.fields.set('txtProject', 'Café crossing');
-      assert.equal(p.fields.get('txtProject'), 'Café crossing');
-      assert.throws(() => p.fields.set('txtProject', '5 € culvert'), RangeError);
+      p.fields.set('txtProject', 'Café – 5 € culvert');
+      assert.equal(p.fields.get('txtProject'), 'Café – 5 € culvert');
+      assert.throws(() => p.fields.set('txtProject', 'Łódź'), /txtProject cannot hold "Ł"/);
       assert.throws(() => p.fields.set('txtProject', 'two\nlines'), RangeError);
     });
   });
@@ -195,6 +212,22 @@ describe('files as bytes', () => {
     }
   }));
 
+  test('fileBytes gives the bytes of save without saving; saved() then marks the file written', () =>
+    withProject(sample2, (p) => {
+      p.fields.set('txtDesDischarge', '130');
+      const bytes = p.fileBytes('pine-hollow.zlk');
+      assert.equal(p.fileName, 'sample2.zlk');
+      assert.equal(p.changed, true);
+      assert.equal(p.saveQuestion('open') !== '', true);
+      p.saved('pine-hollow.zlk');
+      assert.equal(p.fileName, 'pine-hollow.zlk');
+      assert.equal(p.changed, false);
+      assert.deepEqual(bytes, p.save());
+      p.markChanged();
+      assert.equal(p.changed, true);
+      assert.equal(p.fileName, 'pine-hollow.zlk');
+    }, { name: 'sample2.zlk' }));
+
   test('a form that cannot be read is not saved', () => withProject(null, (p) => {
     p.fields.paste('txtDesDischarge', '12abc');
     assert.throws(() => p.save('x.zlk'), CheckError);
@@ -254,6 +287,17 @@ describe('the irregular channel window', () => {
     assert.equal(channel.isOpen, false);
     assert.notEqual(p.design().results.DTW, before);
     assert.throws(() => channel.fields.get('txtNIRC'), /window is closed/);
+  }));
+
+  test('a unit switch converts the section without opening the window', () => withProject(sample2, (p) => {
+    p.units = 'metric';
+    assert.equal(p.shownIrregularChannel(), null);
+    assert.equal(p.irregularWindow(), null);
+    assert.equal(p.inputWindow().irregularChannelOpen, false);
+    const channel = p.irregularChannel();
+    assert.deepEqual(channel.headings, ['Station (m)', 'Elevation (m)']);
+    channel.close();
+    assert.equal(p.shownIrregularChannel(), null);
   }));
 
   test('a field that is not a number is not stored', () => withProject(sample2, (p) => {

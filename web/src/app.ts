@@ -7,18 +7,19 @@ import { AnalysisError, CheckError, ZelkError } from 'zelk';
 import type { Zelk } from 'zelk';
 import { inputBox, message, type Answer } from './dialogs';
 import { h } from './dom';
-import { blobOf, download, pickFile, pngOfSvg, readChosen, saveFile, type ChosenFile } from './files';
+import { blobOf, canWriteFiles, download, pickFile, pickSaveFile, pngOfSvg, readChosen, saveFile, writeFile,
+  type ChosenFile } from './files';
 import { MenuBar, type Menu, type MenuEntry } from './menubar';
+import { keptWhen, restore, type Aside, type Store } from './persistence';
 import { InputFormView } from './views/input-form';
 import { IrregularChannelView } from './views/irregular-channel';
 import { ProfilePlotView, RatingCurveView } from './views/pictures';
-import { AnalysisView, RatingTableView } from './views/results';
+import { AnalysisView, RatingTableView, type CurveKind } from './views/results';
 import { AboutView, HelpView, ReportView } from './views/texts';
-import { bytesOfBase64, Workspace } from './workspace';
+import { Workspace } from './workspace';
 
 export type ViewName = 'input' | 'irregular' | 'analysis' | 'table' | 'profile' | 'curve' | 'report' | 'help' | 'about';
 type ReportKind = 'input' | 'output' | 'table';
-type CurveKind = 'headwater' | 'outlet-depth' | 'outlet-velocity' | 'tailwater';
 
 interface AppWindow {
   title: string;
@@ -27,9 +28,17 @@ interface AppWindow {
   menu: MenuBar;
   body: HTMLElement;
   open: boolean;
+  /** The window shown when this one closes: the one that opened it. */
+  opener: ViewName;
 }
 
 const projectTypes = '.zlk';
+// The print job (and PDF) names of the reports and plots, as the desktop names them.
+const printNames: Record<ReportKind | 'profile' | 'curve', string> = {
+  input: 'Input data', output: 'Analysis output', table: 'Rating table', profile: 'Profile plot', curve: 'Rating curve',
+};
+const downloadNoteKey = 'zelk.told-download';
+const refusedSince = (time: number) => `The browser's storage refused this tab's edits from ${new Date(time).toLocaleString()} on:`;
 
 export class App {
   readonly workspace: Workspace;
@@ -49,21 +58,51 @@ export class App {
   #curveKind: CurveKind = 'headwater';
   #reportKind: ReportKind = 'input';
   #refreshing = false;
+  #toldStorage = false;
 
   constructor(zelk: Zelk, root: HTMLElement) {
     this.workspace = new Workspace(zelk);
     const c = zelk.layout.captions;
     const caption = (key: string) => c[key] ?? key;
 
-    this.#input = new InputFormView(this, zelk.layout);
-    this.#irregular = new IrregularChannelView(this);
-    this.#analysis = new AnalysisView(this);
-    this.#table = new RatingTableView(this);
-    this.#profile = new ProfilePlotView(this);
-    this.#curve = new RatingCurveView(this);
-    this.#report = new ReportView(this);
+    const { workspace } = this;
+    const captions = zelk.layout.captions;
+    this.#input = new InputFormView({
+      enterField: (name) => this.act(() => workspace.enterField(name)),
+      editField: (name, text) => this.act(() => workspace.editField(name, text)),
+      pasteField: (name, pasted, outside) => this.#paste(name, pasted, outside),
+      leaveField: (name) => this.act(() => workspace.leaveField(name)),
+      keyOutcome: (name, key) => workspace.project.fields.keyOutcome(name, key),
+      listKeyOutcome: (name, key) => workspace.project.lists.keyOutcome(name, key),
+      chooseEntry: (list, entry) => this.act(() => workspace.chooseEntry(list, entry)),
+      choose: (option, label) => this.act(() => workspace.choose(option, label)),
+      runAnalysis: (kind) => void this.runAnalysis(kind),
+      openIrregularChannel: () => this.openIrregularChannel(),
+      beep: (input) => this.beep(input),
+    }, zelk.layout);
+    this.#irregular = new IrregularChannelView({
+      setText: (name, text) => this.act(() => workspace.setIrregularText(name, text)),
+      chooseOption: (option) => this.act(() => workspace.chooseIrregularOption(option)),
+      checkCoordinateCount: () => void this.checkCoordinateCount(),
+      save: () => void this.saveIrregularChannel(),
+      close: () => void this.closeIrregularChannel(),
+    }, captions);
+    this.#analysis = new AnalysisView({
+      openProfile: () => this.openProfile(),
+      exportHy8: () => void this.exportHy8(),
+      returnFromAnalysis: (afterDesign) => this.returnFromAnalysis(afterDesign),
+    }, captions);
+    this.#table = new RatingTableView({
+      analyseRow: (row) => void this.analyseRow(row),
+      openRatingCurve: (kind) => this.openRatingCurve(kind),
+      returnToInput: () => this.returnToInput(),
+    }, captions);
+    const savePicture = (svg: string, name: string) => void this.savePicture(svg, name);
+    this.#profile = new ProfilePlotView({ savePicture, back: () => this.closeWindow('profile') }, captions);
+    this.#curve = new RatingCurveView({ savePicture, back: () => this.closeWindow('curve') }, captions);
+    this.#report = new ReportView();
     const help = new HelpView(zelk.helpText, caption('help.heading'));
-    const about = new AboutView(this, zelk.aboutText, caption('about.ok'));
+    const about = new AboutView(() => this.closeWindow('about'), zelk.aboutText, caption('about.ok'));
 
     const units = (window: 'input' | 'analysis' | 'table'): MenuEntry[] => (['english', 'metric'] as const).map((system) => ({
       caption: caption(`menu.${system}`),
@@ -106,16 +145,16 @@ export class App {
       resultMenu('analysis', 'output', () => this.returnToTable(), 'menu.unit'));
     this.#add('table', caption('table.title'), 'Rating table', this.#table.element,
       resultMenu('table', 'table', () => this.returnToInput(), 'menu.units'));
-    const pictureMenu = (picture: 'profile' | 'curve', back: ViewName): Menu[] => [
+    const pictureMenu = (picture: 'profile' | 'curve'): Menu[] => [
       { caption: caption('menu.file'), items: [
         { caption: caption('menu.print'), action: () => this.printPicture(picture) },
         'separator',
-        { caption: caption('menu.return'), action: () => this.show(back) },
+        { caption: caption('menu.return'), action: () => this.closeWindow(picture) },
       ] },
       helpMenu,
     ];
-    this.#add('profile', caption('plot.title'), 'Profile plot', this.#profile.element, pictureMenu('profile', 'analysis'));
-    this.#add('curve', caption('plot.title'), 'Rating curve', this.#curve.element, pictureMenu('curve', 'table'));
+    this.#add('profile', caption('plot.title'), 'Profile plot', this.#profile.element, pictureMenu('profile'));
+    this.#add('curve', caption('plot.title'), 'Rating curve', this.#curve.element, pictureMenu('curve'));
     this.#add('report', caption('preview.title'), 'Preview', this.#report.element, [
       { caption: caption('menu.close'), action: () => this.closeWindow('report') },
     ]);
@@ -125,26 +164,65 @@ export class App {
     this.#add('about', caption('about.title'), 'About', about.element, []);
     (this.#windows.get('input') as AppWindow).open = true;
 
-    root.replaceChildren(h('header', {}, h('p', { class: 'program' }, 'ZELK'), this.#list), this.#heading, this.#main,
+    root.replaceChildren(h('header', {}, h('p', { class: 'program' }, 'ZELK'), this.#list), this.#main,
       this.#status, h('div', { id: 'print-area', 'aria-hidden': 'true' }));
     this.workspace.onChange = () => this.refresh();
-    let told = false;
-    this.workspace.onStorageFailure = () => {
-      if (told) return;
-      told = true;
-      void message('The browser does not keep this work for you (its storage is full or switched off). Save the project to keep it.');
+    this.workspace.onStorageFailure = (why) => {
+      if (this.#toldStorage) return;
+      this.#toldStorage = true;
+      void message(`This tab's work is not kept by the browser: ${why}. Save the project to keep it.`);
     };
     this.#listenToPage();
   }
 
-  /** Takes up the work the browser kept, then shows the input form. */
-  start(): void {
-    if (this.workspace.restore()) {
-      const project = this.workspace.project;
-      this.#say(`${project.changed ? 'Unsaved changes to' : 'The project'} ${project.fileName} restored.`);
-      if (project.shownIrregularChannel()) (this.#windows.get('irregular') as AppWindow).open = true;
+  /**
+   * Takes up the work the browser kept for this tab (or left by a browser that was closed or
+   * killed), then shows the input form, and says plainly what came back and what did not.
+   */
+  async start(store: Promise<Store>): Promise<void> {
+    let opened: Store;
+    try {
+      opened = await store;
+    } catch (error) {
+      await this.workspace.attach(null);
+      this.show('input');
+      void message(`This browser keeps no work for this page (${error instanceof Error ? error.message : String(error)}). Save the project to keep it.`);
+      return;
     }
+    const claim = await opened.claim();
+    await this.workspace.attach(opened);
+    const questions = [...claim.asides];
+    if (claim.stored !== null) {
+      const restored = restore(this.workspace.zelk, claim.stored);
+      const kept = `The work this tab kept (${restored.kind === 'refused' ? restored.name : restored.project.fileName}, ${keptWhen(claim.stored)})`;
+      if (restored.kind === 'refused') {
+        const why = `${kept} cannot be brought back: ${restored.why}`;
+        questions.push({ key: await opened.putAside(claim.stored, why), stored: claim.stored, why });
+        // This tab's record starts again from the new project shown.
+        this.workspace.newProject();
+      } else {
+        if (restored.kind !== 'exact') {
+          const why = `${kept} is shown. ${restored.why}`;
+          questions.push({ key: await opened.putAside(claim.stored, why), stored: claim.stored, why });
+        }
+        this.workspace.adopt(restored.project, restored.work);
+        const project = this.workspace.project;
+        if (project.shownIrregularChannel()) (this.#windows.get('irregular') as AppWindow).open = true;
+        if (claim.refusedAt !== null && claim.refusedAt >= restored.work.savedAt) {
+          // What is shown is older than what was on screen: said so, not claimed restored.
+          questions.unshift({ key: '', stored: null, why: `${refusedSince(claim.refusedAt)} ${project.fileName} is shown as it was last kept, ${keptWhen(claim.stored)}.` });
+        } else if (restored.kind === 'exact') {
+          this.#say(`${project.changed ? 'Unsaved changes to' : 'The project'} ${project.fileName} restored.`);
+        }
+      }
+    }
+    if (claim.stored === null && claim.refusedAt !== null) {
+      questions.unshift({ key: '', stored: null, why: `${refusedSince(claim.refusedAt)} none of them could be kept.` });
+    }
+    // The form shows once it holds what came back: nothing typed before is lost.
     this.show('input');
+    if (claim.legacy) opened.dropLegacy();
+    void this.#askAboutAsides(opened, questions);
   }
 
   /** Runs a change and shows its outcome; a refused edit is told with its message. */
@@ -175,14 +253,15 @@ export class App {
     }
   }
 
-  /** Shows a window, opening it. */
+  /** Shows a window, opening it (the window shown before is its opener). */
   show(view: ViewName): void {
     const entry = this.#windows.get(view) as AppWindow;
+    if (!entry.open && view !== this.#current) entry.opener = this.#current;
     entry.open = true;
     this.#current = view;
     if (view === 'analysis') this.#analysis.refresh(this.workspace.project.analysisWindow());
     if (view === 'table') this.#table.refresh(this.workspace.project.tableWindow());
-    this.#main.replaceChildren(entry.menu.element, entry.body);
+    this.#main.replaceChildren(this.#heading, entry.menu.element, entry.body);
     this.#main.className = `view-${view}`;
     this.refresh();
     this.#heading.focus({ preventScroll: true });
@@ -190,11 +269,16 @@ export class App {
     window.scrollTo(0, 0);
   }
 
+  /** Closes a window; when it was shown, the window that opened it is shown (if still open). */
   closeWindow(view: ViewName): void {
     const entry = this.#windows.get(view) as AppWindow;
     entry.open = false;
-    if (this.#current === view) this.show('input');
-    else this.#showTitle();
+    if (this.#current !== view) {
+      this.#showTitle();
+      return;
+    }
+    const opener = this.#windows.get(entry.opener);
+    this.show(opener?.open ? entry.opener : 'input');
   }
 
   // --- the File menu ------------------------------------------------------------------
@@ -208,32 +292,38 @@ export class App {
 
   async openProject(): Promise<void> {
     if (!(await this.#readyToLeave('open', () => this.save()))) return;
-    const chosen = await pickFile(projectTypes);
-    if (chosen) this.#openChosen(chosen);
+    let chosen: ChosenFile | null;
+    try {
+      chosen = await pickFile(projectTypes, 'ZELK Files');
+    } catch (error) {
+      await message(`The file could not be read: ${error instanceof Error ? error.message : String(error)}`);
+      return;
+    }
+    if (chosen) await this.#openChosen(chosen);
   }
 
   /** Opens a project file dropped on the page, after the same question as Open. */
   async openDropped(file: File): Promise<void> {
     if (!(await this.#readyToLeave('open', () => this.save()))) return;
-    this.#openChosen(await readChosen(file));
+    await this.#openChosen(await readChosen(file));
   }
 
-  async openRecent(name: string, bytes: string): Promise<void> {
+  async openRecent(name: string, bytes: Uint8Array): Promise<void> {
     if (!(await this.#readyToLeave('open', () => this.save()))) return;
-    this.#openChosen({ name, bytes: bytesOfBase64(bytes) });
+    await this.#openChosen({ name, bytes });
   }
 
-  /** Save: an untitled project asks for its name first. True when the project was saved. */
+  /**
+   * Save: to the file the project was opened from or last saved to, without asking, where
+   * the browser can write it; an untitled project asks for its file first. True when the
+   * file was written.
+   */
   async save(): Promise<boolean> {
-    const project = this.workspace.project;
-    if (project.untitled) return this.saveAs();
-    return this.#saveUnder(project.fileName, false);
+    return this.#saveTo(!this.workspace.project.untitled);
   }
 
   async saveAs(): Promise<boolean> {
-    const project = this.workspace.project;
-    const suggested = project.untitled ? 'untitled.zlk' : project.fileName;
-    return this.#saveUnder(suggested, true);
+    return this.#saveTo(false);
   }
 
   /** Exit: asks about unsaved changes, then closes every window but the input form's. */
@@ -258,6 +348,8 @@ export class App {
       this.refresh();
       return;
     }
+    // The plots and the preview of the run before.
+    this.#closeWindows(['profile', 'curve', 'report']);
     this.show(kind === 'design' ? 'analysis' : 'table');
     this.#say(kind === 'design' ? 'Design discharge analysed.' : 'Range of discharges analysed.');
     if (warnings.length) await message(warnings.join('\r\r'), { title: 'ZELK Warning' });
@@ -271,6 +363,7 @@ export class App {
       await this.#tell(error);
       return;
     }
+    this.#closeWindows(['profile', 'report']);
     this.show('analysis');
     if (warnings.length) await message(warnings.join('\r\r'), { title: 'ZELK Warning' });
   }
@@ -315,10 +408,14 @@ export class App {
   }
 
   async savePicture(svg: string, name: string): Promise<void> {
-    if (name.endsWith('.png')) {
-      await saveFile(name, await pngOfSvg(svg), 'PNG picture', '.png');
-    } else {
-      await saveFile(name, new Blob([svg], { type: 'image/svg+xml' }), 'SVG picture', '.svg');
+    try {
+      if (name.endsWith('.png')) {
+        await saveFile(name, await pngOfSvg(svg), 'PNG picture', '.png');
+      } else {
+        await saveFile(name, new Blob([svg], { type: 'image/svg+xml' }), 'SVG picture', '.svg');
+      }
+    } catch (error) {
+      await message(`The picture could not be saved: ${error instanceof Error ? error.message : String(error)}`);
     }
   }
 
@@ -331,7 +428,8 @@ export class App {
       const files = this.workspace.project.hy8OfAnalysis(answer);
       download(`${files.name}.INP`, blobOf(files.input));
       download(`${files.name}.PC`, blobOf(files.performance));
-      await message(files.instructions, { buttons: ['OK'] });
+      await message(`The two files ${files.name}.INP and ${files.name}.PC were downloaded: they are where this browser ` +
+        `puts downloads (usually the Downloads folder).\r\r${files.instructions}`, { buttons: ['OK'] });
     } catch (error) {
       await this.#tell(error);
     }
@@ -376,20 +474,22 @@ export class App {
     const entry = this.#windows.get('report') as AppWindow;
     entry.title = this.workspace.zelk.layout.captions[kind === 'table' ? 'previewTable.title' : 'preview.title'] ?? '';
     this.#report.refresh(report.svg, () => void this.printReport(this.#reportKind));
+    // A preview opened again from another window returns there.
+    if (this.#current !== 'report') entry.open = false;
     this.show('report');
   }
 
   /** Prints a report through the browser's print dialog: one letter page. */
   async printReport(kind: ReportKind): Promise<void> {
     const report = await this.#reportOf(kind);
-    if (report) this.#print(report.svg, report.landscape);
+    if (report) this.#print(report.svg, report.landscape, kind);
   }
 
   printPicture(picture: 'profile' | 'curve'): void {
     try {
       const project = this.workspace.project;
       const view = picture === 'profile' ? project.profileView() : project.ratingCurveView(this.#curveKind);
-      this.#print(view.svg, true);
+      this.#print(view.svg, true, picture);
     } catch (error) {
       void this.#tell(error);
     }
@@ -406,7 +506,7 @@ export class App {
 
   #add(name: ViewName, title: string, listName: string, body: HTMLElement, menus: Menu[]): void {
     const menu = new MenuBar(`Menu of ${listName}`, menus);
-    this.#windows.set(name, { title, listName, menu, body, open: false });
+    this.#windows.set(name, { title, listName, menu, body, open: false, opener: 'input' });
   }
 
   #showTitle(): void {
@@ -450,9 +550,9 @@ export class App {
     })), 'separator' as const];
   }
 
-  #openChosen(chosen: ChosenFile): void {
+  async #openChosen(chosen: ChosenFile): Promise<void> {
     try {
-      this.workspace.open(chosen.name, chosen.bytes);
+      this.workspace.open(chosen.name, chosen.bytes, chosen.handle ?? null);
     } catch (error) {
       void this.#tell(error);
       return;
@@ -460,6 +560,32 @@ export class App {
     this.#closeResults();
     this.show('input');
     this.#say(`${chosen.name} opened.`);
+    if ((await this.workspace.namesInOtherTabs()).includes(chosen.name)) {
+      await message(`${chosen.name} is open in another tab of this browser as well. Each tab keeps its own work: ` +
+        'what one tab saves does not change the other, and the file holds what was saved last.');
+    }
+  }
+
+  // A paste into a number field: what its rules make of it, or null after saying why not.
+  #paste(name: string, pasted: string, outside: string): string | null {
+    const outcome = this.workspace.project.fields.pasteOutcome(name, pasted, outside);
+    if ('text' in outcome) return outcome.text;
+    void message(outcome.refused);
+    return null;
+  }
+
+  // Asks, one after another, what to do with work kept aside (kept until it is discarded);
+  // an entry without a key is only told.
+  async #askAboutAsides(store: Store, asides: Aside[]): Promise<void> {
+    for (const aside of asides) {
+      if (!aside.key) {
+        await message(aside.why);
+        continue;
+      }
+      const answer = await message(`${aside.why}\n\nThe work as it was stored is kept aside until you discard it.`,
+        { buttons: ['Keep it stored', 'Discard it'] });
+      if (answer === 'Discard it') await store.discardAside(aside.key).catch(() => {});
+    }
   }
 
   // Before New, Open and Exit: the irregular channel window's edits settled, then the
@@ -495,25 +621,60 @@ export class App {
     return true;
   }
 
-  async #saveUnder(suggested: string, ask: boolean): Promise<boolean> {
-    let name = suggested;
-    if (ask) {
-      const given = await inputBox('Save the project as', { title: 'Save As', value: suggested });
-      if (given === null || !given.trim()) return false;
-      name = given.trim();
-      if (!/\.[^./\\]+$/.test(name)) name += '.zlk';
+  // Save (`toKnownFile`: to the project's file, where there is one) and Save As. The project
+  // counts as saved only once its file is written: a dialog cancelled, or a write that
+  // fails, leaves it unsaved (and says why).
+  async #saveTo(toKnownFile: boolean): Promise<boolean> {
+    const project = this.workspace.project;
+    let name = project.untitled ? 'untitled.zlk' : project.fileName;
+    const writable = canWriteFiles();
+    if (!writable) {
+      if (!toKnownFile) {
+        const given = await inputBox('Save the project as', { title: 'Save As', value: name });
+        if (given === null || !given.trim()) return false;
+        name = given.trim();
+        if (!/\.[^./\\]+$/.test(name)) name += '.zlk';
+      }
     }
     let bytes: Uint8Array;
     try {
-      bytes = this.workspace.save(name);
+      bytes = this.workspace.fileBytes(name);
     } catch (error) {
       await this.#tell(error);
       return false;
     }
-    const saved = await saveFile(name, blobOf(bytes), 'ZELK Files', '.zlk');
-    this.refresh();
-    if (saved) this.#say(`${name} saved.`);
-    return saved;
+    let handle = toKnownFile ? this.workspace.handle : null;
+    try {
+      if (writable) {
+        handle ??= await pickSaveFile(name, 'ZELK Files', '.zlk');
+        if (!handle) return false;
+        name = handle.name;
+        await writeFile(handle, blobOf(bytes));
+      } else {
+        download(name, blobOf(bytes));
+        void this.#tellDownloadOnce();
+      }
+    } catch (error) {
+      await message(`${name} could not be written: ${error instanceof Error ? error.message : String(error)}. The project is not saved.`);
+      return false;
+    } finally {
+      this.refresh();
+    }
+    this.workspace.saved(name, bytes, handle);
+    this.#say(`${name} saved.`);
+    return true;
+  }
+
+  // Where the browser cannot write a file, Save gives a download: told once.
+  async #tellDownloadOnce(): Promise<void> {
+    try {
+      if (localStorage.getItem(downloadNoteKey)) return;
+      localStorage.setItem(downloadNoteKey, '1');
+    } catch {
+      // Without storage it is told each time.
+    }
+    await message('This browser cannot write to a file on your computer: Save and Save As give the project as a download, ' +
+      'which the browser puts where it puts downloads (usually the Downloads folder).');
   }
 
   async #reportOf(kind: ReportKind): Promise<{ svg: string; landscape: boolean } | null> {
@@ -527,7 +688,7 @@ export class App {
     }
   }
 
-  #print(svg: string, landscape: boolean): void {
+  #print(svg: string, landscape: boolean, kind: ReportKind | 'profile' | 'curve'): void {
     const area = document.getElementById('print-area') as HTMLElement;
     area.innerHTML = svg.replace(/^<\?xml[^>]*>\s*/, '');
     let style = document.getElementById('page-size');
@@ -537,13 +698,23 @@ export class App {
     }
     style.textContent = `@page { size: letter ${landscape ? 'landscape' : 'portrait'}; margin: 0; }`;
     area.dataset.orientation = landscape ? 'landscape' : 'portrait';
-    window.print();
+    // The print job, and a PDF printed, take the page's title.
+    const title = document.title;
+    document.title = `ZELK - ${printNames[kind]} - ${this.workspace.project.fileName}`;
+    try {
+      window.print();
+    } finally {
+      document.title = title;
+    }
+  }
+
+  // Closes windows that are not shown (their content is gone or stale).
+  #closeWindows(views: ViewName[]): void {
+    for (const view of views) (this.#windows.get(view) as AppWindow).open = false;
   }
 
   #closeResults(): void {
-    for (const view of ['analysis', 'table', 'profile', 'curve', 'report', 'irregular'] as ViewName[]) {
-      (this.#windows.get(view) as AppWindow).open = false;
-    }
+    this.#closeWindows(['analysis', 'table', 'profile', 'curve', 'report', 'irregular']);
   }
 
   #say(text: string): void {
@@ -561,13 +732,9 @@ export class App {
   }
 
   #listenToPage(): void {
-    // Leaving the page with unsaved changes asks; the journal is written first in any case.
+    // Leaving the page with unsaved changes asks (the work is kept in any case).
     window.addEventListener('beforeunload', (event) => {
-      this.workspace.flush();
       if (this.workspace.project.changed) event.preventDefault();
-    });
-    document.addEventListener('visibilitychange', () => {
-      if (document.visibilityState === 'hidden') this.workspace.flush();
     });
     document.addEventListener('dragover', (event) => {
       if (event.dataTransfer?.types.includes('Files')) event.preventDefault();

@@ -22,10 +22,10 @@ function show(dialog: HTMLDialogElement, first: HTMLElement): void {
 }
 
 /** Shows a message with its buttons; resolves to the button pressed. */
-export function message(
+export function message<T extends string = Answer>(
   text: string,
-  { title = 'ZELK', buttons = ['OK'] as Answer[] } = {},
-): Promise<Answer> {
+  { title = 'ZELK', buttons = ['OK' as T] }: { title?: string; buttons?: T[] } = {},
+): Promise<T> {
   return new Promise((resolve) => {
     const titleId = newId('message-title');
     const textId = newId('message-text');
@@ -33,7 +33,7 @@ export function message(
       h('h2', { id: titleId }, title),
       h('p', { id: textId }, ...lines(text)));
     const row = h('div', { class: 'buttons' });
-    const answer = (value: Answer) => {
+    const answer = (value: T) => {
       dialog.close();
       dialog.remove();
       resolve(value);
@@ -46,8 +46,9 @@ export function message(
     dialog.append(row);
     dialog.addEventListener('cancel', (event) => {
       event.preventDefault();
-      if (buttons.includes('Cancel')) answer('Cancel');
-      else if (buttons.length === 1) answer(buttons[0] ?? 'OK');
+      const cancel = buttons.find((button) => button === 'Cancel');
+      if (cancel) answer(cancel);
+      else if (buttons.length === 1 && buttons[0]) answer(buttons[0]);
     });
     show(dialog, row.firstElementChild as HTMLElement);
   });

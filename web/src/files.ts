@@ -2,21 +2,49 @@
 // page, files saved as downloads or (where the browser has it) through a save dialog, and
 // pictures as SVG or PNG.
 
-type SaveHandle = { createWritable(): Promise<{ write(data: Blob): Promise<void>; close(): Promise<void> }> };
-type SavePicker = (options: { suggestedName: string; types: Array<{ description: string; accept: Record<string, string[]> }> }) => Promise<SaveHandle>;
+type FileTypes = Array<{ description: string; accept: Record<string, string[]> }>;
+type Permission = 'granted' | 'denied' | 'prompt';
+interface WritableHandle extends FileSystemFileHandle {
+  queryPermission?(options: { mode: 'readwrite' }): Promise<Permission>;
+  requestPermission?(options: { mode: 'readwrite' }): Promise<Permission>;
+}
+interface FilePickers {
+  showOpenFilePicker?(options: { types: FileTypes; multiple?: boolean }): Promise<FileSystemFileHandle[]>;
+  showSaveFilePicker?(options: { suggestedName: string; types: FileTypes }): Promise<FileSystemFileHandle>;
+}
+const pickers = window as unknown as FilePickers;
 
-/** A file the user chose: its name and bytes. */
+/** A file the user chose: its name, bytes and, where the browser gives one, its handle. */
 export interface ChosenFile {
   name: string;
   bytes: Uint8Array;
+  handle?: FileSystemFileHandle | null;
 }
 
 export async function readChosen(file: File): Promise<ChosenFile> {
   return { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
 }
 
-/** Asks for a project file with the browser's file picker; null when none is chosen. */
-export function pickFile(accept: string): Promise<ChosenFile | null> {
+/** Whether the browser can write to a file the user chose (File System Access). */
+export function canWriteFiles(): boolean {
+  return typeof pickers.showSaveFilePicker === 'function';
+}
+
+/**
+ * Asks for a project file with the browser's file picker: one whose handle is kept, so that
+ * Save writes to it, where the browser can; null when none is chosen.
+ */
+export async function pickFile(accept: string, description: string): Promise<ChosenFile | null> {
+  if (typeof pickers.showOpenFilePicker === 'function' && canWriteFiles()) {
+    try {
+      const [handle] = await pickers.showOpenFilePicker({ types: [{ description, accept: { 'application/octet-stream': [accept] } }] });
+      if (!handle) return null;
+      return { ...(await readChosen(await handle.getFile())), handle };
+    } catch (error) {
+      if (error instanceof DOMException && error.name === 'AbortError') return null;
+      throw error;
+    }
+  }
   return new Promise((resolve) => {
     const input = document.createElement('input');
     input.type = 'file';
@@ -28,6 +56,30 @@ export function pickFile(accept: string): Promise<ChosenFile | null> {
     input.addEventListener('cancel', () => resolve(null));
     input.click();
   });
+}
+
+/** The file to save to, chosen in the browser's save dialog; null when the user cancels. */
+export async function pickSaveFile(name: string, description: string, extension: string): Promise<FileSystemFileHandle | null> {
+  try {
+    return await (pickers.showSaveFilePicker as NonNullable<FilePickers['showSaveFilePicker']>)({
+      suggestedName: name, types: [{ description, accept: { 'application/octet-stream': [extension] } }] });
+  } catch (error) {
+    if (error instanceof DOMException && error.name === 'AbortError') return null;
+    throw error;
+  }
+}
+
+/** Writes a file through its handle, asking for leave to write once where it is not given. */
+export async function writeFile(handle: FileSystemFileHandle, data: Blob): Promise<void> {
+  const file = handle as WritableHandle;
+  const mode = { mode: 'readwrite' } as const;
+  if (file.queryPermission && (await file.queryPermission(mode)) !== 'granted' &&
+      (await file.requestPermission?.(mode)) !== 'granted') {
+    throw new DOMException('the browser was not given leave to write to it', 'NotAllowedError');
+  }
+  const writable = await file.createWritable();
+  await writable.write(data);
+  await writable.close();
 }
 
 /** The bytes of a file as a blob to save. */
@@ -48,25 +100,18 @@ export function download(name: string, data: Blob): void {
 }
 
 /**
- * Saves bytes under a name: through the browser's save dialog where it has one (the user
- * may choose another place and name), else as a download. False when the user cancelled.
+ * Saves a file the app makes (a picture): through the browser's save dialog where it has one,
+ * else as a download. False when the user cancelled.
  */
 export async function saveFile(name: string, data: Blob, description: string, extension: string): Promise<boolean> {
-  const picker = (window as unknown as { showSaveFilePicker?: SavePicker }).showSaveFilePicker;
-  if (!picker) {
+  if (!canWriteFiles()) {
     download(name, data);
     return true;
   }
-  try {
-    const handle = await picker({ suggestedName: name, types: [{ description, accept: { [data.type || 'application/octet-stream']: [extension] } }] });
-    const writable = await handle.createWritable();
-    await writable.write(data);
-    await writable.close();
-    return true;
-  } catch (error) {
-    if (error instanceof DOMException && error.name === 'AbortError') return false;
-    throw error;
-  }
+  const handle = await pickSaveFile(name, description, extension);
+  if (!handle) return false;
+  await writeFile(handle, data);
+  return true;
 }
 
 /** The PNG of an SVG document, at `scale` pixels to each of the picture's pixels. */

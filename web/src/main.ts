@@ -1,20 +1,22 @@
 // Starts ZELK in the page: loads the module, shows the input form and takes up any work the
-// browser kept.
+// browser kept for this tab.
 
 import { load } from 'zelk';
 import { wasmBytes } from 'virtual:zelk-wasm';
 import { App } from './app';
+import { Store } from './persistence';
 import './style.css';
 
 async function start(): Promise<void> {
   const root = document.getElementById('app') as HTMLElement;
   try {
+    const store = Store.open();
     const zelk = await load({ wasmBinary: await wasmBytes() });
     const app = new App(zelk, root);
-    app.start();
+    (window as unknown as { zelkApp: App }).zelkApp = app;
+    await app.start(store);
     root.removeAttribute('aria-busy');
     performance.mark('zelk-form-ready');
-    (window as unknown as { zelkApp: App }).zelkApp = app;
   } catch (error) {
     root.removeAttribute('aria-busy');
     root.replaceChildren(Object.assign(document.createElement('p'), {

@@ -68,6 +68,17 @@ export class MenuBar {
       list.querySelector<HTMLButtonElement>('button:not([disabled])')?.focus();
     });
     wrapper.addEventListener('keydown', (event) => {
+      // In an open menu an item's access key chooses it, with Alt held or not.
+      if (this.#open && event.key.length === 1 && !event.ctrlKey && !event.metaKey) {
+        const item = [...list.querySelectorAll<HTMLButtonElement>('button:not([disabled])')]
+          .find((candidate) => candidate.dataset.key === event.key.toLowerCase());
+        if (item) {
+          event.preventDefault();
+          event.stopPropagation();
+          item.click();
+          return;
+        }
+      }
       if (event.key === 'Escape' && this.#open) {
         event.stopPropagation();
         this.#close();

@@ -1,152 +1,81 @@
-// The project a browser tab works on, and what keeps it: every edit goes through here to the
-// module, and is written down as a step of a journal that the browser's storage keeps. A tab
-// that is reloaded or closed and opened again replays the journal on the project it started
-// from (a new one, or the bytes of the file opened), and so holds the project exactly as it
-// was left, to the last hidden digit behind a converted field.
+// The project a browser tab works on: every edit goes through here to the module, is written
+// down as a step of the tab's journal, and the tab's record (persistence.ts) is written to the
+// browser's storage at once, one write after another.
 
-import type { IrregularChannel, Option, Project, Zelk } from 'zelk';
-
-/** Where the project started: a new one, or the bytes of a file opened in a unit system. */
-type Origin =
-  | { kind: 'new' }
-  | { kind: 'open'; name: string; bytes: string; metric: boolean };
-
-/** One step of the user's: what it changed, as the module was told. */
-type Step =
-  | ['enter', string]
-  | ['edit', string, string]
-  | ['leave', string]
-  | ['list', string, string]
-  | ['choose', Option, boolean]
-  | ['units', 'english' | 'metric']
-  | ['irregularOpen']
-  | ['irregularText', string, string]
-  | ['irregularOption', number]
-  | ['irregularSave']
-  | ['irregularClose']
-  | ['saved', string];
-
-interface Journal {
-  origin: Origin;
-  steps: Step[];
-}
-
-/** A project kept in the recent-projects list: its name and the bytes last opened or saved. */
-export interface RecentProject {
-  name: string;
-  bytes: string;
-}
-
-const journalKey = 'zelk.journal';
-const recentKey = 'zelk.recent';
-const recentCount = 4;
-
-export function base64Of(bytes: Uint8Array): string {
-  let text = '';
-  for (let i = 0; i < bytes.length; i += 0x8000) {
-    text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-  }
-  return btoa(text);
-}
-
-export function bytesOfBase64(text: string): Uint8Array {
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-  return bytes;
-}
-
-function readStorage<T>(key: string): T | null {
-  try {
-    const text = localStorage.getItem(key);
-    return text === null ? null : (JSON.parse(text) as T);
-  } catch {
-    return null;
-  }
-}
-
-function writeStorage(key: string, value: unknown): boolean {
-  try {
-    localStorage.setItem(key, JSON.stringify(value));
-    return true;
-  } catch {
-    return false;
-  }
-}
-
-// The irregular channel window of a step that works in it.
-function shown(project: Project): IrregularChannel {
-  const channel = project.shownIrregularChannel();
-  if (!channel) throw new RangeError('the irregular channel window is closed');
-  return channel;
-}
+import type { Option, Project, Zelk } from 'zelk';
+import { applyStep, formOf, keptFormat, record, startFrom, storageFailure, type KeptWork, type Origin,
+  type RecentProject, type Step, type Store } from './persistence';
 
 export class Workspace {
   readonly zelk: Zelk;
   #project: Project;
-  #journal: Journal;
-  #pending = 0;
+  #origin: Origin = { kind: 'new' };
+  #steps: Step[] = [];
+  #handle: FileSystemFileHandle | null = null;
+  #store: Store | null = null;
+  #recent: RecentProject[] = [];
+  #writing = false;
+  #again = false;
+  #failing = false;
   /** Called after every change the workspace makes to the project. */
   onChange: () => void = () => {};
-  /** Called when the browser's storage refuses the journal (full, or switched off). */
-  onStorageFailure: () => void = () => {};
+  /** Called when the storage refuses the tab's record, with why; once until a write succeeds. */
+  onStorageFailure: (why: string) => void = () => {};
 
   constructor(zelk: Zelk) {
     this.zelk = zelk;
     this.#project = new zelk.Project();
-    this.#journal = { origin: { kind: 'new' }, steps: [] };
   }
 
   get project(): Project {
     return this.#project;
   }
 
-  /**
-   * Takes up the project the storage kept, when there is one; true when it did. A journal
-   * that can no longer be replayed (a step the form refuses) is left where it is and a new
-   * project begins.
-   */
-  restore(): boolean {
-    const journal = readStorage<Journal>(journalKey);
-    if (!journal || !Array.isArray(journal.steps)) return false;
-    let project: Project | null = null;
-    try {
-      project = this.#startFrom(journal.origin);
-      for (const step of journal.steps) this.#apply(project, step);
-      // The field that had the focus when the page went away has it no more.
-      const last = journal.steps[journal.steps.length - 1];
-      if (last && last[0] === 'enter') {
-        project.fields.leave(last[1]);
-        journal.steps.push(['leave', last[1]]);
-      }
-    } catch {
-      project?.close();
-      return false;
-    }
+  /** The file the project was opened from or last saved to, where the browser gives one. */
+  get handle(): FileSystemFileHandle | null {
+    return this.#handle;
+  }
+
+  /** The storage this tab's work is kept in, from now on (null: none). */
+  async attach(store: Store | null): Promise<void> {
+    this.#store = store;
+    this.#recent = (await store?.recent()) ?? [];
+  }
+
+  /** Takes up work brought back from the storage, and keeps it in this tab's record. */
+  adopt(project: Project, work: KeptWork): void {
     this.#project.close();
     this.#project = project;
-    this.#journal = journal;
-    return true;
+    this.#origin = work.origin;
+    this.#steps = work.steps;
+    this.#handle = work.handle;
+    this.#changed();
   }
 
   /** New: a project with the program's defaults. */
   newProject(): void {
-    this.#replace({ kind: 'new' });
+    this.#replace({ kind: 'new' }, null);
   }
 
   /** Opens the bytes of a project file as the program opens a file; throws ReadError. */
-  open(name: string, bytes: Uint8Array): void {
+  open(name: string, bytes: Uint8Array, handle: FileSystemFileHandle | null = null): void {
     const metric = this.#project.units === 'metric';
-    this.#replace({ kind: 'open', name, bytes: base64Of(bytes), metric });
-    this.rememberRecent(name, bytes);
+    this.#replace({ kind: 'open', name, bytes, metric }, handle);
+    void this.#remember(name, bytes);
   }
 
-  /** Save As: the file's bytes; the project then carries the name and counts as unchanged. */
-  save(name: string): Uint8Array {
-    const bytes = this.#project.save(name);
-    this.#record(['saved', name]);
-    this.rememberRecent(name, bytes);
+  /** The bytes Save writes; the project counts as saved only once saved() is called. */
+  fileBytes(name: string): Uint8Array {
+    const bytes = this.#project.fileBytes(name);
+    this.#record(['bytes', name]);
     return bytes;
+  }
+
+  /** The file is written: the project carries the name, unchanged, and is a recent project. */
+  saved(name: string, bytes: Uint8Array, handle: FileSystemFileHandle | null): void {
+    this.#handle = handle;
+    this.#do(['saved', name]);
+    void this.#remember(name, bytes);
   }
 
   // The input form's edits, one step each.
@@ -184,44 +113,36 @@ export class Workspace {
     this.#do(['irregularClose']);
   }
 
-  /** Writes the journal to the storage now (before the page goes away). */
-  flush(): void {
-    if (this.#pending) clearTimeout(this.#pending);
-    this.#pending = 0;
-    if (!writeStorage(journalKey, this.#journal)) this.onStorageFailure();
-  }
-
   /** The recent projects, newest first. */
   recentProjects(): RecentProject[] {
-    const list = readStorage<RecentProject[]>(recentKey);
-    return Array.isArray(list) ? list : [];
+    return this.#recent;
   }
 
-  rememberRecent(name: string, bytes: Uint8Array): void {
-    const list = this.recentProjects().filter((item) => item.name !== name);
-    list.unshift({ name, bytes: base64Of(bytes) });
-    writeStorage(recentKey, list.slice(0, recentCount));
+  /** The names of the projects open in the browser's other tabs. */
+  async namesInOtherTabs(): Promise<string[]> {
+    return (await this.#store?.namesInOtherTabs().catch(() => [])) ?? [];
   }
 
-  #startFrom(origin: Origin): Project {
-    if (origin.kind === 'new') return new this.zelk.Project();
-    return this.zelk.open(bytesOfBase64(origin.bytes), { name: origin.name, metric: origin.metric });
+  /** The record being written, and any change after it, reach the storage. */
+  async settled(): Promise<void> {
+    while (this.#writing) await new Promise((done) => setTimeout(done, 5));
   }
 
-  #replace(origin: Origin): void {
-    const project = this.#startFrom(origin);
+  #replace(origin: Origin, handle: FileSystemFileHandle | null): void {
+    const project = startFrom(this.zelk, origin);
     this.#project.close();
     this.#project = project;
-    this.#journal = { origin, steps: [] };
-    this.flush();
-    this.onChange();
+    this.#origin = origin;
+    this.#steps = [];
+    this.#handle = handle;
+    this.#changed();
   }
 
   // Applies a step to the project and writes it down; a step the form refuses throws and is
   // not written.
   #do(step: Step): void {
     try {
-      this.#apply(this.#project, step);
+      applyStep(this.#project, step);
       this.#record(step);
     } finally {
       this.onChange();
@@ -229,67 +150,56 @@ export class Workspace {
   }
 
   #record(step: Step): void {
-    const steps = this.#journal.steps;
-    const last = steps[steps.length - 1];
-    // A field entered and left untouched leaves no trace, but for the barrel roughness,
-    // whose leaving copies it into the outlet section's.
-    if (last && last[0] === 'enter' && step[0] === 'leave' && last[1] === step[1] &&
-        step[1] !== 'txtBoxrough') {
-      steps.pop();
-      this.#schedule();
+    record(this.#steps, step);
+    this.#changed();
+  }
+
+  #changed(): void {
+    this.onChange();
+    void this.#keep();
+  }
+
+  // One write at a time: a change during a write is written right after it.
+  async #keep(): Promise<void> {
+    if (!this.#store) return;
+    if (this.#writing) {
+      this.#again = true;
       return;
     }
-    // Typing a field again replaces its text: only the last text counts.
-    if (last && last[0] === 'edit' && step[0] === 'edit' && last[1] === step[1]) {
-      steps[steps.length - 1] = step;
-    } else {
-      steps.push(step);
-    }
-    this.#schedule();
-  }
-
-  #schedule(): void {
-    if (!this.#pending) this.#pending = window.setTimeout(() => this.flush(), 250);
-  }
-
-  #apply(project: Project, step: Step): void {
-    switch (step[0]) {
-      case 'enter':
-        project.fields.enter(step[1]);
-        break;
-      case 'edit':
-        project.fields.edit(step[1], step[2]);
-        break;
-      case 'leave':
-        project.fields.leave(step[1]);
-        break;
-      case 'list':
-        project.lists.set(step[1], step[2]);
-        break;
-      case 'choose':
-        project.choose(step[1], { label: step[2] });
-        break;
-      case 'units':
-        project.units = step[1];
-        break;
-      case 'irregularOpen':
-        project.irregularChannel();
-        break;
-      case 'irregularText':
-        shown(project).fields.set(step[1], step[2]);
-        break;
-      case 'irregularOption':
-        shown(project).option = step[1];
-        break;
-      case 'irregularSave':
-        shown(project).save();
-        break;
-      case 'irregularClose':
-        shown(project).close();
-        break;
-      case 'saved':
-        project.save(step[1]);
-        break;
+    this.#writing = true;
+    try {
+      do {
+        this.#again = false;
+        const work: KeptWork = { format: keptFormat, build: this.zelk.version, savedAt: Date.now(),
+          origin: this.#origin, steps: [...this.#steps], form: formOf(this.#project), handle: storable(this.#handle) };
+        try {
+          await this.#store.keep(work);
+          if (this.#failing) this.#store.noteRefused(null);
+          this.#failing = false;
+        } catch (error) {
+          if (!this.#failing) {
+            this.#store.noteRefused(work.savedAt);
+            this.onStorageFailure(await storageFailure(error));
+          }
+          this.#failing = true;
+        }
+      } while (this.#again);
+    } finally {
+      this.#writing = false;
     }
   }
+
+  async #remember(name: string, bytes: Uint8Array): Promise<void> {
+    this.#recent = [{ name, bytes }, ...this.#recent.filter((item) => item.name !== name)].slice(0, 4);
+    try {
+      await this.#store?.remember(name, bytes);
+    } catch (error) {
+      if (!this.#failing) this.onStorageFailure(await storageFailure(error));
+    }
+  }
+}
+
+// A handle the storage can keep: the browser's own (a stand-in for one is not kept).
+function storable(handle: FileSystemFileHandle | null): FileSystemFileHandle | null {
+  return typeof FileSystemFileHandle === 'function' && handle instanceof FileSystemFileHandle ? handle : null;
 }

@@ -69,6 +69,10 @@ test('Save As downloads the bytes the program writes, and the project counts as 
   assert.deepEqual([...await downloaded(download)], [...project.save('elk-creek-2.zlk')]);
   project.close();
   assert.equal(await page.title(), 'elk-creek-2.zlk');
+  // The browser cannot write the file itself (no File System Access here): that is told once.
+  const note = page.getByRole('alertdialog');
+  assert.match(await note.innerText(), /Save and Save As give the project as a download/);
+  await note.getByRole('button', { name: 'OK' }).click();
   // Saved: opening another project asks nothing.
   await openProject(page, sample2);
   await context.close();

@@ -20,12 +20,13 @@ export const sample2 = join(sourceDir, 'samples/sample2.zlk');
  * Chromium without a window and without a network of its own; playwright-core gives each
  * launch a fresh profile folder of its own and removes it afterwards.
  */
+export const chromiumPath = process.env.ZELK_CHROMIUM ?? '/usr/bin/chromium';
+// The sandbox cannot start as root (CI runs as root).
+export const chromiumArgs = ['--headless', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--disable-gpu',
+  '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
 export function launch() {
-  return chromium.launch({
-    executablePath: process.env.ZELK_CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  return chromium.launch({ executablePath: chromiumPath, args: chromiumArgs });
 }
 
 /** The built site on localhost: {url, close()}. */
@@ -48,13 +49,8 @@ export function cli(...args) {
  * A page on the site, with window.print recorded rather than shown and no save dialog;
  * `requests` collects the URL of every request the page makes.
  */
-export async function openPage(browser, url, { width = 1280, height = 800, requests = null } = {}) {
-  const context = await browser.newContext({ viewport: { width, height }, acceptDownloads: true });
-  await context.addInitScript(() => {
-    window.printed = 0;
-    window.print = () => { window.printed += 1; };
-    delete window.showSaveFilePicker;
-  });
+export async function openPage(browser, url, { width = 1280, height = 800, requests = null, context: shared = null } = {}) {
+  const context = shared ?? await newContext(browser, { width, height });
   const page = await context.newPage();
   const failures = [];
   page.on('pageerror', (error) => failures.push(error));
@@ -62,6 +58,26 @@ export async function openPage(browser, url, { width = 1280, height = 800, reque
   await page.goto(url);
   await page.getByRole('button', { name: 'Press Button to Analyze Design Discharge' }).waitFor();
   return { page, context, failures };
+}
+
+/**
+ * A browser context (a profile of its own: storage, tabs) whose pages record window.print
+ * (with the page's title then) rather than show it, and have no File System Access: files
+ * come from the file picker and go as downloads.
+ */
+export async function newContext(browser, { width = 1280, height = 800 } = {}) {
+  const context = await browser.newContext({ viewport: { width, height }, acceptDownloads: true });
+  await context.addInitScript(() => {
+    window.printed = 0;
+    window.printTitles = [];
+    window.print = () => {
+      window.printed += 1;
+      window.printTitles.push(document.title);
+    };
+    delete window.showSaveFilePicker;
+    delete window.showOpenFilePicker;
+  });
+  return context;
 }
 
 /** Chooses a file through File > Open... and the browser's file picker. */

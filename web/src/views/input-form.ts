@@ -2,9 +2,28 @@
 // field's text, state, colour and unit from the module's form, and every keystroke judged
 // by the form's own rule before it reaches a field.
 
-import type { FormLayout, InputWindow, Option } from 'zelk';
-import type { App } from '../app';
+import type { FormLayout, InputWindow, KeyOutcome, Option } from 'zelk';
 import { h, newId, pictureButton } from '../dom';
+
+/** What the input window may do: its edits, its keystroke rules and its buttons. */
+export interface InputFormActions {
+  enterField(name: string): void;
+  editField(name: string, text: string): void;
+  /**
+   * What a paste into a number field puts in place of the selection (`outside` the text it
+   * leaves), under the field's rules; null when the field refuses it (and says why).
+   */
+  pasteField(name: string, pasted: string, outside: string): string | null;
+  leaveField(name: string): void;
+  keyOutcome(name: string, key: number | string): KeyOutcome;
+  listKeyOutcome(name: string, key: string): KeyOutcome;
+  chooseEntry(list: string, entry: string): void;
+  choose(option: Option, label: boolean): void;
+  runAnalysis(kind: 'design' | 'range'): void;
+  openIrregularChannel(): void;
+  /** A refused key: the field flashes. */
+  beep(input: HTMLElement): void;
+}
 
 // The option buttons' names in the module's interface.
 const optionNames: Record<string, Option> = {
@@ -30,21 +49,21 @@ interface ListParts {
 
 export class InputFormView {
   readonly element: HTMLElement;
-  readonly #app: App;
+  readonly #actions: InputFormActions;
   readonly #fields = new Map<string, FieldParts>();
   readonly #lists = new Map<string, ListParts>();
   readonly #options = new Map<string, HTMLInputElement>();
   readonly #order: string[] = [];
 
-  constructor(app: App, layout: FormLayout) {
-    this.#app = app;
+  constructor(actions: InputFormActions, layout: FormLayout) {
+    this.#actions = actions;
     const groups = h('div', { class: 'input-groups' });
     for (const group of layout.groups) groups.append(this.#group(group));
     const buttons = h('div', { class: 'analysis-buttons' });
     for (const button of layout.analysisButtons) {
       const element = pictureButton(button.run, button.caption.trim());
       element.id = button.name;
-      element.addEventListener('click', () => void app.runAnalysis(button.run));
+      element.addEventListener('click', () => actions.runAnalysis(button.run));
       // Clicking the caption beside the button does nothing.
       buttons.append(h('div', { class: 'analysis-button' },
         h('span', { class: 'button-caption', 'aria-hidden': 'true' }, button.caption.trim()), element));
@@ -118,7 +137,7 @@ export class InputFormView {
         break;
       case 'button': {
         const button = h('button', { type: 'button', id: control.name }, control.caption);
-        button.addEventListener('click', () => this.#app.openIrregularChannel());
+        button.addEventListener('click', () => this.#actions.openIrregularChannel());
         row.append(button);
         break;
       }
@@ -137,24 +156,52 @@ export class InputFormView {
     if (!caption) row.classList.add('beside-option');
     this.#fields.set(name, { input, caption: captionElement, unit });
     this.#order.push(name);
-    const { workspace } = this.#app;
+    const actions = this.#actions;
 
-    input.addEventListener('focus', () => this.#app.act(() => workspace.enterField(name)));
-    input.addEventListener('blur', () => this.#app.act(() => workspace.leaveField(name)));
-    input.addEventListener('input', () => this.#app.act(() => workspace.editField(name, input.value)));
+    input.addEventListener('focus', () => actions.enterField(name));
+    input.addEventListener('blur', () => actions.leaveField(name));
+    input.addEventListener('input', () => actions.editField(name, input.value));
+    // Clicking into a field selects its text, as Tab does: typing replaces it.
+    let clickedIn = false;
+    input.addEventListener('mousedown', () => {
+      clickedIn = document.activeElement !== input;
+    });
+    input.addEventListener('mouseup', (event) => {
+      if (!clickedIn) return;
+      clickedIn = false;
+      event.preventDefault();
+      input.select();
+    });
     input.addEventListener('keydown', (event) => {
       const code = keyCode(event);
       if (code === null) return;
-      const outcome = workspace.project.fields.keyOutcome(name, code);
+      // Ctrl+V is the paste below.
+      if (code === 22 && input.classList.contains('number')) return;
+      const outcome = actions.keyOutcome(name, code);
       if (outcome === 'accept') return;
       event.preventDefault();
+      if (outcome === 'point') this.#insert(name, input, '.');
       if (outcome === 'next') this.#moveOn(name);
-      if (outcome === 'beep') this.#app.beep(input);
+      if (outcome === 'beep') actions.beep(input);
+    });
+    // A paste into a number field goes in as the field's rules take it, or not at all.
+    input.addEventListener('paste', (event) => {
+      if (!input.classList.contains('number')) return;
+      event.preventDefault();
+      const start = input.selectionStart ?? input.value.length;
+      const end = input.selectionEnd ?? start;
+      const text = actions.pasteField(name, event.clipboardData?.getData('text/plain') ?? '',
+        input.value.slice(0, start) + input.value.slice(end));
+      if (text === null) actions.beep(input);
+      else this.#insert(name, input, text);
     });
     // A typed character the key event did not carry (an input method) is judged as well.
     input.addEventListener('beforeinput', (event) => {
       if (event.inputType !== 'insertText' || !event.data || event.data.length !== 1) return;
-      if (workspace.project.fields.keyOutcome(name, event.data) !== 'accept') event.preventDefault();
+      const outcome = actions.keyOutcome(name, event.data);
+      if (outcome === 'accept') return;
+      event.preventDefault();
+      if (outcome === 'point') this.#insert(name, input, '.');
     });
   }
 
@@ -166,11 +213,11 @@ export class InputFormView {
     this.#order.push(name);
     select.addEventListener('change', () => {
       const entry = select.selectedOptions[0]?.text;
-      if (entry !== undefined) this.#app.act(() => this.#app.workspace.chooseEntry(name, entry));
+      if (entry !== undefined) this.#actions.chooseEntry(name, entry);
     });
     select.addEventListener('keydown', (event) => {
       if (event.key !== 'Enter') return;
-      if (this.#app.workspace.project.lists.keyOutcome(name, 'Enter') === 'next') {
+      if (this.#actions.listKeyOutcome(name, 'Enter') === 'next') {
         event.preventDefault();
         this.#moveOn(name);
       }
@@ -185,12 +232,18 @@ export class InputFormView {
     const option = optionNames[name];
     if (!option) return;
     // The round button and the caption beside it choose the option by different rules.
-    radio.addEventListener('change', () => this.#app.act(() => this.#app.workspace.choose(option, false)));
+    radio.addEventListener('change', () => this.#actions.choose(option, false));
     label.addEventListener('click', (event) => {
       event.preventDefault();
       radio.focus();
-      this.#app.act(() => this.#app.workspace.choose(option, true));
+      this.#actions.choose(option, true);
     });
+  }
+
+  // A text put in place of a field's selection, as typing it would.
+  #insert(name: string, input: HTMLInputElement, text: string): void {
+    input.setRangeText(text, input.selectionStart ?? input.value.length, input.selectionEnd ?? input.value.length, 'end');
+    this.#actions.editField(name, input.value);
   }
 
   // Enter moves on as Tab does: to the next field or list that can be used.

@@ -3,12 +3,20 @@
 // subchannel option and the number of coordinates, as the module's window decides.
 
 import type { IrregularWindow } from 'zelk';
-import type { App } from '../app';
 import { h, newId, plain } from '../dom';
+
+/** What the irregular channel window may do. */
+export interface IrregularChannelActions {
+  setText(name: string, text: string): void;
+  chooseOption(option: number): void;
+  checkCoordinateCount(): void;
+  save(): void;
+  close(): void;
+}
 
 export class IrregularChannelView {
   readonly element: HTMLElement;
-  readonly #app: App;
+  readonly #actions: IrregularChannelActions;
   readonly #inputs = new Map<string, HTMLInputElement>();
   readonly #options: HTMLInputElement[] = [];
   readonly #rows: HTMLElement[] = [];
@@ -16,15 +24,14 @@ export class IrregularChannelView {
   readonly #stationHeading = h('th', { scope: 'col' });
   readonly #elevationHeading = h('th', { scope: 'col' });
 
-  constructor(app: App) {
-    this.#app = app;
-    const c = app.workspace.zelk.layout.captions;
-    const caption = (key: string) => c[key] ?? '';
+  constructor(actions: IrregularChannelActions, captions: Record<string, string>) {
+    this.#actions = actions;
+    const caption = (key: string) => captions[key] ?? '';
 
     const slope = this.#field('txtSlope', caption('irregular.txtSlope'));
     const count = this.#field('txtNIRC', caption('irregular.txtNIRC'));
     const check = h('button', { type: 'button', id: 'Command1' }, caption('irregular.check'));
-    check.addEventListener('click', () => void app.checkCoordinateCount());
+    check.addEventListener('click', () => actions.checkCoordinateCount());
 
     const optionsLegend = newId('legend');
     const options = h('fieldset', { class: 'group', 'aria-labelledby': optionsLegend },
@@ -32,7 +39,7 @@ export class IrregularChannelView {
     for (let option = 1; option <= 4; ++option) {
       const id = `Option${option}`;
       const radio = h('input', { type: 'radio', name: 'subchannel', id });
-      radio.addEventListener('change', () => app.act(() => app.workspace.chooseIrregularOption(option)));
+      radio.addEventListener('change', () => actions.chooseOption(option));
       this.#options.push(radio);
       options.append(h('div', { class: 'row option' }, radio, h('label', { for: id }, caption(`irregular.option${option}`))));
     }
@@ -57,9 +64,9 @@ export class IrregularChannelView {
         this.#stationHeading, this.#elevationHeading)), body);
 
     const save = h('button', { type: 'button', id: 'cmdExit' }, plain(caption('irregular.save')));
-    save.addEventListener('click', () => void app.saveIrregularChannel());
+    save.addEventListener('click', () => actions.save());
     const close = h('button', { type: 'button' }, 'Close without Saving');
-    close.addEventListener('click', () => void app.closeIrregularChannel());
+    close.addEventListener('click', () => actions.close());
     this.element = h('div', { class: 'irregular' },
       h('div', { class: 'irregular-settings' }, slope, count, check, options, boundaries, roughness),
       h('div', { class: 'coordinates-scroll' }, coordinates),
@@ -94,7 +101,7 @@ export class IrregularChannelView {
   #input(name: string): HTMLInputElement {
     const input = h('input', { type: 'text', id: name, autocomplete: 'off', spellcheck: 'false', class: 'number' });
     // A field's text is taken when it is left, as the window's rules see it.
-    input.addEventListener('change', () => this.#app.act(() => this.#app.workspace.setIrregularText(name, input.value)));
+    input.addEventListener('change', () => this.#actions.setText(name, input.value));
     this.#inputs.set(name, input);
     return input;
   }
@@ -107,6 +114,6 @@ export class IrregularChannelView {
 
   #heading(caption: string, ...rows: HTMLElement[]): HTMLElement {
     const id = newId('heading');
-    return h('div', { class: 'subgroup', role: 'group', 'aria-labelledby': id }, h('h3', { id }, caption), ...rows);
+    return h('div', { class: 'subgroup', role: 'group', 'aria-labelledby': id }, h('h2', { id }, caption), ...rows);
   }
 }

@@ -3,8 +3,13 @@
 // can be saved as SVG or PNG.
 
 import type { PictureView, ProfileView } from 'zelk';
-import type { App } from '../app';
 import { h, newId, svgElement } from '../dom';
+
+/** What a plot window may do: save its picture, and close to the window that opened it. */
+export interface PictureActions {
+  savePicture(svg: string, name: string): void;
+  back(): void;
+}
 
 /** A plot in the page: a picture with its title and description, reached with Tab. */
 export function figure(view: PictureView, id: string): HTMLElement {
@@ -17,19 +22,16 @@ export function figure(view: PictureView, id: string): HTMLElement {
 
 export class ProfilePlotView {
   readonly element = h('div', { class: 'profile' });
-  readonly #app: App;
 
-  constructor(app: App) {
-    this.#app = app;
-  }
+  constructor(readonly actions: PictureActions, readonly captions: Record<string, string>) {}
 
   refresh(view: ProfileView): void {
-    const captions = this.#app.workspace.zelk.layout.captions;
+    const { captions } = this;
     const rows = h('tbody', {});
     for (const row of view.rows) {
       if (row.values.length === 0) {
-        rows.append(h('tr', { class: row.title ? 'section' : 'gap' },
-          h('th', { colspan: 3, scope: 'colgroup' }, row.title)));
+        rows.append(row.title ? h('tr', { class: 'section' }, h('th', { colspan: 3, scope: 'colgroup' }, row.title))
+          : h('tr', { class: 'gap' }, h('td', { colspan: 3 })));
         continue;
       }
       rows.append(h('tr', {}, ...row.values.map((value) => h('td', {}, value.trim()))));
@@ -45,33 +47,30 @@ export class ProfilePlotView {
             h('th', { scope: 'col' }, captions['profileList.depth'] ?? ''))),
           rows)));
     const back = h('button', { type: 'button' }, captions['profile.back'] ?? '');
-    back.addEventListener('click', () => this.#app.show('analysis'));
+    back.addEventListener('click', () => this.actions.back());
     this.element.replaceChildren(h('div', { class: 'plot-and-list' }, figure(view, 'profile-plot'), list),
-      pictureButtons(this.#app, view, 'profile'), back);
+      h('div', { class: 'plot-commands' }, pictureButtons(this.actions, view, 'profile'), back));
   }
 }
 
 export class RatingCurveView {
   readonly element = h('div', { class: 'curve' });
-  readonly #app: App;
 
-  constructor(app: App) {
-    this.#app = app;
-  }
+  constructor(readonly actions: PictureActions, readonly captions: Record<string, string>) {}
 
   refresh(view: PictureView, kind: string): void {
-    const captions = this.#app.workspace.zelk.layout.captions;
-    const back = h('button', { type: 'button' }, captions['curve.back'] ?? '');
-    back.addEventListener('click', () => this.#app.show('table'));
-    this.element.replaceChildren(figure(view, 'rating-curve'), pictureButtons(this.#app, view, kind), back);
+    const back = h('button', { type: 'button' }, this.captions['curve.back'] ?? '');
+    back.addEventListener('click', () => this.actions.back());
+    this.element.replaceChildren(figure(view, 'rating-curve'),
+      h('div', { class: 'plot-commands' }, pictureButtons(this.actions, view, kind), back));
   }
 }
 
 // Saving the picture, as the desktop's "Save Picture..." does.
-function pictureButtons(app: App, view: PictureView, stem: string): HTMLElement {
+function pictureButtons(actions: PictureActions, view: PictureView, stem: string): HTMLElement {
   const svg = h('button', { type: 'button' }, 'Save Picture as SVG');
-  svg.addEventListener('click', () => void app.savePicture(view.svg, `${stem}.svg`));
+  svg.addEventListener('click', () => actions.savePicture(view.svg, `${stem}.svg`));
   const png = h('button', { type: 'button' }, 'Save Picture as PNG');
-  png.addEventListener('click', () => void app.savePicture(view.svg, `${stem}.png`));
+  png.addEventListener('click', () => actions.savePicture(view.svg, `${stem}.png`));
   return h('div', { class: 'picture-commands' }, svg, png);
 }

@@ -2,8 +2,24 @@
 // run, each a view of the module's display, every text as the module shows it.
 
 import type { AnalysisWindow, TableWindow } from 'zelk';
-import type { App } from '../app';
 import { h, newId, pictureButton } from '../dom';
+
+export type CurveKind = 'headwater' | 'outlet-depth' | 'outlet-velocity' | 'tailwater';
+
+/** What the analysis window may do. */
+export interface AnalysisActions {
+  openProfile(): void;
+  exportHy8(): void;
+  /** Its return button: to the input form after a design run, else to the rating table. */
+  returnFromAnalysis(afterDesign: boolean): void;
+}
+
+/** What the rating table window may do. */
+export interface RatingTableActions {
+  analyseRow(row: number): void;
+  openRatingCurve(kind: CurveKind): void;
+  returnToInput(): void;
+}
 
 /** A value box: the caption beside it, the text, the unit after it; read with all three. */
 function valueBox(id: string, caption: string, spoken: string, text: string, unit: string, enabled: boolean,
@@ -25,18 +41,15 @@ function frame(caption: string, kind: string): { group: HTMLElement; values: HTM
 
 export class AnalysisView {
   readonly element = h('div', { class: 'analysis' });
-  readonly #app: App;
 
-  constructor(app: App) {
-    this.#app = app;
-  }
+  constructor(readonly actions: AnalysisActions, readonly captions: Record<string, string>) {}
 
   refresh(window: AnalysisWindow | null): void {
     if (!window) {
       this.element.replaceChildren(h('p', {}, 'No analysis yet.'));
       return;
     }
-    const captions = this.#app.workspace.zelk.layout.captions;
+    const { captions } = this;
     const groups = new Map<string, { group: HTMLElement; values: HTMLElement }>();
     const order: string[] = [];
     const size: HTMLElement[] = [];
@@ -74,10 +87,10 @@ export class AnalysisView {
       profile.replaceChildren(...rows.slice(0, half).flatMap((depth, i) => [depth, rows[half + i] as Element]));
     }
     const title = window.row < 0 ? '' : ` (rating table row ${window.row})`;
-    const plot = this.#pictureButton(captions['output.plot'] ?? '', 'profile', () => this.#app.openProfile());
-    const hy8 = this.#pictureButton(captions['output.hy8'] ?? '', 'hy8', () => void this.#app.exportHy8());
+    const plot = this.#pictureButton(captions['output.plot'] ?? '', 'profile', () => this.actions.openProfile());
+    const hy8 = this.#pictureButton(captions['output.hy8'] ?? '', 'hy8', () => this.actions.exportHy8());
     const back = h('button', { type: 'button', id: 'Command3' }, captions['output.back'] ?? '');
-    back.addEventListener('click', () => this.#app.returnFromAnalysis(window.runKind === 'design'));
+    back.addEventListener('click', () => this.actions.returnFromAnalysis(window.runKind === 'design'));
     const [project, ...rest] = order.map((name) => groups.get(name)?.group as HTMLElement);
     const left = h('div', { class: 'column' }, rest[0]);
     const right = h('div', { class: 'column' }, ...rest.slice(1),
@@ -96,7 +109,7 @@ export class AnalysisView {
   }
 }
 
-const curveButtons: Array<[string, 'headwater' | 'outlet-depth' | 'outlet-velocity' | 'tailwater']> = [
+const curveButtons: Array<[string, CurveKind]> = [
   ['table.headwaterCurve', 'headwater'],
   ['table.outletDepthCurve', 'outlet-depth'],
   ['table.outletVelocityCurve', 'outlet-velocity'],
@@ -105,18 +118,15 @@ const curveButtons: Array<[string, 'headwater' | 'outlet-depth' | 'outlet-veloci
 
 export class RatingTableView {
   readonly element = h('div', { class: 'rating-table' });
-  readonly #app: App;
 
-  constructor(app: App) {
-    this.#app = app;
-  }
+  constructor(readonly actions: RatingTableActions, readonly captions: Record<string, string>) {}
 
   refresh(window: TableWindow | null): void {
     if (!window) {
       this.element.replaceChildren(h('p', {}, 'No rating table yet.'));
       return;
     }
-    const captions = this.#app.workspace.zelk.layout.captions;
+    const { captions } = this;
     const { group: project, values } = frame(captions['table.projectGroup'] ?? '', 'project');
     values.append(...window.project.map((item) => valueBox(item.name, item.caption, item.caption, item.text, '', true, true)));
 
@@ -133,7 +143,7 @@ export class RatingTableView {
       const cells = h('tr', {});
       const button = h('button', { type: 'button', class: 'row-button', 'aria-label': window.rowCommands[row] ?? '',
         hidden: row === 0 && !window.rowZeroButton }, String(row));
-      button.addEventListener('click', () => void this.#app.analyseRow(row));
+      button.addEventListener('click', () => this.actions.analyseRow(row));
       cells.append(h('th', { scope: 'row' }, button));
       for (const column of window.columns) {
         const text = column.cells[row] ?? '';
@@ -149,12 +159,12 @@ export class RatingTableView {
       const enabled = kind !== 'tailwater' || window.tailwaterCurve;
       const button = pictureButton(`curve ${kind}`, captions[key] ?? '');
       button.disabled = !enabled;
-      button.addEventListener('click', () => this.#app.openRatingCurve(kind));
+      button.addEventListener('click', () => this.actions.openRatingCurve(kind));
       curves.append(h('div', { class: `curve-button${enabled ? '' : ' greyed'}` }, button,
         h('span', { class: 'button-caption', 'aria-hidden': 'true' }, captions[key] ?? '')));
     }
     const back = h('button', { type: 'button', id: 'Command3' }, captions['table.back'] ?? '');
-    back.addEventListener('click', () => this.#app.returnToInput());
+    back.addEventListener('click', () => this.actions.returnToInput());
     this.element.replaceChildren(project, h('div', { class: 'table-scroll' }, table), curves, back);
   }
 }

@@ -1,6 +1,5 @@
 // The windows of texts: help, about, and the preview of a report's printed page.
 
-import type { App } from '../app';
 import { h, svgElement } from '../dom';
 
 export class HelpView {
@@ -15,9 +14,9 @@ export class HelpView {
 export class AboutView {
   readonly element: HTMLElement;
 
-  constructor(app: App, text: string, ok: string) {
+  constructor(close: () => void, text: string, ok: string) {
     const button = h('button', { type: 'button' }, ok);
-    button.addEventListener('click', () => app.closeWindow('about'));
+    button.addEventListener('click', close);
     this.element = h('div', { class: 'about' },
       h('pre', { class: 'about-text', tabindex: 0, role: 'document', 'aria-label': 'About ZELK' }, text), button);
   }
@@ -26,8 +25,6 @@ export class AboutView {
 /** A report's page as it is printed, with a button that prints it. */
 export class ReportView {
   readonly element = h('div', { class: 'report' });
-
-  constructor(readonly app: App) {}
 
   refresh(svg: string, print: () => void): void {
     const page = svgElement(svg);
