@@ -6,9 +6,11 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPoint>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextCursor>
 #include <QVariant>
 #include <algorithm>
 #include <optional>
@@ -212,6 +214,109 @@ class FieldAccessible : public QAccessibleWidget,
   }
 };
 
+// A text area the user can only read (the help and about texts): its text, cursor and
+// selection as Qt's own interface gives them, and no editing at all (Qt's own takes edits
+// over the bus into a read-only area).
+class ReadOnlyTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit ReadOnlyTextAccessible(QWidget* widget)
+      : QAccessibleWidget(widget, QAccessible::EditableText) {}
+
+  QPlainTextEdit* area() const { return static_cast<QPlainTextEdit*>(widget()); }
+  QString all() const { return area()->toPlainText(); }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    state.editable = false;
+    state.multiLine = true;
+    state.selectableText = true;
+    return state;
+  }
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) return all();
+    return QAccessibleWidget::text(kind);
+  }
+
+  QString attributes(int, int* startOffset, int* endOffset) const override {
+    wholeRun(characterCount(), startOffset, endOffset);
+    return {};
+  }
+  int characterCount() const override { return static_cast<int>(all().size()); }
+  QString text(int startOffset, int endOffset) const override {
+    if (startOffset > endOffset) return {};
+    return all().mid(startOffset, endOffset - startOffset);
+  }
+  int cursorPosition() const override { return area()->textCursor().position(); }
+  void setCursorPosition(int position) override {
+    QTextCursor cursor = area()->textCursor();
+    cursor.setPosition(std::clamp(position, 0, characterCount()));
+    area()->setTextCursor(cursor);
+  }
+  int selectionCount() const override { return area()->textCursor().hasSelection() ? 1 : 0; }
+  void selection(int index, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = 0;
+    const QTextCursor cursor = area()->textCursor();
+    if (index != 0 || !cursor.hasSelection()) return;
+    *startOffset = cursor.selectionStart();
+    *endOffset = cursor.selectionEnd();
+  }
+  void addSelection(int startOffset, int endOffset) override {
+    setSelection(0, startOffset, endOffset);
+  }
+  void removeSelection(int index) override {
+    if (index != 0) return;
+    QTextCursor cursor = area()->textCursor();
+    cursor.clearSelection();
+    area()->setTextCursor(cursor);
+  }
+  void setSelection(int index, int startOffset, int endOffset) override {
+    if (index != 0) return;
+    QTextCursor cursor = area()->textCursor();
+    cursor.setPosition(std::clamp(startOffset, 0, characterCount()));
+    cursor.setPosition(std::clamp(endOffset, 0, characterCount()), QTextCursor::KeepAnchor);
+    area()->setTextCursor(cursor);
+  }
+  QRect characterRect(int offset) const override {
+    if (offset < 0 || offset >= characterCount()) return {};
+    QTextCursor cursor(area()->document());
+    cursor.setPosition(offset);
+    const QRect at = area()->cursorRect(cursor);
+    const int width = area()->fontMetrics().horizontalAdvance(all().at(offset));
+    return QRect(area()->viewport()->mapToGlobal(at.topLeft()), QSize(width, at.height()));
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    return area()->cursorForPosition(area()->viewport()->mapFromGlobal(point)).position();
+  }
+  void scrollToSubstring(int startIndex, int) override {
+    setCursorPosition(startIndex);
+    area()->ensureCursorVisible();
+  }
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                           int* endOffset) const override {
+    return QAccessibleTextInterface::textBeforeOffset(atCursor(offset), boundary, startOffset,
+                                                      endOffset);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                          int* endOffset) const override {
+    return QAccessibleTextInterface::textAfterOffset(atCursor(offset), boundary, startOffset,
+                                                     endOffset);
+  }
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                       int* endOffset) const override {
+    return QAccessibleTextInterface::textAtOffset(atCursor(offset), boundary, startOffset,
+                                                  endOffset);
+  }
+
+ private:
+  // Offset -2 stands for the cursor.
+  int atCursor(int offset) const { return offset == -2 ? cursorPosition() : offset; }
+};
+
 // An option button: a radio button whose actions all click it.
 class OptionAccessible : public QAccessibleWidget {
  public:
@@ -343,6 +448,10 @@ QAccessibleInterface* accessibleOf(const QString& className, QObject* object) {
   if (dynamic_cast<OptionButton*>(widget) != nullptr) return new OptionAccessible(widget);
   if (dynamic_cast<SharpPicture*>(widget) != nullptr) return new PictureAccessible(widget);
   if (className == QLatin1String("QLineEdit")) return new FieldAccessible(widget);
+  if (className == QLatin1String("QPlainTextEdit") &&
+      static_cast<QPlainTextEdit*>(widget)->isReadOnly()) {
+    return new ReadOnlyTextAccessible(widget);
+  }
   if (className == QLatin1String("QComboBox") && widget->property(kSpokenEntryProperty).toBool()) {
     return new ListAccessible(widget);
   }

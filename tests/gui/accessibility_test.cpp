@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTreeWidget>
@@ -228,9 +229,28 @@ TEST(EditsOverTheBus, AreRefusedWhereAUserCannotEdit) {
   }
   EXPECT_EQ(program.session.input.text("txtDiameter"), "");
   EXPECT_FALSE(program.session.input.fileChanged());
-  // The analysis window's value boxes offer no editing at all.
+  // The analysis window's value boxes and the help and about texts offer no editing at all;
+  // the texts are read whole, line by line.
   QWidget* box = program.windows.analysisWindow()->valueField("lblHWdepth");
   EXPECT_EQ(accessible(box)->editableTextInterface(), nullptr);
+  program.windows.openHelp();
+  program.windows.openAbout();
+  for (QWidget* window : ProgramWindows::shownWindows()) {
+    for (QPlainTextEdit* area : window->findChildren<QPlainTextEdit*>()) {
+      SCOPED_TRACE(area->objectName().toStdString());
+      QAccessibleInterface* interface = accessible(area);
+      EXPECT_EQ(interface->editableTextInterface(), nullptr);
+      EXPECT_TRUE(interface->state().readOnly);
+      EXPECT_FALSE(interface->state().editable);
+      QAccessibleTextInterface* text = interface->textInterface();
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(text->text(0, text->characterCount()), area->toPlainText());
+      int start = -1;
+      int end = -1;
+      EXPECT_EQ(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end).trimmed(),
+                area->toPlainText().section(QLatin1Char('\n'), 0, 0).trimmed());
+    }
+  }
 }
 
 // A list is heard with its caption and its current entry.

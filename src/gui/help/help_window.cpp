@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "form/help/help_text.h"
@@ -38,8 +39,9 @@ HelpWindow::HelpWindow(Platform& platform, QWidget* parent)
   m_text->setReadOnly(true);
   m_text->setAccessibleName(QStringLiteral("Zelkara Help Page"));
   m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // 9-point type, or the program's where a larger one was chosen for reading.
   QFont textFont = m_text->font();
-  textFont.setPointSize(9);
+  textFont.setPointSize(std::max(9, textFont.pointSize()));
   m_text->setFont(textFont);
   m_text->setTabStopDistance(4 * m_text->fontMetrics().horizontalAdvance(QLatin1Char('0')));
   layout->addWidget(m_text, 1);

@@ -51,7 +51,8 @@ ProfileListWindow::ProfileListWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   }
   QFont monospace(QStringLiteral("Courier New"));
   monospace.setStyleHint(QFont::TypeWriter);
-  monospace.setPointSize(9);
+  // 9-point type, or the program's where a larger one was chosen for reading.
+  monospace.setPointSize(std::max(9, font().pointSize()));
   m_list->setFont(monospace);
   m_list->installEventFilter(this);
   layout->addWidget(m_list);
