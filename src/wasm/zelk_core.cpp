@@ -8,9 +8,13 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,10 +42,16 @@
 #include "scripting/project_runs.h"
 #include "scripting/result_objects.h"
 #include "scripting/value.h"
+#include "sizing/candidate_table.h"
+#include "sizing/culvert_sizing.h"
+#include "sizing/sizing_form.h"
+#include "sizing/sizing_object.h"
+#include "sizing/sizing_report.h"
 #include "text/latin1.h"
 #include "text/run_time_error.h"
 #include "wasm/about_text.h"
 #include "wasm/results_room.h"
+#include "wasm/sizing_record.h"
 #include "zelk_version.h"
 
 namespace zelk::wasm {
@@ -158,6 +168,93 @@ scripting::Value pictureObject(const pictures::Plot& plot, const std::string& ti
   object.add("svg", scripting::SystemText{pictures::svgOf(plot)});
   object.add("title", scripting::SystemText{title});
   object.add("description", description);
+  return object;
+}
+
+// A text handed to JavaScript as a view of its UTF-8 bytes, which zelk_api.js decodes at once
+// (embind's own copy of a string reads it byte by byte in JavaScript); the text stays in
+// `kept` until it is replaced.
+val textView(std::string& kept, std::string text) {
+  kept = std::move(text);
+  return val(emscripten::typed_memory_view(kept.size(),
+                                           reinterpret_cast<const unsigned char*>(kept.data())));
+}
+
+// The edits a candidate was typed with, for JavaScript: [{kind, name, text}], kind "option",
+// "list" or "field".
+val typedEditList(const std::vector<sizing::TypedEdit>& edits) {
+  val list = val::array();
+  for (const sizing::TypedEdit& edit : edits) {
+    val item = val::object();
+    item.set("kind", edit.kind == sizing::TypedEdit::Kind::Option      ? "option"
+                     : edit.kind == sizing::TypedEdit::Kind::ListEntry ? "list"
+                                                                       : "field");
+    item.set("name", edit.name);
+    item.set("text", shown(edit.text));
+    list.call<void>("push", item);
+  }
+  return list;
+}
+
+// The sizing search of a project's bytes, opened as the program opens a file (`metric` as
+// --metric), as zelk-cli size runs it on one thread; `criteria` as readRequest takes it.
+// `progress`, when a function, is called after each candidate with the candidates analysed
+// and their number, and stops the search by returning false. Answers {object} (the sizing
+// object's JSON text, as a view), with `record` (recordOf's text) when `withRecord`, or
+// {stopped: true}.
+val sizeBytes(const std::string& bytes, const std::string& name, bool metric, const val& criteria,
+              const val& progress, bool withRecord) {
+  sizing::SizingRequest request;
+  if (auto problem = readRequest(criteria, request)) return refused(*problem);
+  const std::string today = scripting::todayText();
+  {
+    form::Session check(today);
+    if (auto problem = scripting::openProjectText(check, bytes, name, metric)) {
+      return failure(*problem);
+    }
+  }
+  const bool reports = progress.typeOf().as<std::string>() == "function";
+  const std::size_t total = reports ? sizing::candidatesOf(bytes, metric, request).size() : 0;
+  std::atomic<std::size_t> analysed{0};
+  // Without threads the search runs on this thread, asking after each candidate.
+  const auto stopRequested = [&] {
+    return !progress(static_cast<double>(analysed.load()), static_cast<double>(total)).as<bool>();
+  };
+  const sizing::SizingResult result = sizing::sizeCulvert(
+      bytes, metric, request, today, 1,
+      reports ? std::function<bool()>(stopRequested) : std::function<bool()>(), &analysed);
+  val answer = val::object();
+  if (!result.isComplete) {
+    answer.set("stopped", true);
+    return done(answer);
+  }
+  static std::string objectText;
+  static std::string recordText;
+  if (withRecord) answer.set("record", textView(recordText, recordOf(result, request)));
+  answer.set("object", textView(objectText, scripting::toJson(sizing::sizingObject(result))));
+  return done(answer);
+}
+
+// One candidate object's members that name its edits (shape, barrels, span, rise, diameter,
+// inlet, material) as a result value, for sizing::editsOfObject; texts beyond Latin-1 are
+// left out (the object then lacks them).
+scripting::Value candidateValueOf(const val& candidate) {
+  scripting::Value object = scripting::Value::object();
+  for (const char* key : {"shape", "barrels", "span", "rise", "diameter", "inlet", "material"}) {
+    const val member = candidate[key];
+    if (member.isNumber()) {
+      const double number = member.as<double>();
+      if (std::trunc(number) == number && std::abs(number) <= 1e9) {
+        object.add(key, static_cast<int>(number));
+      } else {
+        object.add(key, number);
+      }
+    } else if (member.isString()) {
+      if (auto latin1 = text::latin1OfUtf8(member.as<std::string>())) object.add(key, *latin1);
+    } else if (!member.isUndefined()) {
+      object.add(key, scripting::Value());
+    }
+  }
   return object;
 }
 
@@ -635,6 +732,223 @@ class Project {
     return done(object);
   }
 
+  // --- sizing -----------------------------------------------------------------------------
+
+  // The bytes of a project file that holds the input form as it stands, the project left as
+  // it was (its record, name and changed flag): the project a sizing search tries.
+  val formBytes() {
+    std::string bytes;
+    if (const auto problem = m_session.projectBytes(bytes)) {
+      return problem->stage == form::SaveProblem::Stage::AssignVariables
+                 ? failure("check", problem->text)
+                 : failure("write", problem->text);
+    }
+    return done(bytesOf(bytes));
+  }
+
+  // The sizing search of the project as its input form holds it (see sizeBytes).
+  val size(const val& criteria, const val& progress, bool withRecord) {
+    std::string bytes;
+    if (const auto problem = m_session.projectBytes(bytes)) {
+      return problem->stage == form::SaveProblem::Stage::AssignVariables
+                 ? failure("check", problem->text)
+                 : failure("write", problem->text);
+    }
+    return sizeBytes(bytes, m_session.fileName,
+                     m_session.input.unitSystem() == model::UnitSystem::Metric, criteria, progress,
+                     withRecord);
+  }
+
+  // Types a candidate object of a sizing search into the input form as a user would; answers
+  // the edits made, {value} or {failure: "refused", message, edits} (the edits before the
+  // refusal made).
+  val applyCandidate(const val& candidate) {
+    sizing::CandidateEdits edits;
+    try {
+      edits = sizing::editsOfObject(candidateValueOf(candidate));
+    } catch (const std::invalid_argument& error) {
+      return refused(error.what());
+    }
+    return typeCandidate(edits);
+  }
+
+  // The "Size the Culvert" window, opened: its unit labels follow the input form's units.
+  void sizingOpen() {
+    if (!m_sizing) m_sizing.emplace(m_session.input.unitSystem());
+    m_sizing->setUnits(m_session.input.unitSystem());
+  }
+
+  // The window as it stands, as JSON (null before it is opened): its fields, choices and
+  // size list, and the table of the search shown, row by row in the order shown.
+  std::string sizingWindow() const {
+    if (!m_sizing) return "null";
+    const sizing::SizingForm& form = *m_sizing;
+    using scripting::SystemText;
+    using scripting::Value;
+    Value window = Value::object();
+    window.add("units", unitsName(form.units()));
+    Value& fields = window.add("fields", Value::array());
+    for (const std::string& name : sizing::SizingForm::fieldNames()) {
+      Value& field = fields.push(Value::object());
+      field.add("name", name);
+      field.add("caption", SystemText{sizing::SizingForm::caption(name)});
+      field.add("unit", SystemText{form.unitLabel(name)});
+      field.add("accessibleName", SystemText{form.accessibleName(name)});
+      field.add("text", SystemText{form.text(name)});
+    }
+    window.add("jumpInBarrel", form.jumpInBarrel);
+    const auto entries = [](const std::vector<std::string>& texts) {
+      Value list = Value::array();
+      for (const std::string& text : texts) list.push(SystemText{text});
+      return list;
+    };
+    window.add("shapeEntries", entries(sizing::SizingForm::shapeEntries()));
+    window.add("shapeChoice", form.shapeChoice);
+    window.add("inletEntries", entries(sizing::SizingForm::inletEntries()));
+    window.add("inletChoice", form.inletChoice);
+    window.add("sizeListName", SystemText{form.sizeList.empty() ? "" : form.sizeListName});
+    std::vector<std::string> headings = form.columnHeadings();
+    headings[sizing::kMarkColumn] = "Chosen";
+    Value& columns = window.add("columns", Value::array());
+    for (std::size_t column = 0; column < headings.size(); ++column) {
+      Value& item = columns.push(Value::object());
+      item.add("heading", SystemText{headings[column]});
+      item.add("number", sizing::isNumberColumn(static_cast<int>(column)));
+    }
+    window.add("hasResult", form.result().has_value());
+    window.add("summary", SystemText{form.summary()});
+    window.add("sortColumn", form.sortColumn());
+    window.add("ascending", form.isAscending());
+    window.add("selectedRow", form.selectedRow);
+    Value& rows = window.add("rows", Value::array(form.rows().size()));
+    for (const sizing::SizingForm::Row& row : form.rows()) {
+      Value& item = rows.push(Value::object());
+      item.add("chosen", row.isChosen);
+      item.add("feasible", row.isFeasible);
+      Value& cells = item.add("cells", Value::array(row.cells.size()));
+      Value& failing = item.add("failing", Value::array());
+      for (std::size_t column = 0; column < row.cells.size(); ++column) {
+        cells.push(SystemText{row.cells[column].text});
+        if (row.cells[column].isFailing) failing.push(static_cast<int>(column));
+      }
+    }
+    return scripting::toJson(window);
+  }
+
+  val sizingSetText(const std::string& name, const std::string& text) {
+    if (auto problem = sizingClosed()) return *problem;
+    const std::vector<std::string>& names = sizing::SizingForm::fieldNames();
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+      return refused("no field '" + name + "' in the sizing window");
+    }
+    m_sizing->setText(name, text);
+    return done();
+  }
+  val sizingSetJump(bool jumpInBarrel) {
+    if (auto problem = sizingClosed()) return *problem;
+    m_sizing->jumpInBarrel = jumpInBarrel;
+    return done();
+  }
+  // The entries chosen in the lists of shapes and of inlets, by their index.
+  val sizingChooseShapes(int entry) {
+    if (auto problem = sizingClosed()) return *problem;
+    if (entry < 0 || entry >= static_cast<int>(sizing::SizingForm::shapeEntries().size())) {
+      return refused("the list of shapes has entries 0 to 3");
+    }
+    m_sizing->shapeChoice = entry;
+    return done();
+  }
+  val sizingChooseInlets(int entry) {
+    if (auto problem = sizingClosed()) return *problem;
+    if (entry < 0 || entry >= static_cast<int>(sizing::SizingForm::inletEntries().size())) {
+      return refused("the list of inlets has entries 0 and 1");
+    }
+    m_sizing->inletChoice = entry;
+    return done();
+  }
+  // The user's own sizes: the bytes of a size list and the name of its file; no bytes for the
+  // standard sizes.
+  val sizingSetSizeList(const std::string& bytes, const std::string& name) {
+    if (auto problem = sizingClosed()) return *problem;
+    m_sizing->sizeList = bytes;
+    m_sizing->sizeListName = bytes.empty() ? std::string() : name;
+    return done();
+  }
+
+  // The search the window's fields ask for, as size() takes its criteria; a field that is no
+  // number (or a size list that cannot be read) is refused with the window's message.
+  val sizingCriteria() {
+    if (auto problem = sizingClosed()) return *problem;
+    sizing::SizingRequest request;
+    if (auto problem = m_sizing->request(request)) return failure("check", *problem);
+    return done(criteriaObject(request, m_sizing->sizeList));
+  }
+
+  // Shows the result of a search (a record of sizeBytes, from this module or another).
+  val sizingShow(const val& record) {
+    if (auto problem = sizingClosed()) return *problem;
+    sizing::SizingResult result;
+    sizing::SizingRequest request;
+    if (!readRecord(record, result, request))
+      return refused("that is no record of a sizing search");
+    m_sizing->showResult(std::move(result));
+    m_sizingRequest = std::move(request);
+    return done();
+  }
+
+  val sizingSort(int column) {
+    if (auto problem = sizingClosed()) return *problem;
+    m_sizing->sortBy(column);
+    return done();
+  }
+  val sizingSelect(int row) {
+    if (auto problem = sizingClosed()) return *problem;
+    m_sizing->selectedRow = row >= 0 && row < static_cast<int>(m_sizing->rows().size()) ? row : -1;
+    return done();
+  }
+  std::string sizingTableText() const {
+    return m_sizing && m_sizing->result() ? m_sizing->tableText() : std::string();
+  }
+  // The candidate object of the row selected, as JSON (null for none).
+  std::string sizingSelected() const {
+    const sizing::Candidate* candidate = m_sizing ? m_sizing->selectedCandidate() : nullptr;
+    return candidate ? scripting::toJson(sizing::candidateObject(*candidate)) : "null";
+  }
+  // The sizing object of the search shown, as JSON (null for none).
+  val sizingObject() {
+    if (!m_sizing || !m_sizing->result()) return val::null();
+    return textView(m_resultText, scripting::toJson(sizing::sizingObject(*m_sizing->result())));
+  }
+
+  // "Use This Size": types the candidate of the row selected into the input form (see
+  // applyCandidate).
+  val sizingUse() {
+    const sizing::Candidate* candidate = m_sizing ? m_sizing->selectedCandidate() : nullptr;
+    if (candidate == nullptr) return refused("no candidate is selected in the sizing window");
+    if (auto problem = m_sizing->refusalToUse(m_session.input.unitSystem())) {
+      return refused(*problem);
+    }
+    return typeCandidate(candidate->edits);
+  }
+
+  // The sizing report of the search shown, as the SVG document of its letter page; the project
+  // as the input form names it now.
+  val sizingReport(const std::string& utf8Organisation) {
+    if (!m_sizing || !m_sizing->result()) return refused("no sizing search is shown to report");
+    std::string organisation;
+    if (auto problem = projectText("the organisation", utf8Organisation, organisation)) {
+      return refused(*problem);
+    }
+    const form::InputForm& input = m_session.input;
+    pictures::SvgReportSurface surface;
+    sizing::drawSizingReport(
+        surface, *m_sizing->result(), m_sizingRequest,
+        {input.text("txtProject"), input.text("txtStation"), input.text("txtDate"),
+         m_session.isUntitled() ? std::string("UNTITLED") : m_session.fileName},
+        organisation);
+    return done(val(surface.document()));
+  }
+
   // The save question a command asks before it replaces or leaves the project ("new",
   // "open" or "exit"), or "" when there is no work to lose.
   std::string saveQuestion(const std::string& command) const {
@@ -718,6 +1032,21 @@ class Project {
     return refused("the irregular channel window is closed; project.irregularChannel() opens it");
   }
 
+  std::optional<val> sizingClosed() const {
+    if (m_sizing) return std::nullopt;
+    return refused("the sizing window is not open; project.sizingWindow() opens it");
+  }
+
+  val typeCandidate(const sizing::CandidateEdits& edits) {
+    std::vector<sizing::TypedEdit> made;
+    if (auto problem = sizing::applyCandidate(m_session.input, edits, &made)) {
+      val answer = refused(*problem);
+      answer.set("edits", typedEditList(made));
+      return answer;
+    }
+    return done(typedEditList(made));
+  }
+
   form::Session m_session;
   bool m_irregularShown = false;                    // the irregular channel window is open
   bool m_hasTable = false;                          // a range run filled the rating table
@@ -726,6 +1055,8 @@ class Project {
   std::optional<form::RatingTableDisplay> m_table;  // the rating table window, once opened
   std::string m_resultText;                         // the last run's JSON text
   std::vector<double> m_profilePoints;              // and its profile points, read back
+  std::optional<sizing::SizingForm> m_sizing;       // the sizing window, once opened
+  sizing::SizingRequest m_sizingRequest;            // the request of the search it shows
 };
 
 // What `zelk-cli design|range` prints for a project file's bytes, and its exit status:
@@ -926,8 +1257,28 @@ EMSCRIPTEN_BINDINGS(zelk_core) {
       .function("ratingCurveView", &Project::ratingCurveView)
       .function("windowReport", &Project::windowReport)
       .function("hy8OfAnalysis", &Project::hy8OfAnalysis)
-      .function("saveQuestion", &Project::saveQuestion);
+      .function("saveQuestion", &Project::saveQuestion)
+      .function("formBytes", &Project::formBytes)
+      .function("size", &Project::size)
+      .function("applyCandidate", &Project::applyCandidate)
+      .function("sizingOpen", &Project::sizingOpen)
+      .function("sizingWindow", &Project::sizingWindow)
+      .function("sizingSetText", &Project::sizingSetText)
+      .function("sizingSetJump", &Project::sizingSetJump)
+      .function("sizingChooseShapes", &Project::sizingChooseShapes)
+      .function("sizingChooseInlets", &Project::sizingChooseInlets)
+      .function("sizingSetSizeList", &Project::sizingSetSizeList)
+      .function("sizingCriteria", &Project::sizingCriteria)
+      .function("sizingShow", &Project::sizingShow)
+      .function("sizingSort", &Project::sizingSort)
+      .function("sizingSelect", &Project::sizingSelect)
+      .function("sizingTableText", &Project::sizingTableText)
+      .function("sizingSelected", &Project::sizingSelected)
+      .function("sizingObject", &Project::sizingObject)
+      .function("sizingUse", &Project::sizingUse)
+      .function("sizingReport", &Project::sizingReport);
   function("commandOutput", &commandOutput);
+  function("sizeBytes", &sizeBytes);
   function("fieldKey", &fieldKey);
   function("pasteOutcome", &pasteOutcome);
   function("fieldNames", &fieldNames);
