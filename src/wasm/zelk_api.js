@@ -901,7 +901,15 @@ export async function load({ wasmBinary } = {}) {
   }
   const module = await createZelkCore({
     wasmBinary: binary,
-    locateFile: (path) => new URL(path, import.meta.url).href,
+    // A module bundled into a worker made from a blob has no address to find files beside; it
+    // is handed the bytes.
+    locateFile: (path) => {
+      try {
+        return new URL(path, import.meta.url).href;
+      } catch {
+        return path;
+      }
+    },
   });
   const names = {
     fields: module.fieldNames(),

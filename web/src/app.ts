@@ -4,7 +4,7 @@
 // the windows as the program's buttons do, and keeps files, storage and printing.
 
 import { AnalysisError, CheckError, ZelkError } from 'zelk';
-import type { Zelk } from 'zelk';
+import type { SizingCriteria, SizingRecord, Zelk } from 'zelk';
 import { inputBox, message, type Answer } from './dialogs';
 import { h } from './dom';
 import { blobOf, canWriteFiles, download, pickFile, pickSaveFile, pngOfSvg, readChosen, saveFile, writeFile,
@@ -15,11 +15,14 @@ import { InputFormView } from './views/input-form';
 import { IrregularChannelView } from './views/irregular-channel';
 import { ProfilePlotView, RatingCurveView } from './views/pictures';
 import { AnalysisView, RatingTableView, type CurveKind } from './views/results';
+import { SizingView, type SearchProgress } from './views/sizing';
 import { AboutView, HelpView, ReportView } from './views/texts';
+import { SearchFailure, SizingSearcher } from './sizing-search';
 import { Workspace } from './workspace';
 
-export type ViewName = 'input' | 'irregular' | 'analysis' | 'table' | 'profile' | 'curve' | 'report' | 'help' | 'about';
-type ReportKind = 'input' | 'output' | 'table';
+export type ViewName = 'input' | 'irregular' | 'analysis' | 'table' | 'profile' | 'curve' | 'report' | 'help' | 'about' |
+  'sizing';
+type ReportKind = 'input' | 'output' | 'table' | 'sizing';
 
 interface AppWindow {
   title: string;
@@ -36,6 +39,7 @@ const projectTypes = '.zlk';
 // The print job (and PDF) names of the reports and plots, as the desktop names them.
 const printNames: Record<ReportKind | 'profile' | 'curve', string> = {
   input: 'Input data', output: 'Analysis output', table: 'Rating table', profile: 'Profile plot', curve: 'Rating curve',
+  sizing: 'Sizing',
 };
 const downloadNoteKey = 'zelk.told-download';
 const refusedSince = (time: number) => `The browser's storage refused this tab's edits from ${new Date(time).toLocaleString()} on:`;
@@ -54,14 +58,18 @@ export class App {
   readonly #profile: ProfilePlotView;
   readonly #curve: RatingCurveView;
   readonly #report: ReportView;
+  readonly #sizing: SizingView;
+  readonly #searcher: SizingSearcher;
   #current: ViewName = 'input';
   #curveKind: CurveKind = 'headwater';
   #reportKind: ReportKind = 'input';
   #refreshing = false;
   #toldStorage = false;
+  #progress: SearchProgress | null = null;
 
-  constructor(zelk: Zelk, root: HTMLElement) {
+  constructor(zelk: Zelk, root: HTMLElement, wasmBytes: () => Promise<Uint8Array>) {
     this.workspace = new Workspace(zelk);
+    this.#searcher = new SizingSearcher(wasmBytes);
     const c = zelk.layout.captions;
     const caption = (key: string) => c[key] ?? key;
 
@@ -101,6 +109,24 @@ export class App {
     this.#profile = new ProfilePlotView({ savePicture, back: () => this.closeWindow('profile') }, captions);
     this.#curve = new RatingCurveView({ savePicture, back: () => this.closeWindow('curve') }, captions);
     this.#report = new ReportView();
+    const sizing = () => workspace.project.sizingWindow();
+    this.#sizing = new SizingView({
+      setText: (name, text) => this.#onSizing(() => sizing().setText(name, text)),
+      setJumpInBarrel: (on) => this.#onSizing(() => sizing().setJumpInBarrel(on)),
+      chooseShapes: (entry) => this.#onSizing(() => sizing().chooseShapes(entry)),
+      chooseInlets: (entry) => this.#onSizing(() => sizing().chooseInlets(entry)),
+      chooseSizeList: () => void this.chooseSizeList(),
+      standardSizes: () => this.#onSizing(() => sizing().standardSizes(), true),
+      search: () => void this.searchSizes(),
+      cancel: () => this.#searcher.cancel(),
+      sortBy: (column) => this.#onSizing(() => sizing().sortBy(column), true, true),
+      select: (row) => this.#onSizing(() => sizing().select(row)),
+      use: () => void this.useSize(),
+      preview: () => void this.previewReport('sizing'),
+      print: () => void this.printReport('sizing'),
+      close: () => this.closeWindow('sizing'),
+      tableText: () => sizing().tableText(),
+    }, captions);
     const help = new HelpView(zelk.helpText, caption('help.heading'));
     const about = new AboutView(() => this.closeWindow('about'), zelk.aboutText, caption('about.ok'));
 
@@ -125,6 +151,7 @@ export class App {
         { caption: caption('menu.exit'), action: () => void this.exit() },
       ] },
       { caption: caption('menu.unit'), items: () => units('input') },
+      { caption: caption('menu.size'), items: [{ caption: caption('input.sizeCulvert'), action: () => this.openSizing() }] },
       helpMenu,
       { caption: caption('menu.about'), action: () => this.show('about') },
     ]);
@@ -162,6 +189,7 @@ export class App {
       { caption: caption('menu.file'), items: [{ caption: caption('menu.exit'), action: () => this.closeWindow('help') }] },
     ]);
     this.#add('about', caption('about.title'), 'About', about.element, []);
+    this.#add('sizing', caption('sizing.title'), 'Sizing', this.#sizing.element, []);
     (this.#windows.get('input') as AppWindow).open = true;
 
     root.replaceChildren(h('header', {}, h('p', { class: 'program' }, 'ZELK'), this.#list), this.#main,
@@ -465,6 +493,91 @@ export class App {
     this.closeWindow('irregular');
   }
 
+  // --- the sizing window --------------------------------------------------------------
+
+  /** "Size the Culvert...": the sizing window, its unit labels those of the input form. */
+  openSizing(): void {
+    const window = this.workspace.project.sizingWindow();
+    this.#sizing.refresh(window.view(), this.#progress, { table: true });
+    this.show('sizing');
+  }
+
+  /**
+   * "Size": the search the criteria ask for, on the project as the input form holds it now,
+   * in the worker, with its progress; the page stays live meanwhile and Cancel ends it.
+   */
+  async searchSizes(): Promise<void> {
+    if (this.#searcher.isSearching) return;
+    const project = this.workspace.project;
+    const window = project.sizingWindow();
+    let criteria: SizingCriteria;
+    let bytes: Uint8Array;
+    try {
+      criteria = window.criteria();
+      bytes = project.formBytes();
+    } catch (error) {
+      await this.#tell(error);
+      return;
+    }
+    this.#progress = { done: 0, total: 0 };
+    this.#sizing.refresh(window.view(), this.#progress);
+    this.#sizing.focusCancel();
+    let record: SizingRecord;
+    try {
+      record = await this.#searcher.run(bytes, project.units === 'metric', project.fileName, criteria,
+        (done, total) => {
+          this.#progress = { done, total };
+          this.#sizing.showProgress(this.#progress);
+        });
+    } catch (error) {
+      this.#progress = null;
+      if (this.workspace.project !== project) return;
+      this.#sizing.refresh(window.view(), null);
+      if (error instanceof DOMException && error.name === 'AbortError') {
+        this.#sizing.say(this.workspace.zelk.layout.captions['sizing.cancelled'] ?? '');
+        this.#sizing.focusSearch();
+      } else {
+        await message(error instanceof SearchFailure || error instanceof Error ? error.message : String(error));
+      }
+      return;
+    }
+    this.#progress = null;
+    // A project opened or made new meanwhile has a sizing window of its own.
+    if (this.workspace.project !== project) return;
+    window.show(record);
+    this.#closeWindows(['report']);
+    const shown = window.view();
+    this.#sizing.refresh(shown, null, { table: true });
+    performance.mark('zelk-sizing-shown');
+    this.#say(shown.summary);
+    if (this.#current === 'sizing') this.#sizing.focusTable();
+  }
+
+  /** "Own Sizes...": a size list chosen with the file picker. */
+  async chooseSizeList(): Promise<void> {
+    let chosen: ChosenFile | null;
+    try {
+      chosen = await pickFile('.csv', 'Size Lists');
+    } catch (error) {
+      await message(`The file could not be read: ${error instanceof Error ? error.message : String(error)}`);
+      return;
+    }
+    if (chosen) this.#onSizing(() => this.workspace.project.sizingWindow().setSizeList(chosen.bytes, chosen.name), true);
+  }
+
+  /** "Use This Size": the candidate selected typed into the input form, each edit kept. */
+  async useSize(): Promise<void> {
+    if (this.#searcher.isSearching) return;
+    try {
+      this.workspace.useSize(this.workspace.project.sizingWindow());
+    } catch (error) {
+      await this.#tell(error);
+      return;
+    }
+    this.#say('The size is typed into the input form.');
+    this.show('input');
+  }
+
   // --- reports and printing -----------------------------------------------------------
 
   async previewReport(kind: ReportKind): Promise<void> {
@@ -472,7 +585,9 @@ export class App {
     if (!report) return;
     this.#reportKind = kind;
     const entry = this.#windows.get('report') as AppWindow;
-    entry.title = this.workspace.zelk.layout.captions[kind === 'table' ? 'previewTable.title' : 'preview.title'] ?? '';
+    const titles: Record<ReportKind, string> = { input: 'preview.title', output: 'preview.title', table: 'previewTable.title',
+      sizing: 'previewSizing.title' };
+    entry.title = this.workspace.zelk.layout.captions[titles[kind]] ?? '';
     this.#report.refresh(report.svg, () => void this.printReport(this.#reportKind));
     // A preview opened again from another window returns there.
     if (this.#current !== 'report') entry.open = false;
@@ -503,6 +618,17 @@ export class App {
   }
 
   // --- inside -------------------------------------------------------------------------
+
+  // A change of the sizing window: refused ones told; the window shown again where it shows
+  // what changed (`table`: the table built again).
+  #onSizing(change: () => void, shown = false, table = false): void {
+    try {
+      change();
+    } catch (error) {
+      void this.#tell(error);
+    }
+    if (shown) this.#sizing.refresh(this.workspace.project.sizingWindow().view(), this.#progress, { table });
+  }
 
   #add(name: ViewName, title: string, listName: string, body: HTMLElement, menus: Menu[]): void {
     const menu = new MenuBar(`Menu of ${listName}`, menus);
@@ -679,6 +805,7 @@ export class App {
 
   async #reportOf(kind: ReportKind): Promise<{ svg: string; landscape: boolean } | null> {
     try {
+      if (kind === 'sizing') return { svg: this.workspace.project.sizingWindow().report(), landscape: false };
       const report = this.workspace.project.windowReport(kind);
       if (report.message) await message(report.message);
       return report;
@@ -714,7 +841,8 @@ export class App {
   }
 
   #closeResults(): void {
-    this.#closeWindows(['analysis', 'table', 'profile', 'curve', 'report', 'irregular']);
+    this.#searcher.cancel();
+    this.#closeWindows(['analysis', 'table', 'profile', 'curve', 'report', 'irregular', 'sizing']);
   }
 
   #say(text: string): void {
@@ -749,7 +877,8 @@ export class App {
     document.addEventListener('keydown', (event) => {
       if (!event.altKey || event.ctrlKey || event.metaKey || event.key.length !== 1) return;
       const entry = this.#windows.get(this.#current) as AppWindow;
-      if (entry.menu.openByKey(event.key.toLowerCase())) event.preventDefault();
+      const key = event.key.toLowerCase();
+      if (entry.menu.openByKey(key) || (this.#current === 'sizing' && this.#sizing.accessKey(key))) event.preventDefault();
     });
   }
 }
