@@ -849,11 +849,14 @@ export class App {
     this.#status.textContent = text;
   }
 
+  // A failure told as the desktop tells it: the program's message, and where the input caused
+  // it, that cause as a paragraph of its own under it.
   async #tell(error: unknown): Promise<void> {
+    const cause = error instanceof ZelkError && typeof error.cause === 'string' && error.cause ? `\n\n${error.cause}` : '';
     if (error instanceof AnalysisError) {
-      await message(error.message, { title: 'ZELK Monitor' });
+      await message(error.message + cause, { title: 'ZELK Monitor' });
     } else if (error instanceof ZelkError || error instanceof RangeError || error instanceof TypeError) {
-      await message(error.message);
+      await message(error.message + cause);
     } else {
       await message(String(error));
     }

@@ -62,13 +62,15 @@ export async function openPage(browser, url, { width = 1280, height = 800, reque
 }
 
 /**
- * A browser context (a profile of its own: storage, tabs; the system's colours light or dark)
+ * A browser context (a profile of its own: storage, tabs; the system's colours light or dark;
+ * a locale where one is given)
  * whose pages record window.print
  * (with the page's title then) rather than show it, and have no File System Access: files
  * come from the file picker and go as downloads.
  */
-export async function newContext(browser, { width = 1280, height = 800, colorScheme = 'light' } = {}) {
-  const context = await browser.newContext({ viewport: { width, height }, acceptDownloads: true, colorScheme });
+export async function newContext(browser, { width = 1280, height = 800, colorScheme = 'light', locale = undefined } = {}) {
+  const context = await browser.newContext({ viewport: { width, height }, acceptDownloads: true, colorScheme,
+    ...(locale ? { locale } : {}) });
   await context.addInitScript(() => {
     window.printed = 0;
     window.printTitles = [];
