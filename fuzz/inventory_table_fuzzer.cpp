@@ -94,7 +94,10 @@ void readAsInventory(std::string_view bytes) {
   try {
     rows = zelk::files::readInventoryTable(bytes);
   } catch (const TableError& error) {
-    require(error.line() >= 1 && error.line() <= lastLine(bytes));
+    // A workbook or other binary file is refused whole, at no line.
+    require(error.line() == 0
+                ? std::string_view(error.what()).starts_with("this is a workbook (or binary file)")
+                : error.line() >= 1 && error.line() <= lastLine(bytes));
     return;
   }
   Dribble pieces(bytes);

@@ -3,6 +3,7 @@
 // reads must give finite numbers only, and writing what was read must give a file that
 // reads back to the same text.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "files/project_file.h"
 #include "model/codes.h"
 #include "model/project_record.h"
+#include "text/code_page.h"
 #include "text/run_time_error.h"
 
 namespace {
@@ -51,8 +53,15 @@ void readIn(std::string_view bytes, UnitSystem units) {
   if (units == UnitSystem::Metric) return;
 
   // The writer's 7-digit texts settle after one pass: the file written from what was read
-  // reads back and writes the same bytes again.
+  // reads back and writes the same bytes again. The one exception: single-byte texts whose
+  // bytes are also UTF-8 of characters the code page holds ("\xC3\xA9" for "é"), which the
+  // reader takes for a file an editor saved as UTF-8.
   const std::string written = zelk::files::projectFileText(read.asStored, UnitSystem::English);
+  const bool looksUtf8 =
+      std::any_of(written.begin(), written.end(),
+                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
+      zelk::text::projectTextOfUtf8(written).has_value();
+  if (looksUtf8) return;
   const zelk::files::ReadProject again =
       zelk::files::readProjectText(written, fresh, UnitSystem::English);
   require(zelk::files::projectFileText(again.asStored, UnitSystem::English) == written);

@@ -26,8 +26,8 @@
 #include "scripting/project_runs.h"
 #include "scripting/result_objects.h"
 #include "scripting/value.h"
+#include "text/code_page.h"
 #include "text/date_text.h"
-#include "text/latin1.h"
 #include "text/letter_case.h"
 #include "text/run_time_error.h"
 #include "zelk_version.h"
@@ -83,9 +83,9 @@ CommandResult designTextCommand(const Options& options) {
   // The path is the system's bytes as given; the window's texts are single-byte project
   // texts, printed as UTF-8 like the JSON.
   std::string text = "Design discharge analysis of " + options.files.front() + "\n\n" +
-                     text::utf8OfLatin1(form::shownValuesTable(form::shownValues(display)));
+                     text::utf8OfProjectText(form::shownValuesTable(form::shownValues(display)));
   for (const std::string& warning : form::toldBesideResults(outcome)) {
-    text += "\nWarning: " + text::utf8OfLatin1(warning) + "\n";
+    text += "\nWarning: " + text::utf8OfProjectText(warning) + "\n";
   }
   return {0, text, {}};
 }
@@ -492,11 +492,14 @@ const std::vector<CommandHelp>& commandHelps() {
        "                 semicolons between the cells, decimal commas, a UTF-8 byte-order mark:\n"
        "                 what spreadsheets of decimal-comma locales open as it is\n"},
       {"report",
-       {"report input|output|table FILE.zlk --pdf OUT.pdf [--metric]"},
+       {"report input|output|table FILE.zlk --pdf OUT.pdf [--paper letter|a4] [--metric]"},
        "one of the three reports, as a PDF page",
        "Writes the input data report, the analysis output report or the rating table report as\n"
        "the program prints it, and prints {\"kind\": \"report\", \"file\"}.\n\n"
-       "  --pdf OUT.pdf  the PDF file to write\n" +
+       "  --pdf OUT.pdf  the PDF file to write\n"
+       "  --paper letter|a4\n"
+       "                 the paper of the page (default letter); a report that would reach\n"
+       "                 beyond A4's printable area is scaled down whole to fit it\n" +
            kMetricOption},
       {"plot",
        {"plot profile|headwater|outlet-depth|outlet-velocity|tailwater FILE.zlk "
@@ -795,6 +798,11 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
       }
     } else if (options.verb == "size" && isSizeOption(argument)) {
       if (auto problem = readSizeOption(arguments, i, options)) return refuse(*problem);
+    } else if (argument == "--paper" && options.verb == "report") {
+      const std::optional<reports::Paper> paper =
+          ++i == arguments.size() ? std::nullopt : reports::paperOfName(arguments[i]);
+      if (!paper) return refuse("--paper needs letter or a4");
+      options.paper = *paper;
     } else if (argument == "--pdf" && options.verb == "report") {
       if (++i == arguments.size()) return refuse("--pdf needs a file name");
       options.outputPath = arguments[i];

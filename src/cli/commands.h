@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reports/report_surface.h"
 #include "sizing/culvert_sizing.h"
 
 namespace zelk::scripting {
@@ -27,11 +28,12 @@ struct Options {
   std::string hy8Name = "ZELK";    // hy8: the name of the two files
   std::string subject;             // plot: what to plot; report: which report
   std::string outputPath;          // plot: the PNG or SVG file; report: the PDF file
-  bool asText = false;             // design: the analysis window as a readable table
-  std::string tablePath;           // batch: the inventory table whose rows are the projects
-  sizing::SizingRequest sizing;    // size: the criteria and the candidates to try
-  std::string sizesPath;           // size: the user's own sizes (CSV), in place of the standard
-  bool asCsv = false;              // size: the candidates as CSV
+  reports::Paper paper = reports::Paper::Letter;  // report: the PDF's paper
+  bool asText = false;                            // design: the analysis window as a readable table
+  std::string tablePath;         // batch: the inventory table whose rows are the projects
+  sizing::SizingRequest sizing;  // size: the criteria and the candidates to try
+  std::string sizesPath;         // size: the user's own sizes (CSV), in place of the standard
+  bool asCsv = false;            // size: the candidates as CSV
   // batch, export-table: tables with decimal commas (semicolons between cells); read with
   // them, and written so
   bool decimalComma = false;

@@ -41,7 +41,7 @@ CommandResult plotCommand(const Options& options) {
 CommandResult reportCommand(const Options& options) {
   const scripting::ReportKind kind = *scripting::reportKindOf(options.subject);
   return openAndWrite(options, "report", [&](form::Session& session) {
-    return scripting::writeReport(session, kind, options.outputPath);
+    return scripting::writeReport(session, kind, options.outputPath, options.paper);
   });
 }
 

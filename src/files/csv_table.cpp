@@ -23,8 +23,7 @@ std::string placeText(std::int64_t line, std::int64_t column, const std::string&
 
 TableError::TableError(std::int64_t line, std::int64_t column, const std::string& columnName,
                        const std::string& problem)
-    : std::runtime_error(line > 0 ? placeText(line, column, columnName) + ": " + problem
-                                  : problem),
+    : std::runtime_error(line > 0 ? placeText(line, column, columnName) + ": " + problem : problem),
       m_line(line),
       m_column(column) {}
 

@@ -7,8 +7,8 @@
 #include "files/csv_table.h"
 #include "files/project_file.h"
 #include "model/codes.h"
+#include "text/code_page.h"
 #include "text/general_number.h"
-#include "text/latin1.h"
 #include "text/letter_case.h"
 #include "text/number_parse.h"
 #include "text/run_time_error.h"
@@ -17,62 +17,8 @@ namespace zelk::files {
 
 namespace {
 
-// Decodes UTF-8 a byte at a time, refusing what is not UTF-8: a stray continuation byte, a
-// sequence cut short, an overlong form, a surrogate or a value beyond U+10FFFF.
-class Utf8Decoder {
- public:
-  enum class Step { Incomplete, Point, Invalid };
-
-  Step feed(unsigned char byte) {
-    if (m_needed == 0) {
-      if (byte < 0x80) {
-        m_point = byte;
-        return Step::Point;
-      }
-      if ((byte & 0xE0) == 0xC0) {
-        start(2, byte & 0x1F);
-      } else if ((byte & 0xF0) == 0xE0) {
-        start(3, byte & 0x0F);
-      } else if ((byte & 0xF8) == 0xF0) {
-        start(4, byte & 0x07);
-      } else {
-        return Step::Invalid;
-      }
-      return Step::Incomplete;
-    }
-    if ((byte & 0xC0) != 0x80) return Step::Invalid;
-    m_point = (m_point << 6) | (byte & 0x3F);
-    if (--m_needed > 0) return Step::Incomplete;
-    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (m_point < kSmallest[m_length] || m_point > 0x10FFFF ||
-        (m_point >= 0xD800 && m_point <= 0xDFFF)) {
-      return Step::Invalid;
-    }
-    return Step::Point;
-  }
-
-  char32_t point() const { return m_point; }
-  bool isBetweenPoints() const { return m_needed == 0; }
-
- private:
-  void start(int length, char32_t bits) {
-    m_length = length;
-    m_needed = length - 1;
-    m_point = bits;
-  }
-
-  int m_length = 0;
-  int m_needed = 0;
-  char32_t m_point = 0;
-};
-
-bool isUtf8(std::string_view text) {
-  Utf8Decoder decoder;
-  for (const char c : text) {
-    if (decoder.feed(static_cast<unsigned char>(c)) == Utf8Decoder::Step::Invalid) return false;
-  }
-  return decoder.isBetweenPoints();
-}
+using text::isUtf8;
+using text::Utf8Decoder;
 
 // A cell kept only in part: without the bytes of a UTF-8 sequence cut off at its end.
 std::string_view withoutCutSequence(std::string_view text) {
@@ -88,14 +34,14 @@ std::string_view withoutCutSequence(std::string_view text) {
   return text;
 }
 
-// Valid UTF-8 as Latin-1, into `latin1`; a character beyond Latin-1 becomes "?", as the input
-// form keeps it.
-void latin1OfUtf8(std::string_view text, std::string& latin1) {
-  latin1.clear();
+// Valid UTF-8 as a project text, into `projectText`; a character the code page cannot hold
+// becomes "?".
+void projectTextOfCell(std::string_view text, std::string& projectText) {
+  projectText.clear();
   Utf8Decoder decoder;
   for (const char c : text) {
     if (decoder.feed(static_cast<unsigned char>(c)) == Utf8Decoder::Step::Point) {
-      latin1 += decoder.point() <= 0xFF ? static_cast<char>(decoder.point()) : '?';
+      projectText += text::projectByteOf(decoder.point()).value_or('?');
     }
   }
 }
@@ -129,12 +75,12 @@ class Utf8Check : public ByteSource {
 };
 
 // A name or value of the table as a message shows it: UTF-8 (a text that is not is taken as
-// Latin-1), at most kShownCharacters characters, a longer one cut and ending in "...".
+// Windows-1252), at most kShownCharacters characters, a longer one cut and ending in "...".
 constexpr std::size_t kShownCharacters = 40;
 
 std::string shownText(std::string_view text, bool isCut = false) {
   if (isCut) text = withoutCutSequence(text);
-  const std::string utf8 = isUtf8(text) ? std::string(text) : text::utf8OfLatin1(text);
+  const std::string utf8 = isUtf8(text) ? std::string(text) : text::utf8OfProjectText(text);
   std::size_t characters = 0;
   for (std::size_t pos = 0; pos < utf8.size(); ++pos) {
     if ((static_cast<unsigned char>(utf8[pos]) & 0xC0) == 0x80) continue;
@@ -165,7 +111,7 @@ std::string notANumber(const std::string& column, const std::string& shownValue)
 
 // The message of a row whose value the project file reader cannot take.
 std::string problemOf(const UnreadableItem& unreadable, ProjectFileItem::Kind kind) {
-  const std::string shown = shownText(text::utf8OfLatin1(unreadable.text));
+  const std::string shown = shownText(text::utf8OfProjectText(unreadable.text));
   const std::string description = unreadable.error.description();
   if (description == text::typeMismatch().description()) {
     return notANumber(unreadable.name, shown);
@@ -191,8 +137,12 @@ std::size_t itemNamed(const std::string& name) {
 // it holds none.
 std::optional<double> numberOf(const std::vector<std::string>& texts, std::string_view name) {
   const std::string& text = texts[itemNamed(std::string(name))];
-  if (itemTextProblem(name, text)) return std::nullopt;
-  return text.find_first_not_of(" \t") == std::string::npos ? 0.0 : text::toDouble(text);
+  if (text.find_first_not_of(" \t") == std::string::npos) return 0.0;
+  try {
+    return text::toDouble(text);
+  } catch (const text::RunTimeError&) {
+    return std::nullopt;
+  }
 }
 
 // What looks wrong in a row whose numbers all read (`texts` as the project file holds them,
@@ -291,7 +241,7 @@ std::string inventoryLine(const model::ProjectRecord& asStored, DecimalMark mark
   std::vector<std::string> texts = projectFileItemTexts(asStored);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (items[i].kind == ProjectFileItem::Kind::Text) {
-      texts[i] = spreadsheetSafeText(text::utf8OfLatin1(texts[i]));
+      texts[i] = spreadsheetSafeText(text::utf8OfProjectText(texts[i]));
     } else {
       texts[i] = withDecimalMark(std::move(texts[i]), mark);
     }
@@ -522,11 +472,11 @@ void InventoryReader::makeRow(InventoryRow& row) {
     if (!isNumber) cell = textOfCell(cell);
     if (m_isCut[i] && m_isUtf8) cell = withoutCutSequence(cell);
     if (m_isUtf8) {
-      latin1OfUtf8(cell, texts[i]);
+      projectTextOfCell(cell, texts[i]);
     } else {
       texts[i].assign(cell);
     }
-    if (i == 0) row.projectName = m_isUtf8 ? std::string(cell) : text::utf8OfLatin1(cell);
+    if (i == 0) row.projectName = m_isUtf8 ? std::string(cell) : text::utf8OfProjectText(cell);
     if (isNumber && m_mark == DecimalMark::Comma) {
       std::string& number = texts[i];
       if (number.find('.') != std::string::npos) {

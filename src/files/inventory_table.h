@@ -57,8 +57,9 @@ std::string problemOfRow(const InventoryRow& row);
 // of the project file's first six lines must be there, the irregular channel columns all or
 // none; a column that is not an item of the project file is left out (warning() names it).
 // A table that is valid UTF-8 has its texts converted to the project file's single-byte
-// text (a character beyond Latin-1 becomes "?"); any other is taken as single-byte text
-// already. A text cell loses the apostrophe of spreadsheetSafeText.
+// text (Windows-1252; a character it cannot hold becomes "?"); any other is taken as single-byte
+// text already (what spreadsheets save as Windows-1252). A text cell loses the apostrophe of
+// spreadsheetSafeText.
 class InventoryReader {
  public:
   // Reads the whole table once, to check it before any row is handed out (and to know its

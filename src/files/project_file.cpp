@@ -1,5 +1,6 @@
 #include "files/project_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <variant>
@@ -8,6 +9,7 @@
 #include "files/atomic_write.h"
 #include "files/byte_source.h"
 #include "model/units.h"
+#include "text/code_page.h"
 #include "text/float_chars.h"
 #include "text/general_number.h"
 #include "text/number_parse.h"
@@ -282,6 +284,23 @@ void convertToMetric(ProjectRecord& record) {
   }
 }
 
+// The bytes of a project file as the single-byte text it holds. A file that is valid UTF-8
+// and holds more than ASCII, every character of it one the code page holds (saved by an
+// editor that writes UTF-8, perhaps after a byte-order mark), has each character in its byte;
+// any other file is single-byte text already, and is read byte for byte (a UTF-8 file with a
+// character beyond the code page keeps its bytes, and a save writes them back as they were).
+// The text is `bytes` or `converted`.
+std::string_view singleByteTextOf(std::string_view bytes, std::string& converted) {
+  const bool isAscii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (isAscii || !text::isUtf8(bytes)) return bytes;
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  std::optional<std::string> singleByte = text::projectTextOfUtf8(bytes);
+  if (!singleByte) return bytes;
+  converted = std::move(*singleByte);
+  return converted;
+}
+
 }  // namespace
 
 std::string readFileBytes(const std::string& path, std::size_t maxBytes) {
@@ -314,7 +333,8 @@ std::string projectFileText(const ProjectRecord& record, UnitSystem units,
 ReadProject readProjectText(std::string_view bytes, const ProjectRecord& current,
                             UnitSystem units) {
   ReadProject read{current, current, {}};
-  ItemReader reader(bytes);
+  std::string converted;
+  ItemReader reader(singleByteTextOf(bytes, converted));
   readLines(reader, mainLines(read.asStored), &read.exact);
   if (hasIrregularBlock(read.asStored)) readLines(reader, irregularLines(read.asStored));
 
@@ -329,7 +349,8 @@ ReadProject readProjectText(std::string_view bytes, const ProjectRecord& current
 
 std::optional<UnreadableItem> unreadableItem(std::string_view bytes) {
   ProjectRecord record;
-  ItemReader reader(bytes);
+  std::string converted;
+  ItemReader reader(singleByteTextOf(bytes, converted));
   if (auto unreadable = firstUnreadable(reader, mainLines(record))) return unreadable;
   if (!hasIrregularBlock(record)) return std::nullopt;
   return firstUnreadable(reader, irregularLines(record));
@@ -337,7 +358,8 @@ std::optional<UnreadableItem> unreadableItem(std::string_view bytes) {
 
 std::optional<ItemPlace> placeOfItem(std::string_view bytes, std::string_view name) {
   ProjectRecord record;
-  ItemReader reader(bytes);
+  std::string converted;
+  ItemReader reader(singleByteTextOf(bytes, converted));
   try {
     for (const bool isIrregular : {false, true}) {
       if (isIrregular && !hasIrregularBlock(record)) break;
@@ -356,15 +378,18 @@ std::optional<ItemPlace> placeOfItem(std::string_view bytes, std::string_view na
 
 std::optional<text::RunTimeError> itemTextProblem(std::string_view name, std::string_view text) {
   ProjectRecord record;
-  for (const Line& line : allLines(record)) {
-    for (const Item& item : line) {
-      if (item.name != name) continue;
-      try {
-        assignItem(item, std::string(text));
-      } catch (const text::RunTimeError& error) {
-        return error;
+  // The irregular channel's items too, whatever the tailwater option of the record.
+  for (const bool isIrregular : {false, true}) {
+    for (const Line& line : isIrregular ? irregularLines(record) : mainLines(record)) {
+      for (const Item& item : line) {
+        if (item.name != name) continue;
+        try {
+          assignItem(item, std::string(text));
+        } catch (const text::RunTimeError& error) {
+          return error;
+        }
+        return std::nullopt;
       }
-      return std::nullopt;
     }
   }
   return std::nullopt;

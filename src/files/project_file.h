@@ -16,7 +16,7 @@
 namespace zelk::files {
 
 // The ".zlk" project file: comma-separated lines in English units (cfs, ft), single-byte
-// text (Latin-1) with CR LF line ends; six fixed lines and, when TWOption is 3, the
+// text (Windows-1252) with CR LF line ends; six fixed lines and, when TWOption is 3, the
 // irregular channel block of lines 7 to 23.
 
 // What a save writes for numbers of a record in place of the values the record holds, by item

@@ -1,5 +1,6 @@
 #include "files/workbook_table.h"
 
+#include <locale.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -287,8 +288,33 @@ TableFile::TableFile(const std::string& path)
   m_workbookBytes.emplace(m_workbookTable);
 }
 
+namespace {
+
+// The C locale for the calling thread while it lives: the workbook writer prints its numbers
+// with the C library's formatting, which would write decimal commas under a German locale.
+class CLocaleOnThisThread {
+ public:
+  CLocaleOnThisThread() : m_c(::newlocale(LC_ALL_MASK, "C", nullptr)) {
+    if (m_c != nullptr) m_previous = ::uselocale(m_c);
+  }
+  ~CLocaleOnThisThread() {
+    if (m_c == nullptr) return;
+    ::uselocale(m_previous);
+    ::freelocale(m_c);
+  }
+  CLocaleOnThisThread(const CLocaleOnThisThread&) = delete;
+  CLocaleOnThisThread& operator=(const CLocaleOnThisThread&) = delete;
+
+ private:
+  locale_t m_c;
+  locale_t m_previous = nullptr;
+};
+
+}  // namespace
+
 std::string xlsxOfRows(const std::vector<std::vector<WorkbookCell>>& rows,
                        const std::string& sheetName) {
+  const CLocaleOnThisThread cLocale;
   // The writer writes a file: a temporary one of this process, read back and removed.
   const char* folder = std::getenv("TMPDIR");
   std::string path = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +

@@ -6,8 +6,8 @@
 #include "form/input/input_form.h"
 #include "model/codes.h"
 #include "model/project_record.h"
+#include "text/code_page.h"
 #include "text/general_number.h"
-#include "text/latin1.h"
 #include "text/number_parse.h"
 #include "text/run_time_error.h"
 
@@ -68,7 +68,8 @@ std::string itemName(std::string_view item) {
 // A project text (single-byte) as a cause quotes it, in UTF-8 as the program's messages are.
 std::string quoted(const std::string& text) {
   constexpr std::size_t kShown = 40;
-  return "\"" + text::utf8OfLatin1(text.size() > kShown ? text.substr(0, kShown) + "..." : text) +
+  return "\"" +
+         text::utf8OfProjectText(text.size() > kShown ? text.substr(0, kShown) + "..." : text) +
          "\"";
 }
 

@@ -6,8 +6,8 @@
 
 namespace zelk::gui {
 
-// The texts of the project record are single-byte (Latin-1), as the project file holds
-// them; a character beyond Latin-1 typed into a field is kept as "?".
+// The texts of the project record are single-byte (Windows-1252), as the project file holds
+// them; a character beyond it (which the text fields refuse) would be kept as "?".
 QString fromRecordText(std::string_view text);
 std::string toRecordText(const QString& text);
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "files/atomic_write.h"
+#include "text/code_page.h"
 #include "text/fields.h"
 #include "text/general_number.h"
 #include "text/picture_format.h"
@@ -52,6 +53,12 @@ std::string dateText(const text::CalendarDate& today) {
   return text::rewriteDate(text::shortDateText(today), "mm/dd/yyyy");
 }
 
+// The files' name as the energy-dissipator program reads it: single-byte (Windows-1252), not
+// the UTF-8 it was typed in.
+std::string singleByteName(std::string_view fileName) {
+  return text::projectTextOfUtf8(fileName).value_or(std::string(fileName));
+}
+
 }  // namespace
 
 std::string inputFileText(const model::ProjectRecord& record, const model::AnalysisResults& results,
@@ -60,7 +67,7 @@ std::string inputFileText(const model::ProjectRecord& record, const model::Analy
   const std::string zero19 = field(0, "0.00000000", 19);
 
   LineWriter file;
-  file.line(fileName);
+  file.line(singleByteName(fileName));
   file.line("VERSION 6.0");
   file.line(dateText(today));
   file.line(fields({0, results.QBarrel, results.QBarrel, 1}, "0.000", 11));
@@ -107,7 +114,7 @@ std::string performanceFileText(const model::ProjectRecord& record,
   const std::string quoted2Sn = text::rightAligned("\"2Sn\"", 6);
 
   LineWriter file;
-  file.line(fileName);
+  file.line(singleByteName(fileName));
   file.line(dateText(today));
   file.lines(" " + field(hwElev, "#.0000", 8) + text::rightAligned(wholeBarrelDischarge, 9), 11);
   file.line("N");

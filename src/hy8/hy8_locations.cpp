@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "text/code_page.h"
 #include "text/letter_case.h"
 #include "text/run_time_error.h"
 
@@ -158,6 +159,10 @@ std::optional<std::string> refusedNameMessage(std::string_view answer) {
   const std::string baseName = hy8BaseName(answer);
   if (baseName.empty()) return quoted + "it needs a name before the \".\".";
   if (isDeviceName(baseName)) return quoted + "\"" + baseName + "\" is the name of a device.";
+  if (const auto beyond = text::firstCharacterBeyondProjectText(baseName)) {
+    return quoted + "the energy-dissipator program reads names in Windows-1252, which has no \"" +
+           *beyond + "\".";
+  }
   return std::nullopt;
 }
 

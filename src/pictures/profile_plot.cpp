@@ -6,10 +6,10 @@
 #include "form/input/input_form.h"
 #include "form/results/analysis_display.h"
 #include "model/units.h"
+#include "text/code_page.h"
 #include "text/date_text.h"
 #include "text/fields.h"
 #include "text/general_number.h"
-#include "text/latin1.h"
 #include "text/picture_format.h"
 
 namespace zelk::pictures {
@@ -49,7 +49,9 @@ std::string listTabSeparated(const std::vector<ProfileListRow>& rows, bool withH
 ProfileTexts profileTextsOf(const form::InputForm& input, const form::AnalysisDisplay& display,
                             std::string fileName) {
   // Project texts are single-byte; the picture's texts are UTF-8, as the file name is.
-  const auto utf8 = [](const std::string& projectText) { return text::utf8OfLatin1(projectText); };
+  const auto utf8 = [](const std::string& projectText) {
+    return text::utf8OfProjectText(projectText);
+  };
   return {utf8(display.text("lblProject")),
           utf8(display.text("lblLocation")),
           utf8(display.text("lblDate")),

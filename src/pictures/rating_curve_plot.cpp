@@ -6,9 +6,9 @@
 
 #include "form/input/input_form.h"
 #include "model/units.h"
+#include "text/code_page.h"
 #include "text/date_text.h"
 #include "text/fields.h"
-#include "text/latin1.h"
 #include "text/number_parse.h"
 #include "text/picture_format.h"
 
@@ -17,9 +17,9 @@ namespace zelk::pictures {
 RatingCurveTexts ratingCurveTextsOf(const form::InputForm& input,
                                     const form::RatingTableDisplay& display, std::string fileName) {
   // Project texts are single-byte; the picture's texts are UTF-8, as the file name is.
-  return {text::utf8OfLatin1(display.text("lblProject")),
-          text::utf8OfLatin1(display.text("lblLocation")),
-          text::utf8OfLatin1(display.text("lblDate")),
+  return {text::utf8OfProjectText(display.text("lblProject")),
+          text::utf8OfProjectText(display.text("lblLocation")),
+          text::utf8OfProjectText(display.text("lblDate")),
           input.text("txtDesDischarge"),
           std::move(fileName),
           input.unitSystem()};

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "text/code_page.h"
 #include "text/float_chars.h"
-#include "text/latin1.h"
 
 namespace zelk::pictures {
 
@@ -277,9 +277,10 @@ constexpr double kMargin = kTwipsPerInch / 4;
 }  // namespace
 
 void SvgReportSurface::begin(reports::Orientation orientation) {
-  const bool landscape = orientation == reports::Orientation::Landscape;
-  const double width = (landscape ? 11 : 8.5) * kTwipsPerInch;
-  const double height = (landscape ? 8.5 : 11) * kTwipsPerInch;
+  // The sheet is the printable area and its margins.
+  const reports::PageArea area = reports::printableArea(m_paper, orientation);
+  const double width = area.columns * kTwipsPerInch / 12 + 2 * kMargin;
+  const double height = area.rows * kTwipsPerInch / 6 + 2 * kMargin;
   // Shown at 96 pixels to the inch.
   m_page.emplace(width, height, kTwipsPerInch / 96, "ZELK report");
   m_page->fillRect({0, 0, width, height}, kWhite);
@@ -298,7 +299,7 @@ void SvgReportSurface::drawText(double column, double row, std::string_view text
   // Reports print project texts, single-byte; a picture's texts are UTF-8.
   m_page->drawText(
       {kMargin + column * kTwipsPerInch / 12, top + standardFontMetrics(m_font).ascent},
-      text::utf8OfLatin1(text));
+      text::utf8OfProjectText(text));
 }
 
 void SvgReportSurface::drawRule(double fromColumn, double toColumn, double row) {

@@ -12,13 +12,14 @@ namespace zelk::pictures {
 
 // The measures of the fonts the pictures and reports name, without a font system: Arial
 // (metrically Liberation Sans) by the advance of each character, Courier New (Liberation
-// Mono) 0.6 of the size for every character. Texts are single-byte (Latin-1).
+// Mono) 0.6 of the size for every byte (a single-byte project text's characters); an Arial
+// text may be UTF-8, the bytes after a character's first counting nothing.
 FontMetrics standardFontMetrics(const Font& font);
 double standardTextWidth(const Font& font, std::string_view text);
 
 // A picture written as an SVG document, for browsers and `zelk-cli plot --svg`: each call an
 // element in the picture's own units (the view box), under the transformation of its state;
-// texts are project texts (Latin-1), written as UTF-8, in the family named with the
+// project texts (Windows-1252) are written as UTF-8, in the family named with the
 // metrically equal free fonts and a generic family after it.
 class SvgSurface : public PictureSurface {
  public:
@@ -82,10 +83,13 @@ class SvgSurface : public PictureSurface {
 // The SVG document of a plot, shown at a pixel for 15 of its twips as its window shows it.
 std::string svgOf(const Plot& plot);
 
-// A report page written as an SVG document: letter paper in the report's orientation, the
-// printable area a quarter inch in from each edge as on the printed page, the units twips.
+// A report page written as an SVG document: letter or A4 paper in the report's orientation,
+// the printable area a quarter inch in from each edge as on the printed page, the units
+// twips. A report drawn on it through drawReportToFit fits the paper whole.
 class SvgReportSurface : public reports::ReportSurface {
  public:
+  explicit SvgReportSurface(reports::Paper paper = reports::Paper::Letter) : m_paper(paper) {}
+
   void begin(reports::Orientation orientation) override;
   void setFont(const reports::ReportFont& font) override;
   void drawText(double column, double row, std::string_view text) override;
@@ -96,6 +100,7 @@ class SvgReportSurface : public reports::ReportSurface {
   std::string document() const;
 
  private:
+  reports::Paper m_paper;
   std::optional<SvgSurface> m_page;  // once begun
   Font m_font;
 };

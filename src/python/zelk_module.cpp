@@ -25,7 +25,9 @@
 #include "files/workbook_table.h"
 #include "form/input/input_form.h"
 #include "form/input/irregular_channel_form.h"
+#include "form/input/key_rules.h"
 #include "form/session.h"
+#include "reports/report_surface.h"
 #include "scripting/form_edits.h"
 #include "scripting/picture_kinds.h"
 #include "scripting/project_runs.h"
@@ -33,6 +35,7 @@
 #include "scripting/value.h"
 #include "sizing/culvert_sizing.h"
 #include "sizing/sizing_object.h"
+#include "text/code_page.h"
 #include "text/run_time_error.h"
 #include "zelk_version.h"
 #ifdef ZELK_WITH_GRAPHICS
@@ -47,23 +50,27 @@ namespace {
 
 // --- texts ------------------------------------------------------------------------------
 
-// Project texts are single-byte (Latin-1), as the project file holds them.
+// Project texts are single-byte (Windows-1252), as the project file holds them.
 py::str fromRecordText(const std::string& text) {
+  const std::string utf8 = text::utf8OfProjectText(text);
   PyObject* decoded =
-      PyUnicode_DecodeLatin1(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr);
+      PyUnicode_DecodeUTF8(utf8.data(), static_cast<Py_ssize_t>(utf8.size()), nullptr);
   if (decoded == nullptr) throw py::error_already_set();
   return py::reinterpret_steal<py::str>(decoded);
 }
 
 std::string toRecordText(const std::string& field, const py::str& text) {
-  PyObject* encoded = PyUnicode_AsLatin1String(text.ptr());
-  if (encoded == nullptr) {
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+  if (utf8 == nullptr) {
     PyErr_Clear();
-    throw py::value_error(field + ": the text holds a character that a project file cannot " +
-                          "hold (its texts are single-byte, Latin-1)");
+    throw py::value_error(field + ": the text is not a text a project file can hold");
   }
-  const py::bytes bytes = py::reinterpret_steal<py::bytes>(encoded);
-  return std::string(bytes);
+  const std::string_view bytes(utf8, static_cast<std::size_t>(size));
+  if (const std::optional<std::string> beyond = text::firstCharacterBeyondProjectText(bytes)) {
+    throw py::value_error(form::refusedTextMessage(field, *beyond));
+  }
+  return text::projectTextOfUtf8(bytes).value();
 }
 
 // Messages and paths are the program's bytes (UTF-8); any other byte survives as a surrogate.
@@ -615,14 +622,19 @@ PYBIND11_MODULE(_zelk, module) {
              });
            })
       .def("report",
-           [](Project& p, const std::string& kind, const std::string& path) {
+           [](Project& p, const std::string& kind, const std::string& path,
+              const std::string& paperName) {
 #ifdef ZELK_WITH_GRAPHICS
              const scripting::ReportKind report =
                  kindOf(kind, scripting::reportKindOf(kind), scripting::reportKindNames());
+             const std::optional<reports::Paper> paper = reports::paperOfName(paperName);
+             if (!paper) throw py::value_error("no paper '" + paperName + "': letter, a4");
              const auto held = hold(p);
-             if (auto problem = scripting::writeReport(p.session, report, path)) raise(*problem);
+             if (auto problem = scripting::writeReport(p.session, report, path, *paper)) {
+               raise(*problem);
+             }
 #else
-             (void)p, (void)kind, (void)path;
+             (void)p, (void)kind, (void)path, (void)paperName;
              noPictures();
 #endif
            })

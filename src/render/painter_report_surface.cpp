@@ -6,6 +6,8 @@
 #include <QPen>
 #include <cmath>
 
+#include "text/code_page.h"
+
 namespace zelk::render {
 
 QFont reportFont(const reports::ReportFont& font, double dotsPerInch) {
@@ -36,9 +38,10 @@ void PainterReportSurface::drawText(double column, double row, std::string_view 
   const double y = row * m_dotsPerInch / 6.0;
   m_painter->setPen(Qt::black);
   const QFontMetricsF metrics(m_painter->font());
-  // Project texts are single-byte (Latin-1).
+  // Project texts are single-byte (Windows-1252).
+  const std::string utf8 = text::utf8OfProjectText(text);
   m_painter->drawText(QPointF(x, y + metrics.ascent()),
-                      QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+                      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 void PainterReportSurface::drawRule(double fromColumn, double toColumn, double row) {
@@ -48,20 +51,20 @@ void PainterReportSurface::drawRule(double fromColumn, double toColumn, double r
                       QPointF(toColumn * m_dotsPerInch / 12.0, y));
 }
 
-QPageLayout pdfPageLayout(reports::Orientation orientation) {
-  return QPageLayout(QPageSize(QPageSize::Letter),
+QPageLayout pdfPageLayout(reports::Orientation orientation, reports::Paper paper) {
+  return QPageLayout(QPageSize(paper == reports::Paper::A4 ? QPageSize::A4 : QPageSize::Letter),
                      orientation == reports::Orientation::Landscape ? QPageLayout::Landscape
                                                                     : QPageLayout::Portrait,
                      QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
 }
 
-PdfReportSurface::PdfReportSurface(std::string path, std::string title)
-    : m_path(std::move(path)), m_title(std::move(title)) {}
+PdfReportSurface::PdfReportSurface(std::string path, std::string title, reports::Paper paper)
+    : m_path(std::move(path)), m_title(std::move(title)), m_paper(paper) {}
 
 PdfReportSurface::~PdfReportSurface() = default;
 
 void PdfReportSurface::begin(reports::Orientation orientation) {
-  m_document = std::make_unique<PdfDocument>(orientation, m_title);
+  m_document = std::make_unique<PdfDocument>(orientation, m_title, m_paper);
   attach(m_document->painter(), m_document->dotsPerInch());
 }
 

@@ -35,16 +35,19 @@ class PainterReportSurface : public reports::ReportSurface {
   double m_fontScale = 1.0;
 };
 
-// The page of every PDF the program writes, reports and plots alike: letter paper, which
-// the reports' layout is drawn for, with a quarter-inch margin, in the orientation given.
-QPageLayout pdfPageLayout(reports::Orientation orientation);
+// The page of every PDF the program writes, reports and plots alike: letter paper (which the
+// reports' layout is drawn for) or A4, with a quarter-inch margin, in the orientation given.
+QPageLayout pdfPageLayout(reports::Orientation orientation,
+                          reports::Paper paper = reports::Paper::Letter);
 
-// A report written as a one-page PDF file (letter paper, the orientation the report asks
-// for) by finish(), whole or not at all; it throws what PdfDocument::save throws.
+// A report written as a one-page PDF file (the paper given, the orientation the report asks
+// for) by finish(), whole or not at all; it throws what PdfDocument::save throws. A report
+// drawn on it through pictures::drawReportToFit fits the paper whole.
 class PdfReportSurface : public PainterReportSurface {
  public:
   // Writes to `path`; a title, when given, names the document.
-  explicit PdfReportSurface(std::string path, std::string title = {});
+  explicit PdfReportSurface(std::string path, std::string title = {},
+                            reports::Paper paper = reports::Paper::Letter);
   ~PdfReportSurface() override;
 
   void begin(reports::Orientation orientation) override;
@@ -53,6 +56,7 @@ class PdfReportSurface : public PainterReportSurface {
  private:
   std::string m_path;
   std::string m_title;
+  reports::Paper m_paper;
   std::unique_ptr<PdfDocument> m_document;
 };
 

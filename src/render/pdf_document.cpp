@@ -8,11 +8,12 @@
 
 namespace zelk::render {
 
-PdfDocument::PdfDocument(reports::Orientation orientation, const std::string& title)
+PdfDocument::PdfDocument(reports::Orientation orientation, const std::string& title,
+                         reports::Paper paper)
     : m_buffer(&m_bytes), m_writer(&m_buffer) {
   m_buffer.open(QIODevice::WriteOnly);
   m_writer.setResolution(600);
-  m_writer.setPageLayout(pdfPageLayout(orientation));
+  m_writer.setPageLayout(pdfPageLayout(orientation, paper));
   m_writer.setCreator("ZELK");
   if (!title.empty()) m_writer.setTitle(QString::fromStdString(title));
   if (!m_painter.begin(&m_writer)) throw text::pathFileAccessError();

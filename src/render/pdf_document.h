@@ -10,13 +10,14 @@
 
 namespace zelk::render {
 
-// A one-page PDF document (letter paper, pdfPageLayout) painted in memory and written to its
+// A one-page PDF document (letter or A4 paper, pdfPageLayout) painted in memory and written to its
 // file whole or not at all: nothing reaches the disk until save().
 class PdfDocument {
  public:
   // Starts the page; a title, when given, names the document. Throws text::RunTimeError
   // "Path/File access error" when the painter cannot start.
-  explicit PdfDocument(reports::Orientation orientation, const std::string& title = {});
+  explicit PdfDocument(reports::Orientation orientation, const std::string& title = {},
+                       reports::Paper paper = reports::Paper::Letter);
   ~PdfDocument();
 
   PdfDocument(const PdfDocument&) = delete;

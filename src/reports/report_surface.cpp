@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/fields.h"
+#include "text/letter_case.h"
 
 namespace zelk::reports {
 
@@ -22,6 +23,22 @@ std::string RecordingSurface::textInReadingOrder() const {
     previous = text;
   }
   return reading;
+}
+
+const char* paperName(Paper paper) { return paper == Paper::A4 ? "a4" : "letter"; }
+
+std::optional<Paper> paperOfName(std::string_view name) {
+  if (text::equalsIgnoringCase(name, "letter")) return Paper::Letter;
+  if (text::equalsIgnoringCase(name, "a4")) return Paper::A4;
+  return std::nullopt;
+}
+
+PageArea printableArea(Paper paper, Orientation orientation) {
+  // The sheet in inches (A4: 210 by 297 mm), less a quarter inch at each edge.
+  double width = paper == Paper::A4 ? 210 / 25.4 : 8.5;
+  double height = paper == Paper::A4 ? 297 / 25.4 : 11;
+  if (orientation == Orientation::Landscape) std::swap(width, height);
+  return {(width - 0.5) * 12, (height - 0.5) * 6};
 }
 
 }  // namespace zelk::reports

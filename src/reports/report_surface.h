@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,26 @@ class RecordingSurface : public ReportSurface {
   std::vector<Text> m_texts;
   std::vector<Rule> m_rules;
 };
+
+// The paper a report is printed on. The layouts are drawn for letter paper; on a page whose
+// printable area is smaller (A4 is narrower, and shorter when turned) a report is scaled down
+// as a whole where it must be, never cut.
+enum class Paper { Letter, A4 };
+
+// "letter" or "a4", as zelk-cli, Python and the browser name them.
+const char* paperName(Paper paper);
+// The paper of a name in any case; nothing for another name.
+std::optional<Paper> paperOfName(std::string_view name);
+
+// The printable area of a page in report cells (columns of 1/12 inch, rows of 1/6 inch).
+struct PageArea {
+  double columns = 0;
+  double rows = 0;
+};
+
+// The printable area of a sheet of paper a quarter inch in from each edge, in the
+// orientation given.
+PageArea printableArea(Paper paper, Orientation orientation);
 
 // Whether a report goes to paper or to a preview window, which packs the same content
 // into half rows and a smaller type.

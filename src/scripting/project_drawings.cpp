@@ -5,6 +5,7 @@
 #include "form/session.h"
 #include "pictures/profile_plot.h"
 #include "pictures/rating_curve_plot.h"
+#include "pictures/report_page.h"
 #include "reports/input_report.h"
 #include "reports/output_report.h"
 #include "reports/table_report.h"
@@ -58,26 +59,38 @@ std::optional<Failure> makePlot(form::Session& session, PlotKind kind,
 }
 
 std::optional<Failure> drawReport(form::Session& session, ReportKind kind,
-                                  reports::ReportSurface& surface,
-                                  const std::string& organisation) {
+                                  reports::ReportSurface& surface, const std::string& organisation,
+                                  reports::Paper paper) {
+  constexpr reports::ReportTarget kPaper = reports::ReportTarget::Paper;
   if (kind == ReportKind::Input) {
     session.unitSystem = session.input.unitSystem();
     if (auto problem = session.calSlope()) return Failure{Failure::Kind::Check, problem->text, {}};
-    reports::drawInputReport(surface, reports::ReportTarget::Paper, session.input, *session.results,
-                             organisation);
+    pictures::drawReportToFit(
+        [&](reports::ReportSurface& page) {
+          reports::drawInputReport(page, kPaper, session.input, *session.results, organisation);
+        },
+        surface, paper);
   } else if (kind == ReportKind::Output) {
     const form::RunOutcome outcome = session.runDesign();
     if (!outcome.completed) return failureOf(outcome);
     form::AnalysisDisplay display;
     display.open(session.record, *session.results, session.unitSystem);
-    reports::drawOutputReport(surface, reports::ReportTarget::Paper, display, organisation);
+    pictures::drawReportToFit(
+        [&](reports::ReportSurface& page) {
+          reports::drawOutputReport(page, kPaper, display, organisation);
+        },
+        surface, paper);
   } else {
     const form::RunOutcome outcome = session.runRange();
     if (!outcome.completed) return failureOf(outcome);
     form::RatingTableDisplay display;
     display.open(session.record, session.table, session.unitSystem,
                  session.input.tailwater() == form::TailwaterChoice::Constant);
-    reports::drawTableReport(surface, reports::ReportTarget::Paper, display, organisation);
+    pictures::drawReportToFit(
+        [&](reports::ReportSurface& page) {
+          reports::drawTableReport(page, kPaper, display, organisation);
+        },
+        surface, paper);
   }
   return std::nullopt;
 }

@@ -28,9 +28,11 @@ std::optional<Failure> makePlot(form::Session& session, PlotKind kind,
 
 // Draws a report as the program prints it, on paper: the input data report (after the
 // section slopes are worked out), the analysis output report of the design run or the rating
-// table report of the range run; returns the failure that stopped it.
+// table report of the range run, fitted to the paper's printable area (scaled down whole
+// only where it must be); returns the failure that stopped it.
 std::optional<Failure> drawReport(form::Session& session, ReportKind kind,
                                   reports::ReportSurface& surface,
-                                  const std::string& organisation = reports::kDefaultOrganisation);
+                                  const std::string& organisation = reports::kDefaultOrganisation,
+                                  reports::Paper paper = reports::Paper::Letter);
 
 }  // namespace zelk::scripting

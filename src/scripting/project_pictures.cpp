@@ -70,12 +70,12 @@ std::optional<Failure> writePlot(form::Session& session, PlotKind kind, const st
   return std::nullopt;
 }
 
-std::optional<Failure> writeReport(form::Session& session, ReportKind kind,
-                                   const std::string& path) {
+std::optional<Failure> writeReport(form::Session& session, ReportKind kind, const std::string& path,
+                                   reports::Paper paper) {
   ensureGuiApplication();
   try {
-    render::PdfReportSurface surface(path);
-    return drawReport(session, kind, surface);
+    render::PdfReportSurface surface(path, {}, paper);
+    return drawReport(session, kind, surface, reports::kDefaultOrganisation, paper);
   } catch (const text::RunTimeError& error) {
     return writeFailure(error, path);
   }

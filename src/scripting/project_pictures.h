@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "reports/report_surface.h"
 #include "scripting/picture_kinds.h"
 #include "scripting/project_runs.h"
 
@@ -22,8 +23,8 @@ std::optional<Failure> writePlot(form::Session& session, PlotKind kind, const st
 
 // Writes a report as a one-page PDF, exactly as the program prints it: the input data
 // report (after the section slopes are worked out), the analysis output report of the
-// design run or the rating table report of the range run.
-std::optional<Failure> writeReport(form::Session& session, ReportKind kind,
-                                   const std::string& path);
+// design run or the rating table report of the range run, on letter or A4 paper.
+std::optional<Failure> writeReport(form::Session& session, ReportKind kind, const std::string& path,
+                                   reports::Paper paper = reports::Paper::Letter);
 
 }  // namespace zelk::scripting

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "text/code_page.h"
 #include "text/float_chars.h"
-#include "text/latin1.h"
 
 namespace zelk::scripting {
 
@@ -217,8 +217,8 @@ std::size_t utf8SequenceLength(std::string_view bytes, std::size_t at) {
 
 std::string jsonString(std::string_view text) {
   std::string quoted = "\"";
-  // Project texts are single-byte (Latin-1): each byte is its own code point.
-  for (const char c : text::utf8OfLatin1(text)) {
+  // Project texts are single-byte (Windows-1252).
+  for (const char c : text::utf8OfProjectText(text)) {
     if (static_cast<unsigned char>(c) < 0x80) {
       appendAscii(c, quoted);
     } else {

@@ -16,7 +16,7 @@ struct SystemText {
 };
 
 // One value of a result object: nothing, a yes/no, a whole number, a single or double
-// precision number, a project text (single-byte, Latin-1, as a project file holds it), a
+// precision number, a project text (single-byte, Windows-1252, as a project file holds it), a
 // path or message (SystemText), a list of values or an object of named values in the order
 // they were added. zelk-cli writes it as JSON text (toJson) and the Python module hands it
 // over as Python objects, so both show the same object.
@@ -71,7 +71,7 @@ class Value {
 // jsonString and systemJsonString write them.
 std::string toJson(const Value& value);
 
-// The text of a JSON string literal, quotes included. Texts are single-byte (Latin-1), as
+// The text of a JSON string literal, quotes included. Texts are single-byte (Windows-1252), as
 // the project file holds them: each byte above 127 is written as its own code point.
 std::string jsonString(std::string_view text);
 

@@ -1,7 +1,7 @@
 #include "sizing/candidate_table.h"
 
 #include "model/units.h"
-#include "text/latin1.h"
+#include "text/code_page.h"
 #include "text/picture_format.h"
 
 namespace zelk::sizing {
@@ -103,7 +103,7 @@ CandidateRow candidateRow(const Candidate& c, bool isChosen, model::UnitSystem u
                value(inProjectUnits(c.VOUT, units)),
                value(c.OUTFROUDE),
                c.completed ? c.JUMP : "",
-               text::utf8OfLatin1(c.edits.inlet),
+               text::utf8OfProjectText(c.edits.inlet),
                failuresText(c, units)};
   row.isFailing.assign(kCandidateColumns, false);
   row.margins.assign(kCandidateColumns, std::nullopt);

@@ -7,7 +7,7 @@
 #include "files/csv_table.h"
 #include "model/units.h"
 #include "sizing/candidate_table.h"
-#include "text/latin1.h"
+#include "text/code_page.h"
 #include "text/number_parse.h"
 #include "text/picture_format.h"
 
@@ -183,7 +183,7 @@ std::string choiceText(const SizingResult& result) {
   std::string text = "Chosen: " + std::to_string(chosen.edits.barrels) + " x " +
                      sizeText(chosen.edits.size) + " " +
                      (result.units == model::UnitSystem::Metric ? "m" : "ft") + ", " +
-                     text::utf8OfLatin1(chosen.edits.inlet);
+                     text::utf8OfProjectText(chosen.edits.inlet);
   if (result.governing) {
     for (const Check& check : chosen.checks) {
       if (check.criterion != *result.governing) continue;
@@ -222,7 +222,7 @@ std::string sizingCsv(const SizingResult& result) {
                                        c.edits.size.rise,
                                        isBox ? "" : c.edits.size.span,
                                        std::to_string(c.edits.barrels),
-                                       files::csvTextField(text::utf8OfLatin1(c.edits.inlet)),
+                                       files::csvTextField(text::utf8OfProjectText(c.edits.inlet)),
                                        scripting::shortestText(c.totalArea),
                                        value(c.DHW),
                                        value(c.HWElev),

@@ -5,7 +5,7 @@
 #include "reports/sectioned_report.h"
 #include "scripting/value.h"
 #include "sizing/candidate_table.h"
-#include "text/latin1.h"
+#include "text/code_page.h"
 
 namespace zelk::sizing {
 
@@ -41,7 +41,7 @@ std::string withUnit(const std::string& number, const std::string& unit) {
 // The report's texts are single-byte, as the project's are: a character beyond them (in a
 // path) is written as "?".
 std::string single(const std::string& utf8) {
-  if (auto latin1 = text::latin1OfUtf8(utf8)) return *latin1;
+  if (auto latin1 = text::projectTextOfUtf8(utf8)) return *latin1;
   std::string shown;
   for (const char c : utf8) shown += static_cast<unsigned char>(c) < 0x80 ? c : '?';
   return shown;

@@ -16,7 +16,7 @@
 
 #include "scripting/value.h"
 #include "sizing/culvert_sizing.h"
-#include "text/latin1.h"
+#include "text/code_page.h"
 
 namespace zelk::wasm {
 
@@ -43,7 +43,7 @@ inline scripting::Value limitValue(const std::optional<double>& limit) {
 
 // A project text of the record (an inlet, a material), back to the single bytes it was.
 inline std::string projectTextOf(const val& value) {
-  return text::latin1OfUtf8(value.as<std::string>()).value_or(std::string());
+  return text::projectTextOfUtf8(value.as<std::string>()).value_or(std::string());
 }
 
 }  // namespace sizing_detail

@@ -50,7 +50,8 @@ export interface Fields extends NamedTexts {
   /**
    * What pasting `pasted` into a field comes to under its rules, `outside` being the field's
    * text the paste leaves: the text to put in place of the selection, or the message naming
-   * the character a number field refuses. The field is not changed.
+   * the character the field refuses (a number field's rules; in a text field, a character a
+   * project file cannot hold, outside Windows-1252). The field is not changed.
    */
   pasteOutcome(name: string, pasted: string, outside?: string): { text: string } | { refused: string };
   enter(name: string): void;

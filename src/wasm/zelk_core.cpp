@@ -47,7 +47,7 @@
 #include "sizing/sizing_form.h"
 #include "sizing/sizing_object.h"
 #include "sizing/sizing_report.h"
-#include "text/latin1.h"
+#include "text/code_page.h"
 #include "text/run_time_error.h"
 #include "wasm/about_text.h"
 #include "wasm/results_room.h"
@@ -60,8 +60,8 @@ namespace {
 
 using emscripten::val;
 
-// Project texts are single-byte (Latin-1); JavaScript strings reach C++ as UTF-8.
-std::string shown(const std::string& projectText) { return text::utf8OfLatin1(projectText); }
+// Project texts are single-byte (Windows-1252); JavaScript strings reach C++ as UTF-8.
+std::string shown(const std::string& projectText) { return text::utf8OfProjectText(projectText); }
 
 val failure(const char* kind, const std::string& message, const std::string& field = {},
             const std::string& cause = {}) {
@@ -110,16 +110,16 @@ val stringList(const std::vector<std::string>& texts) {
   return list;
 }
 
-// A project text typed by a user; refused when it holds a character beyond Latin-1.
+// A project text typed by a user; refused when it holds a character a project file cannot
+// hold.
 std::optional<std::string> projectText(const std::string& name, const std::string& utf8,
-                                       std::string& latin1) {
-  std::optional<std::string> converted = text::latin1OfUtf8(utf8);
-  if (!converted) {
-    return name +
-           ": the text holds a character that a project file cannot hold (its texts are "
-           "single-byte, Latin-1)";
+                                       std::string& singleByte) {
+  if (std::optional<std::string> beyond = text::firstCharacterBeyondProjectText(utf8)) {
+    return form::refusedTextMessage(name, *beyond);
   }
-  latin1 = std::move(*converted);
+  std::optional<std::string> converted = text::projectTextOfUtf8(utf8);
+  if (!converted) return name + ": the text is not UTF-8";
+  singleByte = std::move(*converted);
   return std::nullopt;
 }
 
@@ -236,7 +236,7 @@ val sizeBytes(const std::string& bytes, const std::string& name, bool metric, co
 }
 
 // One candidate object's members that name its edits (shape, barrels, span, rise, diameter,
-// inlet, material) as a result value, for sizing::editsOfObject; texts beyond Latin-1 are
+// inlet, material) as a result value, for sizing::editsOfObject; texts beyond the code page are
 // left out (the object then lacks them).
 scripting::Value candidateValueOf(const val& candidate) {
   scripting::Value object = scripting::Value::object();
@@ -250,7 +250,7 @@ scripting::Value candidateValueOf(const val& candidate) {
         object.add(key, number);
       }
     } else if (member.isString()) {
-      if (auto latin1 = text::latin1OfUtf8(member.as<std::string>())) object.add(key, *latin1);
+      if (auto single = text::projectTextOfUtf8(member.as<std::string>())) object.add(key, *single);
     } else if (!member.isUndefined()) {
       object.add(key, scripting::Value());
     }
@@ -1115,17 +1115,22 @@ std::string fieldKey(const std::string& field, int keyCode, const std::string& t
 
 // A text pasted into a field of the input form under its rules: {text}, what goes in place
 // of the selection (`outside` is the field's text the paste leaves), or {refused}, the
-// message that names the character a number field refuses (nothing is then pasted).
+// message that names the character the field refuses (nothing is then pasted): a number
+// field's rules, or a character a project file cannot hold in a text field.
 val pasteOutcome(const std::string& field, const std::string& utf8Pasted,
                  const std::string& utf8Outside) {
   val answer = val::object();
   if (form::keyHandlingOf(field) != form::KeyHandling::NumberField) {
-    answer.set("text", utf8Pasted);
+    if (std::optional<std::string> refused = form::refusedTextInput(field, utf8Pasted)) {
+      answer.set("refused", *refused);
+    } else {
+      answer.set("text", utf8Pasted);
+    }
     return answer;
   }
-  // A character beyond Latin-1 is refused as any other that is no digit.
+  // A character beyond the code page is refused as any other that is no digit.
   const auto projectText = [](const std::string& utf8) {
-    if (std::optional<std::string> latin1 = text::latin1OfUtf8(utf8)) return *latin1;
+    if (std::optional<std::string> converted = text::projectTextOfUtf8(utf8)) return *converted;
     std::string bytes;
     for (const unsigned char c : utf8) bytes += c < 0x80 ? static_cast<char>(c) : '?';
     return bytes;
@@ -1133,7 +1138,7 @@ val pasteOutcome(const std::string& field, const std::string& utf8Pasted,
   const std::string pasted = projectText(utf8Pasted);
   const form::NumberPaste paste = form::numberFieldPaste(pasted, projectText(utf8Outside));
   if (paste.refused != 0) {
-    answer.set("refused", shown(form::refusedPasteMessage(field, pasted, paste)));
+    answer.set("refused", form::refusedPasteMessage(field, pasted, paste));
   } else {
     answer.set("text", paste.text);
   }

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "cli/commands.h"
+#include "support/pdf_reading.h"
 
 namespace zelk::cli {
 namespace {
@@ -25,19 +26,6 @@ std::string folder() {
   const std::string path = ::testing::TempDir() + "zelk_graphics_commands/";
   fs::create_directories(path);
   return path;
-}
-
-// The text of a PDF as pdftotext lays it out.
-std::string pdfText(const std::string& path) {
-  std::string text;
-  const std::string command = "pdftotext -layout '" + path + "' - 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return text;
-  std::array<char, 4096> buffer{};
-  while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) {
-    text.append(buffer.data(), read);
-  }
-  return text;
 }
 
 // Whether a line of the text holds both parts, the label before the value.
@@ -56,7 +44,7 @@ bool hasLine(const std::string& text, const std::string& label, const std::strin
 TEST(ReportCommand, PdfReportsThroughTheQtPainterShowTheSampleValues) {
   const std::string output = folder() + "output.pdf";
   ASSERT_EQ(runCommand({"report", "output", kSamples + "sample1.zlk", "--pdf", output}).status, 0);
-  const std::string text = pdfText(output);
+  const std::string text = test::pdfText(output);
   EXPECT_TRUE(hasLine(text, "Zelkara (ZELK)", "")) << text;
   EXPECT_TRUE(hasLine(text, "Discharge:", "400.0 cfs")) << text;
   EXPECT_TRUE(hasLine(text, "Head Water Depth:", "6.77 ft")) << text;
@@ -66,7 +54,7 @@ TEST(ReportCommand, PdfReportsThroughTheQtPainterShowTheSampleValues) {
 
   const std::string input = folder() + "input.pdf";
   ASSERT_EQ(runCommand({"report", "input", kSamples + "sample1.zlk", "--pdf", input}).status, 0);
-  const std::string inputText = pdfText(input);
+  const std::string inputText = test::pdfText(input);
   EXPECT_TRUE(hasLine(inputText, "Design Discharge:", "400.00 cfs")) << inputText;
   EXPECT_TRUE(hasLine(inputText, "Steep Section Slope:", "0.1 ft/ft")) << inputText;
   EXPECT_TRUE(hasLine(inputText, "Outlet Elevation:", "493.20 ft")) << inputText;
@@ -75,16 +63,42 @@ TEST(ReportCommand, PdfReportsThroughTheQtPainterShowTheSampleValues) {
   ASSERT_EQ(
       runCommand({"report", "table", kSamples + "sample1.zlk", "--pdf", table, "--metric"}).status,
       0);
-  const std::string tableText = pdfText(table);
+  const std::string tableText = test::pdfText(table);
   EXPECT_TRUE(hasLine(tableText, "cms", "m/s")) << tableText;
   EXPECT_TRUE(hasLine(tableText, "11.327", "YES")) << tableText;
+}
+
+TEST(ReportCommand, PrintsOnLetterOrA4AndTheWholeReportIsOnTheSheet) {
+  const struct {
+    const char* kind;
+    const char* paper;
+    const char* size;
+    const char* lastLabel;
+  } cases[] = {
+      {"table", "a4", "842 x 595 pts (A4)", "YES"},
+      {"input", "A4", "595 x 842 pts (A4)", "Outlet Elevation:"},
+      {"output", "letter", "612 x 792 pts (letter)", "Outlet Froude No.:"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder() + c.kind + "-" + c.paper + ".pdf";
+    ASSERT_EQ(
+        runCommand({"report", c.kind, kSamples + "sample1.zlk", "--pdf", path, "--paper", c.paper})
+            .status,
+        0);
+    EXPECT_EQ(test::pdfPageSize(path), c.size);
+    EXPECT_TRUE(hasLine(test::pdfText(path), c.lastLabel, "")) << c.kind;
+  }
+  EXPECT_EQ(runCommand(
+                {"report", "input", kSamples + "sample1.zlk", "--pdf", "x.pdf", "--paper", "legal"})
+                .status,
+            kExitUsage);
 }
 
 // The input data report of an irregular tailwater names it and prints the section analysed.
 TEST(ReportCommand, InputReportOfAnIrregularChannelPrintsItsSection) {
   const std::string input = folder() + "irregular.pdf";
   ASSERT_EQ(runCommand({"report", "input", kSamples + "sample2.zlk", "--pdf", input}).status, 0);
-  const std::string text = pdfText(input);
+  const std::string text = test::pdfText(input);
   EXPECT_TRUE(hasLine(text, "Type:", "Irregular Channel")) << text;
   EXPECT_TRUE(hasLine(text, "Number of Coordinates:", "8")) << text;
   EXPECT_TRUE(hasLine(text, "1:", "236.00")) << text;

@@ -144,18 +144,21 @@ TEST(InventoryTable, TextsWithQuotesAndLineBreaksAreWrittenAsTheProgramWritesThe
   EXPECT_EQ(read.DesDischarge, 300.0f);
 }
 
-TEST(InventoryTable, TextsBecomeLatin1) {
+// Texts go into the project file's single-byte code page (Windows-1252): from UTF-8, a
+// character it cannot hold as "?"; a table that is not UTF-8 (as Excel saves CSV) is taken as
+// single-byte already, its dash and euro sign as themselves.
+TEST(InventoryTable, TextsBecomeWindows1252) {
   auto columns = columnsOf(inventoryHeader() + inventoryLine(readText(kExampleBox)));
   const auto withName = [&](const std::string& name) {
     columns[0][1] = name;
     return readInventoryTable(tableOfColumns(columns)).front();
   };
-  const InventoryRow utf8 = withName("\xC3\x91uble \xE2\x82\xAC 5");  // N tilde, euro sign
-  EXPECT_EQ(readText(utf8.projectText).ProjectName, "\xD1uble ? 5");
-  EXPECT_EQ(utf8.projectName, "\xC3\x91uble \xE2\x82\xAC 5");
-  const InventoryRow latin1 = withName("\xD1uble");  // not UTF-8: taken as single-byte text
-  EXPECT_EQ(readText(latin1.projectText).ProjectName, "\xD1uble");
-  EXPECT_EQ(latin1.projectName, "\xC3\x91uble");
+  const InventoryRow utf8 = withName("\xC3\x91uble \xE2\x82\xAC 5 \xC5\x81");  // euro, L stroke
+  EXPECT_EQ(readText(utf8.projectText).ProjectName, "\xD1uble \x80 5 ?");
+  EXPECT_EQ(utf8.projectName, "\xC3\x91uble \xE2\x82\xAC 5 \xC5\x81");
+  const InventoryRow singleByte = withName("\xD1uble \x96 \x80");  // not UTF-8
+  EXPECT_EQ(readText(singleByte.projectText).ProjectName, "\xD1uble \x96 \x80");
+  EXPECT_EQ(singleByte.projectName, "\xC3\x91uble \xE2\x80\x93 \xE2\x82\xAC");
 }
 
 struct HeaderFault {
@@ -408,6 +411,25 @@ TEST(InventoryTable, EveryBadCellOfARowIsNamed) {
                 "; Overflow in column Barrels: \"1e99999\" is out of range (a number from "
                 "-3.4E+38 to 3.4E+38); Type mismatch in column Span: \"8 ft" +
                 kNotANumber);
+}
+
+// The irregular channel's cells are named as the others are, in a row of that tailwater.
+TEST(InventoryTable, BadCellsOfTheIrregularChannelAreNamed) {
+  auto columns = columnsOf(inventoryHeader() + inventoryLine(awkwardProject()));
+  for (auto& column : columns) {
+    if (column[0] == "IrrN2")
+      column[1] =
+          "0.\xCD"
+          "035";
+    if (column[0] == "IrrCount") column[1] = "eight";
+  }
+  const std::vector<InventoryRow> rows = readInventoryTable(tableOfColumns(columns));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(problemOfRow(rows[0]),
+            "Type mismatch in column IrrN2: \"0.\xC3\x8D"
+            "035" +
+                kNotANumber + "; Type mismatch in column IrrCount: \"eight" + kNotANumber);
+  EXPECT_EQ(rows[0].problem, problemOfRow(rows[0]));
 }
 
 struct WarningCase {

@@ -285,6 +285,41 @@ INSTANTIATE_TEST_SUITE_P(
                      kExampleBox + emptyCoordinateLines() + ".03,.04,.05\r\n.001,2,9,3,7\r\n"}),
     [](const testing::TestParamInfo<SpellingCase>& info) { return info.param.name; });
 
+// A file that an editor saved as UTF-8 reads with its letters as they are, each in the byte
+// the project file holds it in; a file that is no UTF-8, or holds a character beyond the code
+// page, is single-byte text already, read and written back byte for byte.
+TEST(ProjectFile, Utf8FilesReadInTheSingleByteCodePage) {
+  const std::string rest = kExampleBox.substr(kExampleBox.find("\r\n"));
+  const struct {
+    const char* firstLine;
+    const char* projectName;
+    const char* station;
+  } cases[] = {
+      {"\"Cr\xC3\xAApe Brook \xE2\x80\x93 Nord\",\"Sta 12+50 \xE2\x82\xAC\",\"3/14/2005\"",
+       "Cr\xEApe Brook \x96 Nord", "Sta 12+50 \x80"},
+      // after a byte-order mark
+      {"\xEF\xBB\xBF\"Cr\xC3\xAApe\",\"Sta 12+50\",\"3/14/2005\"", "Cr\xEApe", "Sta 12+50"},
+      // a character beyond the code page: the bytes as they are
+      {"\"\xC5\x81\xC3\xB3\x64\xC5\xBA\",\"Sta 12+50\",\"3/14/2005\"",
+       "\xC5\x81\xC3\xB3\x64\xC5\xBA", "Sta 12+50"},
+      // single-byte already, "\xDF\x96" (sharp s, en dash) being also the UTF-8 of a
+      // character beyond the code page
+      {"\"Stra\xDF\x96Nord\",\"Sta 12+50\",\"3/14/2005\"", "Stra\xDF\x96Nord", "Sta 12+50"},
+      {"\"Cr\xEApe Brook \x96 Nord\",\"Sta 12+50\",\"3/14/2005\"", "Cr\xEApe Brook \x96 Nord",
+       "Sta 12+50"},
+  };
+  for (const auto& c : cases) {
+    const ReadProject read =
+        readProjectText(std::string(c.firstLine) + rest, ProjectRecord{}, UnitSystem::English);
+    EXPECT_EQ(read.record.ProjectName, c.projectName);
+    EXPECT_EQ(read.record.StationText, c.station);
+    EXPECT_EQ(read.record.DesDischarge, 300.0f);
+    const std::string written = projectFileText(read.record, UnitSystem::English);
+    EXPECT_EQ(written.substr(written.find("\r\n")), rest);
+    EXPECT_TRUE(written.starts_with(std::string("\"") + c.projectName + "\""));
+  }
+}
+
 TEST(ProjectFile, EmptyItemsReadAsZero) {
   const std::string bytes = ",,\r\n,,,\r\n,,,,,,,\r\n,,,,,,\r\n,,,,,,,\r\n3,,\r\n" +
                             emptyCoordinateLines() + ",,\r\n,,,,\r\n";

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -167,6 +168,55 @@ TEST_F(InputWindowTest, PastingIntoANumberFieldTakesWhatItsRulesTake) {
   QApplication::clipboard()->setText("12");
   QTest::keyClick(discharge, Qt::Key_Insert, Qt::ShiftModifier);
   EXPECT_EQ(session.input.text("txtDesDischarge"), "12");
+}
+
+// A text field takes what a project file can hold (Windows-1252: accents, the euro sign,
+// dashes) and refuses any other character at once, typed or pasted, saying which; the field
+// and the form keep their text.
+TEST_F(InputWindowTest, TextFieldsRefuseWhatAProjectFileCannotHold) {
+  // Each character as a key of a keyboard layout that types it.
+  const auto typeCharacters = [](QWidget* widget, const QString& text) {
+    for (const QChar character : text) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+      QApplication::sendEvent(widget, &press);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+      QApplication::sendEvent(widget, &release);
+    }
+  };
+  QLineEdit* project = field("txtProject");
+  project->setFocus();
+  project->selectAll();
+  typeCharacters(project, QString::fromUtf8("Caf\xC3\xA9 \xE2\x80\x93 \xE2\x82\xAC"
+                                            "5"));
+  EXPECT_EQ(session.input.text("txtProject"),
+            "Caf\xE9 \x96 \x80"
+            "5");
+  EXPECT_TRUE(platform.messages.empty());
+
+  typeCharacters(project, QString::fromUtf8("\xC5\x81"));  // L stroke
+  QApplication::processEvents();
+  EXPECT_EQ(project->text(), QString::fromUtf8("Caf\xC3\xA9 \xE2\x80\x93 \xE2\x82\xAC"
+                                               "5"));
+  const std::string refused =
+      "Project cannot hold \"\xC5\x81\": a project file holds the characters of Windows-1252 "
+      "(Western European) only.";
+  EXPECT_EQ(platform.messageTexts(), std::vector<std::string>{refused});
+
+  QLineEdit* station = field("txtStation");
+  station->setFocus();
+  station->selectAll();
+  QApplication::clipboard()->setText(
+      QString::fromUtf8("\xC5\x81\xC3\xB3"
+                        "d\xC5\xBA"));
+  station->paste();
+  QApplication::processEvents();
+  EXPECT_EQ(session.input.text("txtStation"), "");
+  EXPECT_EQ(platform.messageTexts().back(),
+            "Station or Location cannot hold \"\xC5\x81\": a project file holds the characters "
+            "of Windows-1252 (Western European) only.");
+  EXPECT_EQ(session.input.text("txtProject"),
+            "Caf\xE9 \x96 \x80"
+            "5");
 }
 
 TEST_F(InputWindowTest, TypingInTheDateFieldTakesAnyKeyAndLeavesTheProjectUnchanged) {

@@ -18,24 +18,14 @@
 #include "pictures/profile_plot.h"
 #include "render/painter_picture_surface.h"
 #include "reports/output_report.h"
+#include "support/pdf_reading.h"
 
 namespace zelk::gui {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string pdfText(const std::string& path) {
-  std::string text;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(
-      popen(("pdftotext -layout '" + path + "' - 2>/dev/null").c_str(), "r"), pclose);
-  std::array<char, 4096> buffer{};
-  while (pipe && !std::feof(pipe.get())) {
-    const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe.get());
-    if (read == 0) break;
-    text.append(buffer.data(), read);
-  }
-  return text;
-}
+using test::pdfPageSize;
+using test::pdfText;
 
 // The analysed first sample, and the output report of its analysis window as a print job.
 class PrintTest : public ::testing::Test {
@@ -118,6 +108,36 @@ TEST_F(PrintTest, PdfEntryWritesTheReportAndIsSelectedNextTime) {
 
   controller.request(PrintKind::AnalysisOutput, [this] { return outputJob(); });
   EXPECT_EQ(controller.dialog().printerList()->currentText(), "PDF file");
+}
+
+// "Default" is the desktop's paper for a PDF file; the paper chosen is kept for later runs.
+TEST_F(PrintTest, PaperIsTheDesktopsOrTheOneChosenAndIsRemembered) {
+  const struct {
+    int choice;  // the paper list's entry
+    reports::Paper desktop;
+    const char* size;
+    const char* kept;
+  } cases[] = {
+      {0, reports::Paper::A4, "595 x 842 pts (A4)", "default"},
+      {0, reports::Paper::Letter, "612 x 792 pts (letter)", "default"},
+      {2, reports::Paper::Letter, "595 x 842 pts (A4)", "a4"},
+      {1, reports::Paper::A4, "612 x 792 pts (letter)", "letter"},
+  };
+  for (const auto& c : cases) {
+    platform.paper = c.desktop;
+    const std::string path = (folder / "paper.pdf").string();
+    controller.request(PrintKind::AnalysisOutput, [this] { return outputJob(); });
+    choose("PDF file");
+    controller.dialog().paperList()->setCurrentIndex(c.choice);
+    platform.fileAnswers = {path};
+    pressOk();
+    EXPECT_EQ(pdfPageSize(path), c.size) << c.choice;
+    EXPECT_NE(pdfText(path).find("Head Water Depth:"), std::string::npos);
+    EXPECT_EQ(platform.settings().read("ZELK", "Print", "Paper"), c.kept);
+    controller.request(PrintKind::AnalysisOutput, [this] { return outputJob(); });
+    EXPECT_EQ(controller.dialog().paperList()->currentIndex(), c.choice);
+    controller.dialog().hide();
+  }
 }
 
 TEST_F(PrintTest, PlotsPrintAsPdfPages) {

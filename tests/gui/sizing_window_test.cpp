@@ -25,20 +25,13 @@
 #include "gui/print/print_controller.h"
 #include "gui/print/printer_dialog.h"
 #include "gui/sizing/sizing_window.h"
+#include "support/pdf_reading.h"
 
 namespace zelk::gui {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string pdfText(const std::string& path) {
-  std::string text;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(
-      popen(("pdftotext -layout '" + path + "' - 2>/dev/null").c_str(), "r"), pclose);
-  char buffer[4096];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) text += buffer;
-  return text;
-}
+using test::pdfText;
 
 // "Size the Culvert" over the first sample, opened from the input window's Size menu.
 class SizingWindowTest : public ::testing::Test {

@@ -30,6 +30,8 @@
 #include "gui/platform/qt_platform.h"
 #include "gui/platform/scripted_platform.h"
 #include "gui/print/preview_window.h"
+#include "gui/print/print_controller.h"
+#include "gui/print/printer_dialog.h"
 #include "gui/results/analysis_window.h"
 #include "gui/results/profile_window.h"
 #include "gui/results/rating_curve_window.h"
@@ -183,6 +185,10 @@ TEST_F(X11Windows, ScreenshotTour) {
     if (ended.count() == 0) ended.wait(30000);
     shoot("13-sizing");
     sizing->close();
+    platform.printers = {"Office Laser"};
+    choose(&windows.input(), "mnuPrint");
+    shoot("14-printer-dialog");
+    windows.printing().dialog().hide();
   }
 }
 

@@ -297,6 +297,15 @@ TEST(Hy8FileTextTest, LineCountsAndFixedLines) {
   EXPECT_EQ(performance[14], " 1");
 }
 
+// The name typed (UTF-8) is written as the energy-dissipator program reads it, single-byte.
+TEST(Hy8FileTextTest, TheNameIsWrittenInTheSingleByteCodePage) {
+  const BoxDesign box;
+  const std::string name = "Caf\xC3\xA9 \xE2\x80\x93 2";
+  EXPECT_EQ(linesOf(inputFileText(box.record, box.results, name, kToday))[0], "Caf\xE9 \x96 2");
+  EXPECT_EQ(linesOf(performanceFileText(box.record, box.results, name, kToday))[0],
+            "Caf\xE9 \x96 2");
+}
+
 TEST(Hy8FileTextTest, WritesTheDateWithTwoDigitMonthAndDay) {
   const BoxDesign box;
   const text::CalendarDate lateInYear{1999, 12, 31};

@@ -48,6 +48,16 @@ TEST(Hy8NameTest, RefusesPathsAndCharactersNoFileNameHolds) {
   }
 }
 
+TEST(Hy8NameTest, RefusesANameBeyondTheCodePageTheFilesAreReadIn) {
+  EXPECT_EQ(refusedNameMessage("Caf\xC3\xA9"), std::nullopt);
+  EXPECT_THAT(refusedNameMessage("\xC5\x81\xC3\xB3"
+                                 "d\xC5\xBA.dat"),
+              Optional(std::string("The file name \"\xC5\x81\xC3\xB3"
+                                   "d\xC5\xBA.dat\" cannot be "
+                                   "used: the energy-dissipator program reads names in "
+                                   "Windows-1252, which has no \"\xC5\x81\".")));
+}
+
 TEST(Hy8NameTest, RefusesNamesThatLeaveNoFileName) {
   EXPECT_THAT(refusedNameMessage(".dat"),
               Optional(std::string(

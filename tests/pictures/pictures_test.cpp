@@ -6,6 +6,7 @@
 
 #include "form/session.h"
 #include "pictures/profile_plot.h"
+#include "pictures/report_page.h"
 #include "pictures/svg_surface.h"
 #include "scripting/project_drawings.h"
 
@@ -169,6 +170,63 @@ TEST(PicturesAsSvg, ProjectTextsAreWrittenAsUtf8) {
     EXPECT_NE(svg.find("Caf\xc3\xa9 cr\xc3\xaating"), std::string::npos);
     EXPECT_EQ(svg.find("Caf\xe9"), std::string::npos);
   }
+}
+
+// Every report fits letter paper as it is drawn (it is drawn for letter), and A4 whole:
+// scaled down only where it would reach beyond A4's printable area, nothing left outside.
+TEST(ReportsOnPaper, FitTheirPaperWholeScaledOnlyWhereTheyMust) {
+  for (const char* sample : {"sample1.zlk", "sample2.zlk"}) {
+    for (const scripting::ReportKind kind :
+         {scripting::ReportKind::Input, scripting::ReportKind::Output,
+          scripting::ReportKind::Table}) {
+      OpenedProject project(sample);
+      reports::RecordingSurface asDrawn;
+      ASSERT_EQ(scripting::drawReport(project.session, kind, asDrawn), std::nullopt);
+      const reports::Orientation orientation = asDrawn.orientation();
+      EXPECT_EQ(
+          reportScaleToFit(asDrawn, reports::printableArea(reports::Paper::Letter, orientation)),
+          1);
+      const reports::PageArea a4 = reports::printableArea(reports::Paper::A4, orientation);
+      const double scale = reportScaleToFit(asDrawn, a4);
+      reports::RecordingSurface onA4;
+      ASSERT_EQ(scripting::drawReport(project.session, kind, onA4, reports::kDefaultOrganisation,
+                                      reports::Paper::A4),
+                std::nullopt);
+      EXPECT_EQ(reportScaleToFit(onA4, a4), 1) << sample;
+      ASSERT_EQ(onA4.texts().size(), asDrawn.texts().size());
+      for (std::size_t i = 0; i < onA4.texts().size(); ++i) {
+        EXPECT_DOUBLE_EQ(onA4.texts()[i].column, asDrawn.texts()[i].column * scale);
+        EXPECT_DOUBLE_EQ(onA4.texts()[i].font.points, asDrawn.texts()[i].font.points * scale);
+      }
+    }
+  }
+  // A line that reaches column 96 of a portrait page (the right edge of letter's printable
+  // area) is beyond A4's: the report is scaled just so that it ends at A4's edge.
+  const ReportDrawing wide = [](reports::ReportSurface& page) {
+    page.begin(reports::Orientation::Portrait);
+    page.setFont({"Courier New", 10, false});
+    page.drawText(0, 0, std::string(80, 'x') + "   ");
+    page.drawRule(0, 96, 62);
+    page.finish();
+  };
+  reports::RecordingSurface scaled;
+  drawReportToFit(wide, scaled, reports::Paper::A4);
+  const double a4Columns = reports::printableArea(reports::Paper::A4, {}).columns;
+  EXPECT_DOUBLE_EQ(scaled.rules()[0].toColumn, a4Columns);
+  EXPECT_DOUBLE_EQ(scaled.texts()[0].font.points, 10 * a4Columns / 96);
+  reports::RecordingSurface onLetter;
+  drawReportToFit(wide, onLetter, reports::Paper::Letter);
+  EXPECT_EQ(onLetter.rules()[0].toColumn, 96);
+  EXPECT_EQ(onLetter.texts()[0].font.points, 10);
+
+  // A page of either paper, as SVG, is the sheet itself.
+  OpenedProject project("sample1.zlk");
+  SvgReportSurface a4(reports::Paper::A4);
+  ASSERT_EQ(scripting::drawReport(project.session, scripting::ReportKind::Output, a4,
+                                  reports::kDefaultOrganisation, reports::Paper::A4),
+            std::nullopt);
+  EXPECT_NE(a4.document().find("width=\"793.7\" height=\"1122.52\""), std::string::npos)
+      << a4.document().substr(0, 300);
 }
 
 TEST(ReportsAsSvg, AFailedRunDrawsNothing) {

@@ -160,8 +160,16 @@ class TypingIntoFields(unittest.TestCase):
         self.assertEqual(project.fields["txtProject"], 'Café "A", north')
         with self.assertRaises(ValueError):
             project.fields["txtProject"] = "line\rbreak"
-        with self.assertRaises(ValueError):
-            project.fields["txtStation"] = "Sta 1 \u2013 north"  # beyond Latin-1
+        project.fields["txtStation"] = "Sta 1 \u2013 north \u20ac"  # an en dash, the euro sign
+        self.assertEqual(project.fields["txtStation"], "Sta 1 \u2013 north \u20ac")
+        with self.assertRaises(ValueError) as refused:
+            project.fields["txtStation"] = "\u0141\u00f3d\u017a"  # beyond Windows-1252
+        self.assertEqual(
+            str(refused.exception),
+            'txtStation cannot hold "\u0141": a project file holds the characters of '
+            "Windows-1252 (Western European) only.",
+        )
+        self.assertEqual(project.fields["txtStation"], "Sta 1 \u2013 north \u20ac")
         with self.assertRaises(TypeError):
             project.fields["txtDesDischarge"] = 400  # type: ignore[assignment]
         with self.assertRaises(KeyError):

@@ -31,6 +31,18 @@ class PicturesAsZelkCliWritesThem(TempFolderTest):
                     self.assertIn("Zelkara (ZELK)", pdf_text(mine))
                     self.assertEqual(pdf_text(mine), pdf_text(theirs))
 
+    @unittest.skipIf(shutil.which("pdfinfo") is None, "pdfinfo (poppler-utils) is missing")
+    def test_reports_on_a4_paper(self) -> None:
+        mine = self.path("table-a4.pdf")
+        zelk.open(SAMPLE1).report("table", mine, paper="a4")
+        info = subprocess.run(["pdfinfo", mine], capture_output=True, check=True).stdout
+        self.assertIn(b"842 x 595 pts (A4)", info)
+        theirs = self.path("table-a4-cli.pdf")
+        self.assertEqual(cli("report", "table", SAMPLE1, "--pdf", theirs, "--paper", "a4")[0], 0)
+        self.assertEqual(pdf_text(mine), pdf_text(theirs))
+        with self.assertRaises(ValueError):
+            zelk.open(SAMPLE1).report("table", mine, paper="legal")
+
     def test_plots_are_the_command_line_tools_pictures(self) -> None:
         for kind in zelk.PLOT_KINDS:
             for extension in ("png", "svg"):

@@ -65,12 +65,13 @@ describe('typing into the input form', () => {
         ['txtDesDischarge', '2.5', '1.', { refused: 'Design Discharge takes one decimal point: "2.5" holds another. Nothing was pasted.' }],
         ['txtDesDischarge', '4O0', '', { refused: 'Design Discharge takes digits and one decimal point: "4O0" holds "O". Nothing was pasted.' }],
         ['txtProject', ' Elk, Creek ', '', { text: ' Elk, Creek ' }],
+        ['txtProject', 'Łódź', '', { refused: 'Project cannot hold "Ł": a project file holds the characters of Windows-1252 (Western European) only.' }],
       ];
       for (const [name, pasted, outside, expected] of cases) {
         assert.deepEqual(p.fields.pasteOutcome(name, pasted, outside), expected, pasted);
       }
       assert.equal(p.fields.get('txtDesDischarge'), '');
-      assert.match(p.fields.pasteOutcome('txtDesDischarge', '1€').refused, /holds "\?"/);
+      assert.match(p.fields.pasteOutcome('txtDesDischarge', '1€').refused, /holds "€"/);
     });
   });
 
@@ -81,13 +82,13 @@ describe('typing into the input form', () => {
     });
   });
 
-  test('the date field does not count as a change; texts are single-byte', () => {
+  test('the date field does not count as a change; texts are single-byte (Windows-1252)', () => {
     withProject(null, (p) => {
       p.fields.set('txtDate', '1/2/2030');
       assert.equal(p.changed, false);
-      p.fields.set('txtProject', 'Café crossing');
-      assert.equal(p.fields.get('txtProject'), 'Café crossing');
-      assert.throws(() => p.fields.set('txtProject', '5 € culvert'), RangeError);
+      p.fields.set('txtProject', 'Café – 5 € culvert');
+      assert.equal(p.fields.get('txtProject'), 'Café – 5 € culvert');
+      assert.throws(() => p.fields.set('txtProject', 'Łódź'), /txtProject cannot hold "Ł"/);
       assert.throws(() => p.fields.set('txtProject', 'two\nlines'), RangeError);
     });
   });

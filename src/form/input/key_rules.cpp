@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "form/input/input_form.h"
+#include "text/code_page.h"
 
 namespace zelk::form {
 
@@ -49,16 +50,29 @@ NumberPaste numberFieldPaste(std::string_view pasted, std::string_view outside) 
 std::string refusedPasteMessage(std::string_view field, std::string_view pasted,
                                 const NumberPaste& paste) {
   constexpr std::size_t kShown = 40;
-  const std::string shown =
-      pasted.size() > kShown ? std::string(pasted.substr(0, kShown)) + "..." : std::string(pasted);
+  const std::string shown = text::utf8OfProjectText(
+      pasted.size() > kShown ? std::string(pasted.substr(0, kShown)) + "..." : std::string(pasted));
   const std::string name = InputForm::describedName(field);
   if (paste.isSecondPoint) {
     return name + " takes one decimal point: \"" + shown + "\" holds another. Nothing was pasted.";
   }
   const std::string character =
-      paste.refused == '\t' ? "a tab" : std::string("\"") + paste.refused + "\"";
+      paste.refused == '\t'
+          ? "a tab"
+          : "\"" + text::utf8OfProjectText(std::string_view(&paste.refused, 1)) + "\"";
   return name + " takes digits and one decimal point: \"" + shown + "\" holds " + character +
          ". Nothing was pasted.";
+}
+
+std::string refusedTextMessage(std::string_view name, std::string_view character) {
+  return std::string(name) + " cannot hold \"" + std::string(character) +
+         "\": a project file holds the characters of Windows-1252 (Western European) only.";
+}
+
+std::optional<std::string> refusedTextInput(std::string_view field, std::string_view utf8) {
+  const std::optional<std::string> beyond = text::firstCharacterBeyondProjectText(utf8);
+  if (!beyond) return std::nullopt;
+  return refusedTextMessage(InputForm::describedName(field), *beyond);
 }
 
 KeyOutcome enterMovesOnKey(int keyCode) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,10 +44,18 @@ struct NumberPaste {
 };
 NumberPaste numberFieldPaste(std::string_view pasted, std::string_view outside);
 // The message of a refused paste, naming the field and the character: "Design Discharge takes
-// digits and one decimal point: "4O0" holds "O". Nothing was pasted." (project texts,
-// single-byte).
+// digits and one decimal point: "4O0" holds "O". Nothing was pasted." (`pasted` a project
+// text; the message UTF-8).
 std::string refusedPasteMessage(std::string_view field, std::string_view pasted,
                                 const NumberPaste& paste);
+
+// The message of a text refused because it holds a character that a project file cannot hold
+// (outside Windows-1252), naming the field and the character, in UTF-8: "Project cannot hold
+// "Ł": a project file holds the characters of Windows-1252 (Western European) only."
+std::string refusedTextMessage(std::string_view name, std::string_view character);
+// The refusal of a text (UTF-8) typed or pasted into a text field of the input form, naming
+// the field as its caption says it; nothing when a project file can hold all of it.
+std::optional<std::string> refusedTextInput(std::string_view field, std::string_view utf8);
 
 // A key in the project and station fields and the lists that move on with Enter.
 KeyOutcome enterMovesOnKey(int keyCode);

@@ -25,7 +25,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "form/input/key_rules.h"
@@ -42,6 +44,7 @@
 #include "gui/qt_text.h"
 #include "gui/run_messages.h"
 #include "gui/window_placement.h"
+#include "text/code_page.h"
 
 namespace zelk::gui {
 
@@ -238,6 +241,38 @@ void InputWindow::rebuildRecentFiles() {
   m_recentSeparator->setVisible(number > 0);
 }
 
+namespace {
+
+// Refuses an edit of a text field (typed, pasted or from an input method) that would put a
+// character into it that a project file cannot hold, and tells the window once the edit is
+// over.
+class ProjectTextValidator : public QValidator {
+ public:
+  ProjectTextValidator(QObject* parent, std::function<void(const QString&)> refused)
+      : QValidator(parent), m_refused(std::move(refused)) {}
+
+  State validate(QString& input, int&) const override {
+    const QByteArray utf8 = input.toUtf8();
+    if (!text::firstCharacterBeyondProjectText({utf8.constData(), std::size_t(utf8.size())})) {
+      return Acceptable;
+    }
+    if (!m_isTelling) {
+      m_isTelling = true;
+      QTimer::singleShot(0, this, [this, input] {
+        m_isTelling = false;
+        m_refused(input);
+      });
+    }
+    return Invalid;
+  }
+
+ private:
+  std::function<void(const QString&)> m_refused;
+  mutable bool m_isTelling = false;
+};
+
+}  // namespace
+
 QLineEdit* InputWindow::makeField(const std::string& name, int width) {
   auto* edit = new QLineEdit;
   edit->setObjectName(QString::fromStdString(name));
@@ -247,6 +282,14 @@ QLineEdit* InputWindow::makeField(const std::string& name, int width) {
   edit->setMaxLength(static_cast<int>(form::InputForm::kMaxTextLength));
   edit->setFixedWidth(width);
   edit->installEventFilter(this);
+  if (!form::InputForm::isNumberField(name)) {
+    edit->setValidator(new ProjectTextValidator(edit, [this, name](const QString& refused) {
+      const QByteArray utf8 = refused.toUtf8();
+      if (const auto message = form::refusedTextInput(name, utf8.toStdString())) {
+        m_platform.showMessage({*message, kDefaultTitle, MessageButtons::Ok, MessageIcon::Warning});
+      }
+    }));
+  }
   connect(edit, &QLineEdit::textEdited, this,
           [this, name](const QString& text) { fieldEdited(name, text); });
   m_fields[name].edit = edit;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/platform/settings_store.h"
+#include "reports/report_surface.h"
 
 namespace zelk::gui {
 
@@ -52,6 +53,8 @@ class Platform {
   virtual std::string saveFileName(const FileDialogRequest& request) = 0;
   // The device names of the printers installed on the system.
   virtual std::vector<std::string> printerNames() = 0;
+  // The desktop's paper: the default printer's, else the one the user's locale names.
+  virtual reports::Paper defaultPaper() = 0;
   virtual SettingsStore& settings() = 0;
   // Starts a program in a normal window without waiting for it; the description of the
   // failure when it cannot be started.

@@ -1,5 +1,8 @@
 #include "gui/platform/qt_platform.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -8,6 +11,7 @@
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <cstdint>
 
 #include "gui/platform/file_filter.h"
 #include "gui/platform/qsettings_store.h"
@@ -192,6 +196,19 @@ std::vector<std::string> QtPlatform::printerNames() {
     names.push_back(name.toStdString());
   }
   return names;
+}
+
+reports::Paper QtPlatform::defaultPaper() {
+  const QPageSize printerPaper = QPrinterInfo::defaultPrinter().defaultPageSize();
+  if (printerPaper.id() == QPageSize::A4) return reports::Paper::A4;
+  if (printerPaper.id() == QPageSize::Letter) return reports::Paper::Letter;
+  // The paper of the user's locale (LC_PAPER): its height in millimetres, 297 for A4.
+  locale_t paperLocale = ::newlocale(LC_PAPER_MASK, "", nullptr);
+  if (paperLocale == nullptr) return reports::Paper::Letter;
+  const auto height = static_cast<int>(
+      reinterpret_cast<std::intptr_t>(::nl_langinfo_l(_NL_PAPER_HEIGHT, paperLocale)));
+  ::freelocale(paperLocale);
+  return height == 297 ? reports::Paper::A4 : reports::Paper::Letter;
 }
 
 std::optional<std::string> QtPlatform::startProgram(const std::string& path,

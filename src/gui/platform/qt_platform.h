@@ -24,6 +24,7 @@ class QtPlatform : public Platform {
   std::string openFileName(const FileDialogRequest& request) override;
   std::string saveFileName(const FileDialogRequest& request) override;
   std::vector<std::string> printerNames() override;
+  reports::Paper defaultPaper() override;
   SettingsStore& settings() override { return *m_settings; }
   std::optional<std::string> startProgram(const std::string& path,
                                           const std::vector<std::string>& arguments) override;

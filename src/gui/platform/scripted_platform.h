@@ -39,6 +39,7 @@ class ScriptedPlatform : public Platform {
   std::string openFileName(const FileDialogRequest& request) override;
   std::string saveFileName(const FileDialogRequest& request) override;
   std::vector<std::string> printerNames() override { return printers; }
+  reports::Paper defaultPaper() override { return paper; }
   SettingsStore& settings() override { return store; }
   std::optional<std::string> startProgram(const std::string& path,
                                           const std::vector<std::string>& arguments) override;
@@ -56,6 +57,7 @@ class ScriptedPlatform : public Platform {
   std::deque<int> fileFilterAnswers;                     // the filter entry chosen in each
   std::deque<std::optional<std::string>> startFailures;  // nullopt: the program starts
   std::vector<std::string> printers;
+  reports::Paper paper = reports::Paper::Letter;
   MemorySettingsStore store;
 
   // What the program showed and did.

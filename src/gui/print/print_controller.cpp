@@ -9,6 +9,7 @@
 #include "gui/print/printer_dialog.h"
 #include "gui/qt_text.h"
 #include "gui/window_placement.h"
+#include "pictures/report_page.h"
 #include "render/painter_report_surface.h"
 #include "render/pdf_document.h"
 #include "text/run_time_error.h"
@@ -25,6 +26,16 @@ void paintPlotOnPage(QPainter& painter, const PrintJob& job, double dotsPerInch)
   painter.setClipRect(QRectF(0, 0, job.plotWidthTwips, job.plotHeightTwips));
   job.plot(painter);
   painter.restore();
+}
+
+// The paper chosen in the printer dialog, kept for the next run of the program.
+constexpr const char* kPrintSection = "Print";
+constexpr const char* kPaperKey = "Paper";
+
+// The printable area of a printer's page in report cells, as its painter draws from it.
+reports::PageArea printableAreaOf(const QPrinter& device) {
+  const QRectF area = device.pageLayout().paintRect(QPageLayout::Inch);
+  return {area.width() * 12, area.height() * 6};
 }
 
 }  // namespace
@@ -69,11 +80,16 @@ void PrintController::request(PrintKind kind, std::function<PrintJob()> makeJob)
   m_kind = kind;
   m_makeJob = std::move(makeJob);
   m_dialog->fillOnce(m_platform.printerNames());
+  m_dialog->setPaper(
+      reports::paperOfName(m_platform.settings().read("ZELK", kPrintSection, kPaperKey)));
   openCentred(*m_dialog);
 }
 
 void PrintController::print(const std::string& printer) {
   m_currentPrinter = printer;
+  const std::optional<reports::Paper> paper = m_dialog->paper();
+  m_platform.settings().write("ZELK", kPrintSection, kPaperKey,
+                              paper ? reports::paperName(*paper) : "default");
   if (m_kind == PrintKind::None || !m_makeJob) return;
   const PrintJob job = m_makeJob();
   m_kind = PrintKind::None;
@@ -101,12 +117,13 @@ void PrintController::printOn(const std::string& printer, const PrintJob& job) {
     request.confirmOverwrite = true;
     const std::string path = m_platform.saveFileName(request);
     if (path.empty()) return;
+    const reports::Paper paper = m_dialog->paper().value_or(m_platform.defaultPaper());
     if (job.report) {
-      render::PdfReportSurface surface(path, job.documentName);
-      job.report(surface);
+      render::PdfReportSurface surface(path, job.documentName, paper);
+      pictures::drawReportToFit(job.report, surface, paper);
       return;
     }
-    render::PdfDocument document(job.orientation, job.documentName);
+    render::PdfDocument document(job.orientation, job.documentName, paper);
     paintPlotOnPage(document.painter(), job, document.dotsPerInch());
     document.save(path);
     return;
@@ -115,15 +132,19 @@ void PrintController::printOn(const std::string& printer, const PrintJob& job) {
   QPrinter device(QPrinter::HighResolution);
   device.setPrinterName(fromProgramText(printer));
   device.setDocName(fromProgramText(job.documentName));
-  // Every printout on the printer's own paper, reports and plots alike.
-  const QPageSize paper = QPrinterInfo(device).defaultPageSize();
+  // Every printout on the paper chosen, else on the printer's own, reports and plots alike.
+  const std::optional<reports::Paper> chosen = m_dialog->paper();
+  const QPageSize paper =
+      !chosen ? QPrinterInfo(device).defaultPageSize()
+              : QPageSize(*chosen == reports::Paper::A4 ? QPageSize::A4 : QPageSize::Letter);
   if (paper.isValid()) device.setPageSize(paper);
   device.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   QPainter painter;
   if (!painter.begin(&device)) throw text::RunTimeError(482, "Printer error");
   if (job.report) {
     render::PainterReportSurface surface(painter, device.resolution());
-    job.report(surface);
+    pictures::drawReportToFit(job.report, surface,
+                              [&](reports::Orientation) { return printableAreaOf(device); });
   } else {
     paintPlotOnPage(painter, job, device.resolution());
   }

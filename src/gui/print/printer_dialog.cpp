@@ -24,6 +24,16 @@ PrinterDialog::PrinterDialog(QWidget* parent) : QDialog(parent) {
   m_printers->setMinimumWidth(280);
   label->setBuddy(m_printers);
   layout->addWidget(m_printers);
+  auto* paperRow = new QHBoxLayout;
+  auto* paperLabel = new QLabel(QStringLiteral("&Paper:"));
+  m_paper = new QComboBox;
+  m_paper->setObjectName(QStringLiteral("cboPaper"));
+  m_paper->addItems({QStringLiteral("Default"), QStringLiteral("Letter"), QStringLiteral("A4")});
+  nameWithCurrentEntry(*m_paper, QStringLiteral("Paper"));
+  paperLabel->setBuddy(m_paper);
+  paperRow->addWidget(paperLabel);
+  paperRow->addWidget(m_paper, 1);
+  layout->addLayout(paperRow);
   auto* buttons = new QHBoxLayout;
   auto* ok = new QPushButton(QStringLiteral("OK"));
   ok->setObjectName(QStringLiteral("cmdOk"));
@@ -51,6 +61,21 @@ void PrinterDialog::fillOnce(const std::vector<std::string>& printers) {
   m_printers->addItem(QString::fromLatin1(kPdfEntry));
   m_printers->setCurrentIndex(0);
   setWindowTitle(m_printers->currentText());
+}
+
+std::optional<reports::Paper> PrinterDialog::paper() const {
+  switch (m_paper->currentIndex()) {
+    case 1:
+      return reports::Paper::Letter;
+    case 2:
+      return reports::Paper::A4;
+    default:
+      return std::nullopt;
+  }
+}
+
+void PrinterDialog::setPaper(std::optional<reports::Paper> paper) {
+  m_paper->setCurrentIndex(!paper ? 0 : *paper == reports::Paper::Letter ? 1 : 2);
 }
 
 std::string PrinterDialog::selectedPrinter() const {

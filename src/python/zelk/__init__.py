@@ -32,7 +32,7 @@ inventory table. Every failure raises a subclass of
 
 Field and list names are those of the program's input form (``txtDesDischarge``,
 ``cboPipematerial``...): iterating ``Project.fields`` and ``Project.lists`` gives them, and
-``zelk.OPTIONS`` the options of ``Project.choose``. Texts are single-byte (Latin-1), as a
+``zelk.OPTIONS`` the options of ``Project.choose``. Texts are single-byte (Windows-1252), as a
 project file holds them.
 """
 
@@ -743,15 +743,17 @@ class Project:
         or AnalysisError."""
         return self._core.range()
 
-    def report(self, kind: str, pdf_path: PathLike) -> None:
+    def report(self, kind: str, pdf_path: PathLike, paper: str = "letter") -> None:
         """Writes a report as a one-page PDF, as the program prints it and as ``zelk-cli
         report`` writes it: "input" (input data report), "output" (analysis output report
-        of the design run) or "table" (rating table report of the range run).
+        of the design run) or "table" (rating table report of the range run), on ``paper``
+        "letter" or "a4" (a report that would reach beyond A4's printable area is scaled
+        down whole to fit it).
 
-        Raises ValueError for another kind, CheckError or AnalysisError when the run stops,
-        WriteError when the file cannot be written. Drawing starts Qt on its offscreen
-        platform in this process (no window is shown)."""
-        self._core.report(_str(kind, "kind"), _path_bytes(pdf_path))
+        Raises ValueError for another kind or paper, CheckError or AnalysisError when the
+        run stops, WriteError when the file cannot be written. Drawing starts Qt on its
+        offscreen platform in this process (no window is shown)."""
+        self._core.report(_str(kind, "kind"), _path_bytes(pdf_path), _str(paper, "paper"))
 
     def plot(self, kind: str, path: PathLike) -> None:
         """Writes a plot as PNG or SVG (by the extension of ``path``), as ``zelk-cli plot``
