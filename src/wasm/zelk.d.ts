@@ -27,6 +27,9 @@ export const OPTIONS: readonly Option[];
 
 export type KeyOutcome = 'accept' | 'point' | 'drop' | 'beep' | 'next';
 
+/** The paper a report is printed on: its layouts are letter's, scaled down whole on a smaller page. */
+export type Paper = 'letter' | 'a4';
+
 /** A map-like view of the texts of a form's fields or lists by name. */
 interface NamedTexts extends Iterable<[string, string]> {
   readonly size: number;
@@ -54,6 +57,11 @@ export interface Fields extends NamedTexts {
    * project file cannot hold, outside Windows-1252). The field is not changed.
    */
   pasteOutcome(name: string, pasted: string, outside?: string): { text: string } | { refused: string };
+  /**
+   * Why a text field refuses a text typed or pasted into it: the message naming the field and
+   * the first character a project file cannot hold (outside Windows-1252); null when it takes it.
+   */
+  textRefusal(name: string, text: string): string | null;
   enter(name: string): void;
   edit(name: string, text: string): void;
   leave(name: string): void;
@@ -303,8 +311,8 @@ export interface SizingWindow {
   object(): SizingObject | null;
   /** "Use This Size": the candidate selected typed into the input form; the edits made. */
   use(): TypedEdit[];
-  /** The sizing report's letter page as SVG text. */
-  report(options?: { organisation?: string }): string;
+  /** The sizing report's page as SVG text, on letter (default) or A4 paper. */
+  report(options?: { organisation?: string; paper?: Paper }): string;
 }
 
 /**
@@ -348,8 +356,8 @@ export interface Project {
   hy8(name?: string): Hy8Files;
   /** A plot as SVG text: "profile", "headwater", "outlet-depth", "outlet-velocity", "tailwater". */
   plot(kind: string): string;
-  /** A report's letter page as SVG text: "input", "output" or "table". */
-  report(kind: string, options?: { organisation?: string }): string;
+  /** A report's page as SVG text: "input", "output" or "table", on letter (default) or A4 paper. */
+  report(kind: string, options?: { organisation?: string; paper?: Paper }): string;
   inputWindow(): InputWindow;
   irregularWindow(): IrregularWindow | null;
   analysisWindow(): AnalysisWindow | null;
@@ -358,7 +366,7 @@ export interface Project {
   returnToInputUnits(): void;
   profileView(): ProfileView;
   ratingCurveView(kind: 'headwater' | 'outlet-depth' | 'outlet-velocity' | 'tailwater'): PictureView;
-  windowReport(kind: 'input' | 'output' | 'table', options?: { organisation?: string }): WindowReport;
+  windowReport(kind: 'input' | 'output' | 'table', options?: { organisation?: string; paper?: Paper }): WindowReport;
   hy8OfAnalysis(name?: string): Hy8Files & { instructions: string };
   saveQuestion(command: 'new' | 'open' | 'exit'): string;
   /** The bytes of a project file holding the input form as it stands; the project unchanged. */

@@ -190,11 +190,13 @@ export class Fields extends NamedTexts {
   #caption;
   #key;
   #paste;
-  constructor(projectCore, names, caption, key, paste) {
+  #textRefusal;
+  constructor(projectCore, names, caption, key, paste, textRefusal) {
     super(projectCore, names, 'field');
     this.#caption = caption;
     this.#key = key;
     this.#paste = paste;
+    this.#textRefusal = textRefusal;
   }
   get(name) {
     return this[core].fieldText(this[checked](name));
@@ -258,6 +260,15 @@ export class Fields extends NamedTexts {
    * blanks around left out), or {refused}, the message naming the character the field
    * refuses (nothing is then pasted). The field is not changed.
    */
+  /**
+   * Why a text field refuses a text typed or pasted into it, under its rule: the message
+   * naming the field and the first character a project file cannot hold (outside
+   * Windows-1252), as the input window shows it; null when the field takes it. The field is
+   * not changed.
+   */
+  textRefusal(name, text) {
+    return this.#textRefusal(this[checked](name), requireText(text, 'the text')) || null;
+  }
   pasteOutcome(name, pasted, outside = '') {
     return this.#paste(this[checked](name), requireText(pasted, 'the pasted text'),
                        requireText(outside, 'the field\'s text outside the selection'));
@@ -562,9 +573,10 @@ export class SizingWindow {
   use() {
     return candidateEdits(this.#core.sizingUse());
   }
-  /** The sizing report of the search shown, as the SVG text of its letter page. */
-  report({ organisation = this.#organisation } = {}) {
-    return valueOf(this.#core.sizingReport(requireText(organisation, 'the organisation')));
+  /** The sizing report of the search shown, as the SVG text of its page ("letter" or "a4"). */
+  report({ organisation = this.#organisation, paper = 'letter' } = {}) {
+    return valueOf(this.#core.sizingReport(requireText(organisation, 'the organisation'),
+                                           requireText(paper, 'the paper')));
   }
 }
 
@@ -628,7 +640,7 @@ function projectClass(module, names, calls, openCount) {
     constructor(projectCore = calls.newProject()) {
       this.#core = projectCore;
       this.fields = new Fields(projectCore, names.fields, module.fieldCaption, module.fieldKey,
-                               module.pasteOutcome);
+                               module.pasteOutcome, module.textRefusal);
       this.lists = new Lists(projectCore, names.lists, module.fieldKey);
       openCount.projects += 1;
       unclosed?.register(this, projectCore, this);
@@ -744,13 +756,15 @@ function projectClass(module, names, calls, openCount) {
       return valueOf(this.#core.plot(requireText(kind, 'the kind of plot')));
     }
     /**
-     * A report as the SVG text of its letter page, as the program prints it: "input",
-     * "output" (the design run) or "table" (the range run), headed by `organisation` (by
-     * default the program's, "Hydraulics Section").
+     * A report as the SVG text of its page, as the program prints it: "input", "output" (the
+     * design run) or "table" (the range run), headed by `organisation` (by default the
+     * program's, "Hydraulics Section"), on `paper` "letter" (the default) or "a4", as
+     * `zelk-cli report --paper` prints it (scaled down whole where the page is smaller).
      */
-    report(kind, { organisation = module.defaultOrganisation() } = {}) {
+    report(kind, { organisation = module.defaultOrganisation(), paper = 'letter' } = {}) {
       return valueOf(this.#core.report(requireText(kind, 'the kind of report'),
-                                       requireText(organisation, 'the organisation')));
+                                       requireText(organisation, 'the organisation'),
+                                       requireText(paper, 'the paper')));
     }
     /**
      * The design run and the two files of HY-8's energy-dissipator module, NAME.INP and
@@ -817,11 +831,13 @@ function projectClass(module, names, calls, openCount) {
     /**
      * The report a window prints: "input", "output" (the analysis window as it shows) or
      * "table" (the rating table window): {svg, landscape, message}, `message` the failure to
-     * work out the section slopes of the input report ("" for none).
+     * work out the section slopes of the input report ("" for none); on `paper` "letter" (the
+     * default) or "a4".
      */
-    windowReport(kind, { organisation = module.defaultOrganisation() } = {}) {
+    windowReport(kind, { organisation = module.defaultOrganisation(), paper = 'letter' } = {}) {
       return JSON.parse(valueOf(this.#core.windowReport(
-        requireText(kind, 'the kind of report'), requireText(organisation, 'the organisation'))));
+        requireText(kind, 'the kind of report'), requireText(organisation, 'the organisation'),
+        requireText(paper, 'the paper'))));
     }
     /**
      * The HY-8 files of the analysis the analysis window shows: {name, input, performance,

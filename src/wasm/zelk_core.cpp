@@ -32,6 +32,7 @@
 #include "hy8/hy8_locations.h"
 #include "pictures/profile_plot.h"
 #include "pictures/rating_curve_plot.h"
+#include "pictures/report_page.h"
 #include "pictures/svg_surface.h"
 #include "reports/input_report.h"
 #include "reports/output_report.h"
@@ -458,7 +459,8 @@ class Project {
   }
 
   // A report as the SVG document of its letter page, as the program prints it.
-  val report(const std::string& kind, const std::string& utf8Organisation) {
+  val report(const std::string& kind, const std::string& utf8Organisation,
+             const std::string& paperName) {
     const std::optional<scripting::ReportKind> reportKind = scripting::reportKindOf(kind);
     if (!reportKind) {
       return refused("no report '" + kind + "': " + kindList(scripting::reportKindNames()));
@@ -467,9 +469,11 @@ class Project {
     if (auto problem = projectText("the organisation", utf8Organisation, organisation)) {
       return refused(*problem);
     }
-    pictures::SvgReportSurface surface;
+    const std::optional<reports::Paper> paper = reports::paperOfName(paperName);
+    if (!paper) return refusedPaper(paperName);
+    pictures::SvgReportSurface surface(*paper);
     if (auto problem = withRoom(m_session, [&] {
-          return scripting::drawReport(m_session, *reportKind, surface, organisation);
+          return scripting::drawReport(m_session, *reportKind, surface, organisation, *paper);
         })) {
       return failure(*problem);
     }
@@ -683,26 +687,37 @@ class Project {
   // form (its section slopes worked out first; a failure to work them out is told in
   // `message` and the report drawn all the same), "output" the analysis window and "table"
   // the rating table window as they show. JSON: {svg, landscape, message}.
-  val windowReport(const std::string& kind, const std::string& utf8Organisation) {
+  val windowReport(const std::string& kind, const std::string& utf8Organisation,
+                   const std::string& paperName) {
     std::string organisation;
     if (auto problem = projectText("the organisation", utf8Organisation, organisation)) {
       return refused(*problem);
     }
-    pictures::SvgReportSurface surface;
+    const std::optional<reports::Paper> paper = reports::paperOfName(paperName);
+    if (!paper) return refusedPaper(paperName);
+    pictures::SvgReportSurface surface(*paper);
     std::string message;
     bool landscape = false;
+    constexpr reports::ReportTarget kPaper = reports::ReportTarget::Paper;
+    pictures::ReportDrawing draw;
     if (kind == "input") {
       if (auto problem = m_session.calSlope()) message = problem->text;
-      reports::drawInputReport(surface, reports::ReportTarget::Paper, m_session.input,
-                               *m_session.results, organisation);
+      draw = [&](reports::ReportSurface& page) {
+        reports::drawInputReport(page, kPaper, m_session.input, *m_session.results, organisation);
+      };
     } else if (kind == "output" && m_analysis) {
-      reports::drawOutputReport(surface, reports::ReportTarget::Paper, *m_analysis, organisation);
+      draw = [&](reports::ReportSurface& page) {
+        reports::drawOutputReport(page, kPaper, *m_analysis, organisation);
+      };
     } else if (kind == "table" && m_table) {
-      reports::drawTableReport(surface, reports::ReportTarget::Paper, *m_table, organisation);
+      draw = [&](reports::ReportSurface& page) {
+        reports::drawTableReport(page, kPaper, *m_table, organisation);
+      };
       landscape = true;
     } else {
       return refused("no report '" + kind + "' to print: input, or output and table once shown");
     }
+    pictures::drawReportToFit(draw, surface, *paper);
     scripting::Value report = scripting::Value::object();
     report.add("svg", scripting::SystemText{surface.document()});
     report.add("landscape", landscape);
@@ -933,19 +948,25 @@ class Project {
 
   // The sizing report of the search shown, as the SVG document of its letter page; the project
   // as the input form names it now.
-  val sizingReport(const std::string& utf8Organisation) {
+  val sizingReport(const std::string& utf8Organisation, const std::string& paperName) {
     if (!m_sizing || !m_sizing->result()) return refused("no sizing search is shown to report");
     std::string organisation;
     if (auto problem = projectText("the organisation", utf8Organisation, organisation)) {
       return refused(*problem);
     }
+    const std::optional<reports::Paper> paper = reports::paperOfName(paperName);
+    if (!paper) return refusedPaper(paperName);
     const form::InputForm& input = m_session.input;
-    pictures::SvgReportSurface surface;
-    sizing::drawSizingReport(
-        surface, *m_sizing->result(), m_sizingRequest,
-        {input.text("txtProject"), input.text("txtStation"), input.text("txtDate"),
-         m_session.isUntitled() ? std::string("UNTITLED") : m_session.fileName},
-        organisation);
+    const sizing::SizedProject project{
+        input.text("txtProject"), input.text("txtStation"), input.text("txtDate"),
+        m_session.isUntitled() ? std::string("UNTITLED") : m_session.fileName};
+    pictures::SvgReportSurface surface(*paper);
+    pictures::drawReportToFit(
+        [&](reports::ReportSurface& page) {
+          sizing::drawSizingReport(page, *m_sizing->result(), m_sizingRequest, project,
+                                   organisation);
+        },
+        surface, *paper);
     return done(val(surface.document()));
   }
 
@@ -1030,6 +1051,10 @@ class Project {
 
   static val closed() {
     return refused("the irregular channel window is closed; project.irregularChannel() opens it");
+  }
+
+  static val refusedPaper(const std::string& name) {
+    return refused("no paper '" + name + "': letter or a4");
   }
 
   std::optional<val> sizingClosed() const {
@@ -1143,6 +1168,12 @@ val pasteOutcome(const std::string& field, const std::string& utf8Pasted,
     answer.set("text", paste.text);
   }
   return answer;
+}
+
+// The refusal of a text typed or pasted into a text field of the input form: the message
+// naming the field and the first character a project file cannot hold, or "" for none.
+std::string textRefusal(const std::string& field, const std::string& utf8) {
+  return form::refusedTextInput(field, utf8).value_or(std::string());
 }
 
 // The input window's frames and controls in reading order, as JSON.
@@ -1286,6 +1317,7 @@ EMSCRIPTEN_BINDINGS(zelk_core) {
   function("sizeBytes", &sizeBytes);
   function("fieldKey", &fieldKey);
   function("pasteOutcome", &pasteOutcome);
+  function("textRefusal", &textRefusal);
   function("fieldNames", &fieldNames);
   function("listNames", &listNames);
   function("irregularFieldNames", &irregularFieldNames);

@@ -250,7 +250,8 @@ describe('the sizing window', () => {
       assert.deepEqual(smallest.failing, [4, 6]);
       assert.equal(smallest.cells[4], '691.55 (-184.55)');
       assert.match(window.tableText(), /^Chosen\tSize \(ft\)\tBarrels\tArea \(ft2\)\t/);
-      assert.match(window.report(), /CULVERT SIZING/);
+      assert.match(window.report(), /width="816" height="1056"[^]*CULVERT SIZING/);
+      assert.match(window.report({ paper: 'a4' }), /width="793.7" height="1122.52"[^]*CULVERT SIZING/);
 
       const edits = window.use();
       assert.deepEqual(edits.filter((edit) => edit.kind === 'field').map((edit) => [edit.name, edit.text]),

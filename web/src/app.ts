@@ -4,12 +4,13 @@
 // the windows as the program's buttons do, and keeps files, storage and printing.
 
 import { AnalysisError, CheckError, ZelkError } from 'zelk';
-import type { SizingCriteria, SizingRecord, Zelk } from 'zelk';
+import type { Paper, SizingCriteria, SizingRecord, Zelk } from 'zelk';
 import { inputBox, message, type Answer } from './dialogs';
 import { h } from './dom';
 import { blobOf, canWriteFiles, download, pickFile, pickSaveFile, pngOfSvg, readChosen, saveFile, writeFile,
   type ChosenFile } from './files';
 import { MenuBar, type Menu, type MenuEntry } from './menubar';
+import { choosePaper, paperSetting } from './paper';
 import { keptWhen, restore, type Aside, type Store } from './persistence';
 import { InputFormView } from './views/input-form';
 import { IrregularChannelView } from './views/irregular-channel';
@@ -81,6 +82,12 @@ export class App {
       pasteField: (name, pasted, outside) => this.#paste(name, pasted, outside),
       leaveField: (name) => this.act(() => workspace.leaveField(name)),
       keyOutcome: (name, key) => workspace.project.fields.keyOutcome(name, key),
+      textRefusal: (name, text) => workspace.project.fields.textRefusal(name, text),
+      refuseText: (input, refusal) => {
+        this.beep(input);
+        this.refresh();
+        void message(refusal);
+      },
       listKeyOutcome: (name, key) => workspace.project.lists.keyOutcome(name, key),
       chooseEntry: (list, entry) => this.act(() => workspace.chooseEntry(list, entry)),
       choose: (option, label) => this.act(() => workspace.choose(option, label)),
@@ -108,7 +115,10 @@ export class App {
     const savePicture = (svg: string, name: string) => void this.savePicture(svg, name);
     this.#profile = new ProfilePlotView({ savePicture, back: () => this.closeWindow('profile') }, captions);
     this.#curve = new RatingCurveView({ savePicture, back: () => this.closeWindow('curve') }, captions);
-    this.#report = new ReportView();
+    this.#report = new ReportView({
+      print: () => void this.printReport(this.#reportKind),
+      choosePaper: (paper) => void this.choosePaper(paper),
+    });
     const sizing = () => workspace.project.sizingWindow();
     this.#sizing = new SizingView({
       setText: (name, text) => this.#onSizing(() => sizing().setText(name, text)),
@@ -588,13 +598,21 @@ export class App {
     const titles: Record<ReportKind, string> = { input: 'preview.title', output: 'preview.title', table: 'previewTable.title',
       sizing: 'previewSizing.title' };
     entry.title = this.workspace.zelk.layout.captions[titles[kind]] ?? '';
-    this.#report.refresh(report.svg, () => void this.printReport(this.#reportKind));
+    this.#report.refresh(report.svg, paperSetting());
     // A preview opened again from another window returns there.
     if (this.#current !== 'report') entry.open = false;
     this.show('report');
   }
 
-  /** Prints a report through the browser's print dialog: one letter page. */
+  /** The paper of the preview and of printing, kept for the next visit: the preview shown on it. */
+  async choosePaper(paper: Paper): Promise<void> {
+    choosePaper(paper);
+    if (this.#current !== 'report') return;
+    const report = await this.#reportOf(this.#reportKind);
+    if (report) this.#report.refresh(report.svg, paper);
+  }
+
+  /** Prints a report through the browser's print dialog: one page of the paper set. */
   async printReport(kind: ReportKind): Promise<void> {
     const report = await this.#reportOf(kind);
     if (report) this.#print(report.svg, report.landscape, kind);
@@ -805,8 +823,9 @@ export class App {
 
   async #reportOf(kind: ReportKind): Promise<{ svg: string; landscape: boolean } | null> {
     try {
-      if (kind === 'sizing') return { svg: this.workspace.project.sizingWindow().report(), landscape: false };
-      const report = this.workspace.project.windowReport(kind);
+      const paper = paperSetting();
+      if (kind === 'sizing') return { svg: this.workspace.project.sizingWindow().report({ paper }), landscape: false };
+      const report = this.workspace.project.windowReport(kind, { paper });
       if (report.message) await message(report.message);
       return report;
     } catch (error) {
@@ -823,8 +842,11 @@ export class App {
       style = h('style', { id: 'page-size' });
       document.head.append(style);
     }
-    style.textContent = `@page { size: letter ${landscape ? 'landscape' : 'portrait'}; margin: 0; }`;
+    // A report's page is a sheet of the paper set; a plot is drawn to fill one.
+    const paper = paperSetting();
+    style.textContent = `@page { size: ${paper === 'a4' ? 'A4' : 'letter'} ${landscape ? 'landscape' : 'portrait'}; margin: 0; }`;
     area.dataset.orientation = landscape ? 'landscape' : 'portrait';
+    area.dataset.paper = paper;
     // The print job, and a PDF printed, take the page's title.
     const title = document.title;
     document.title = `ZELK - ${printNames[kind]} - ${this.workspace.project.fileName}`;
