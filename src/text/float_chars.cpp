@@ -222,11 +222,11 @@ void roundDigits(ExactDecimal& decimal, std::size_t count) {
 }
 
 // The value's digits rounded to `count` significant digits, worked out from its shortest
-// decimal where that decides them: the shortest decimal lies within half a unit in the last
-// place of the value, less than 2^-53 * 10^n units of its n-th digit, so up to 15 digits it
-// rounds as the value does unless the digits dropped are that close to a half. False where
-// they are, for more digits and below the normal range (where a unit in the last place is
-// larger than that): the exact expansion decides.
+// decimal where that decides them. The shortest decimal, of n digits, lies within half a unit
+// in the last place of the value: less than 2^-53 * 10^n units of its own last digit. To 15
+// digits or fewer it so rounds as the value does, unless the digits it drops are that close
+// to a half. False where they are, for more digits, and below the normal range (where a unit
+// in the last place is larger): the exact expansion decides.
 bool roundedFromShortest(double value, std::size_t count, ExactDecimal& decimal) {
   if (count > 15 || value < std::numeric_limits<double>::min()) return false;
   const auto shortest = jkj::dragonbox::to_decimal(value, jkj::dragonbox::policy::sign::ignore);

@@ -513,13 +513,15 @@ export class SizingWindow {
   }
   /** Chooses an entry of the list of shapes (0 "Entered shape" to 3 "Both shapes"). */
   chooseShapes(entry) {
-    if (!Number.isInteger(entry)) throw new TypeError('an entry is a whole number');
-    valueOf(this.#core.sizingChooseShapes(entry));
+    this.#choose('shapes', entry);
   }
   /** Chooses an entry of the list of inlets (0 "Entered inlet", 1 "Every inlet offered"). */
   chooseInlets(entry) {
+    this.#choose('inlets', entry);
+  }
+  #choose(list, entry) {
     if (!Number.isInteger(entry)) throw new TypeError('an entry is a whole number');
-    valueOf(this.#core.sizingChooseInlets(entry));
+    valueOf(this.#core.sizingChoose(list, entry));
   }
   /** "Own Sizes...": the bytes of a size list and the name of its file. */
   setSizeList(bytes, name) {

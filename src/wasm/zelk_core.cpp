@@ -458,7 +458,7 @@ class Project {
     return done(val(svg));
   }
 
-  // A report as the SVG document of its letter page, as the program prints it.
+  // A report as the SVG document of its page (letter or A4 paper), as the program prints it.
   val report(const std::string& kind, const std::string& utf8Organisation,
              const std::string& paperName) {
     const std::optional<scripting::ReportKind> reportKind = scripting::reportKindOf(kind);
@@ -683,7 +683,7 @@ class Project {
     return done(val(scripting::toJson(pictureObject(plot, plot.title(), plot.description()))));
   }
 
-  // The report a window prints, as the SVG document of its letter page: "input" the input
+  // The report a window prints, as the SVG document of its page (letter or A4): "input" the input
   // form (its section slopes worked out first; a failure to work them out is told in
   // `message` and the report drawn all the same), "output" the analysis window and "table"
   // the rating table window as they show. JSON: {svg, landscape, message}.
@@ -753,22 +753,14 @@ class Project {
   // it was (its record, name and changed flag): the project a sizing search tries.
   val formBytes() {
     std::string bytes;
-    if (const auto problem = m_session.projectBytes(bytes)) {
-      return problem->stage == form::SaveProblem::Stage::AssignVariables
-                 ? failure("check", problem->text)
-                 : failure("write", problem->text);
-    }
+    if (auto problem = projectBytesOf(bytes)) return *problem;
     return done(bytesOf(bytes));
   }
 
   // The sizing search of the project as its input form holds it (see sizeBytes).
   val size(const val& criteria, const val& progress, bool withRecord) {
     std::string bytes;
-    if (const auto problem = m_session.projectBytes(bytes)) {
-      return problem->stage == form::SaveProblem::Stage::AssignVariables
-                 ? failure("check", problem->text)
-                 : failure("write", problem->text);
-    }
+    if (auto problem = projectBytesOf(bytes)) return *problem;
     return sizeBytes(bytes, m_session.fileName,
                      m_session.input.unitSystem() == model::UnitSystem::Metric, criteria, progress,
                      withRecord);
@@ -864,21 +856,17 @@ class Project {
     m_sizing->jumpInBarrel = jumpInBarrel;
     return done();
   }
-  // The entries chosen in the lists of shapes and of inlets, by their index.
-  val sizingChooseShapes(int entry) {
+  // An entry chosen in the list of "shapes" or of "inlets", by its index.
+  val sizingChoose(const std::string& list, int entry) {
     if (auto problem = sizingClosed()) return *problem;
-    if (entry < 0 || entry >= static_cast<int>(sizing::SizingForm::shapeEntries().size())) {
-      return refused("the list of shapes has entries 0 to 3");
+    const bool isShapes = list == "shapes";
+    if (!isShapes && list != "inlets") return refused("the lists are shapes and inlets");
+    const std::size_t count =
+        (isShapes ? sizing::SizingForm::shapeEntries() : sizing::SizingForm::inletEntries()).size();
+    if (entry < 0 || entry >= static_cast<int>(count)) {
+      return refused("the list of " + list + " has entries 0 to " + std::to_string(count - 1));
     }
-    m_sizing->shapeChoice = entry;
-    return done();
-  }
-  val sizingChooseInlets(int entry) {
-    if (auto problem = sizingClosed()) return *problem;
-    if (entry < 0 || entry >= static_cast<int>(sizing::SizingForm::inletEntries().size())) {
-      return refused("the list of inlets has entries 0 and 1");
-    }
-    m_sizing->inletChoice = entry;
+    (isShapes ? m_sizing->shapeChoice : m_sizing->inletChoice) = entry;
     return done();
   }
   // The user's own sizes: the bytes of a size list and the name of its file; no bytes for the
@@ -946,8 +934,8 @@ class Project {
     return typeCandidate(candidate->edits);
   }
 
-  // The sizing report of the search shown, as the SVG document of its letter page; the project
-  // as the input form names it now.
+  // The sizing report of the search shown, as the SVG document of its page (letter or A4); the
+  // project as the input form names it now.
   val sizingReport(const std::string& utf8Organisation, const std::string& paperName) {
     if (!m_sizing || !m_sizing->result()) return refused("no sizing search is shown to report");
     std::string organisation;
@@ -1051,6 +1039,15 @@ class Project {
 
   static val closed() {
     return refused("the irregular channel window is closed; project.irregularChannel() opens it");
+  }
+
+  // The bytes of the form as a project file (Session::projectBytes), or the failure of a field
+  // that cannot be taken into the record or of a file the reader could not take back.
+  std::optional<val> projectBytesOf(std::string& bytes) {
+    const std::optional<form::SaveProblem> problem = m_session.projectBytes(bytes);
+    if (!problem) return std::nullopt;
+    return failure(problem->stage == form::SaveProblem::Stage::AssignVariables ? "check" : "write",
+                   problem->text);
   }
 
   static val refusedPaper(const std::string& name) {
@@ -1301,8 +1298,7 @@ EMSCRIPTEN_BINDINGS(zelk_core) {
       .function("sizingWindow", &Project::sizingWindow)
       .function("sizingSetText", &Project::sizingSetText)
       .function("sizingSetJump", &Project::sizingSetJump)
-      .function("sizingChooseShapes", &Project::sizingChooseShapes)
-      .function("sizingChooseInlets", &Project::sizingChooseInlets)
+      .function("sizingChoose", &Project::sizingChoose)
       .function("sizingSetSizeList", &Project::sizingSetSizeList)
       .function("sizingCriteria", &Project::sizingCriteria)
       .function("sizingShow", &Project::sizingShow)
