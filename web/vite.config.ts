@@ -70,6 +70,10 @@ export default defineConfig(({ mode }) => {
   base: './',
   resolve: { alias: { zelk: resolve(moduleDir, 'zelk.mjs') } },
   plugins: single ? [zelkWasm(true), singleFile()] : [zelkWasm(false)],
+  // The sizing search's worker is built into the page's script and started from a blob (one
+  // file works from the disk), as a classic script: a page opened from the disk may not start
+  // a module worker from a blob.
+  worker: { format: 'iife' },
   build: {
     outDir: 'dist',
     emptyOutDir: !single,

@@ -288,15 +288,21 @@ CandidateEdits candidateEdits(Shape shape, double span, double rise, int barrels
           isBox ? "" : std::move(material)};
 }
 
-std::optional<std::string> applyCandidate(form::InputForm& input, const CandidateEdits& edits) {
+std::optional<std::string> applyCandidate(form::InputForm& input, const CandidateEdits& edits,
+                                          std::vector<TypedEdit>* made) {
+  const auto note = [&](TypedEdit::Kind kind, const std::string& name, const std::string& text) {
+    if (made) made->push_back({kind, name, text});
+  };
   const bool isBox = edits.size.shape == Shape::Box;
   scripting::chooseOption(input, optionOf(edits.size.shape), false);
+  note(TypedEdit::Kind::Option, optionOf(edits.size.shape), {});
   if (!isBox && !edits.material.empty() &&
       (input.list("cboBoxinlet").entries.empty() ||
        input.list("cboPipematerial").selectedText() != edits.material)) {
     if (auto refused = scripting::chooseListEntry(input, "cboPipematerial", edits.material)) {
       return refused;
     }
+    note(TypedEdit::Kind::ListEntry, "cboPipematerial", edits.material);
   }
   const std::vector<std::pair<std::string, std::string>> typed =
       isBox ? std::vector<std::pair<std::string, std::string>>{{"txtSpan", edits.size.span},
@@ -305,9 +311,14 @@ std::optional<std::string> applyCandidate(form::InputForm& input, const Candidat
   for (const auto& [field, text] : typed) {
     if (auto refused = scripting::refusedEdit(input, field)) return refused;
     scripting::putText(input, field, text);
+    note(TypedEdit::Kind::FieldText, field, text);
   }
-  scripting::putText(input, "txtBarrels", std::to_string(edits.barrels));
-  return scripting::chooseListEntry(input, "cboBoxinlet", edits.inlet);
+  const std::string barrels = std::to_string(edits.barrels);
+  scripting::putText(input, "txtBarrels", barrels);
+  note(TypedEdit::Kind::FieldText, "txtBarrels", barrels);
+  if (auto refused = scripting::chooseListEntry(input, "cboBoxinlet", edits.inlet)) return refused;
+  note(TypedEdit::Kind::ListEntry, "cboBoxinlet", edits.inlet);
+  return std::nullopt;
 }
 
 std::vector<CandidateEdits> candidatesOf(std::string_view projectBytes, bool metric,

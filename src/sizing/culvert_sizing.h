@@ -114,11 +114,25 @@ CandidateEdits candidateEdits(Shape shape, double span, double rise, int barrels
 // The pipe material a box project's pipes are tried in (a box is concrete).
 inline constexpr const char* kMaterialOfPipesForABox = "Concrete";
 
+// One edit of the input form as a user makes it: a round button pressed (`name` the option,
+// "box" or "pipe"), a list's entry chosen (`name` the list, `text` the entry) or a field typed
+// (`name` the field, entered, given `text` and left).
+struct TypedEdit {
+  enum class Kind { Option, ListEntry, FieldText };
+  Kind kind = Kind::Option;
+  std::string name;
+  std::string text;
+
+  bool operator==(const TypedEdit&) const = default;
+};
+
 // Types a candidate into an input form as a user would: the shape's round button (and for a
 // pipe the material, where the list does not show it or offers no inlet yet), the size
 // fields, the number of barrels and the inlet list. Returns the refusal of a field or list
-// that does not take the edit (nothing changed beyond the edits before it).
-std::optional<std::string> applyCandidate(form::InputForm& input, const CandidateEdits& edits);
+// that does not take the edit (nothing changed beyond the edits before it). `made`, when
+// given, receives each edit as it is made, for a host that writes the user's edits down.
+std::optional<std::string> applyCandidate(form::InputForm& input, const CandidateEdits& edits,
+                                          std::vector<TypedEdit>* made = nullptr);
 
 // How one criterion came out: met or not, and by how much in the criterion's unit (positive
 // when met): the limit's distance from the value; for the jump, the barrel's length beyond the

@@ -142,7 +142,10 @@ std::optional<std::string> SizingForm::request(SizingRequest& request) const {
   return std::nullopt;
 }
 
-std::vector<std::string> SizingForm::columnHeadings() const { return candidateHeadings(m_units); }
+// The table's values are in the units of the search shown, whatever the labels show now.
+std::vector<std::string> SizingForm::columnHeadings() const {
+  return candidateHeadings(m_result ? m_result->units : m_units);
+}
 
 SizingForm::Row SizingForm::rowOf(std::size_t index) const {
   const Candidate& candidate = m_result->candidates[index];
@@ -225,6 +228,15 @@ const Candidate* SizingForm::selectedCandidate() const {
     return nullptr;
   }
   return &m_result->candidates[m_rows[static_cast<std::size_t>(selectedRow)].candidate];
+}
+
+std::optional<std::string> SizingForm::refusalToUse(model::UnitSystem inputUnits) const {
+  if (!m_result || m_result->units == inputUnits) return std::nullopt;
+  return m_result->units == model::UnitSystem::Metric
+             ? "The sizes were found in metric units (m); switch the input form back to "
+               "metric units to use one."
+             : "The sizes were found in English units (ft); switch the input form back to "
+               "English units to use one.";
 }
 
 }  // namespace zelk::sizing

@@ -86,6 +86,9 @@ class SizingForm {
   // The row selected ("Use This Size" takes its candidate); -1 for none.
   int selectedRow = -1;
   const Candidate* selectedCandidate() const;
+  // Why "Use This Size" cannot type a candidate into an input form in `inputUnits`: the sizes
+  // are in the units of the search, and the form has been switched to the others since.
+  std::optional<std::string> refusalToUse(model::UnitSystem inputUnits) const;
 
  private:
   Row rowOf(std::size_t index) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "text/float_chars.h"
@@ -19,10 +20,11 @@ inline DecimalDigits decimalDigits(double magnitude, int significantDigits) {
   const auto result =
       toScientificChars(buffer, buffer + sizeof buffer, magnitude, significantDigits - 1);
   DecimalDigits decimal;
-  const char* pos = buffer;
-  for (; pos != result.ptr && *pos != 'e'; ++pos) {
-    if (*pos >= '0' && *pos <= '9') decimal.digits += *pos;
-  }
+  const char* pos = std::find(buffer, result.ptr, 'e');
+  // The first digit, then those after the point.
+  decimal.digits.assign(buffer, 1);
+  if (pos - buffer > 2)
+    decimal.digits.append(buffer + 2, static_cast<std::size_t>(pos - buffer - 2));
   // The exponent after 'e' always has a sign.
   const bool isNegative = pos + 1 < result.ptr && pos[1] == '-';
   int exponent = 0;

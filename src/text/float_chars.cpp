@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -219,6 +221,35 @@ void roundDigits(ExactDecimal& decimal, std::size_t count) {
   }
 }
 
+// The value's digits rounded to `count` significant digits, worked out from its shortest
+// decimal where that decides them. The shortest decimal, of n digits, lies within half a unit
+// in the last place of the value: less than 2^-53 * 10^n units of its own last digit. To 15
+// digits or fewer it so rounds as the value does, unless the digits it drops are that close
+// to a half. False where they are, for more digits, and below the normal range (where a unit
+// in the last place is larger): the exact expansion decides.
+bool roundedFromShortest(double value, std::size_t count, ExactDecimal& decimal) {
+  if (count > 15 || value < std::numeric_limits<double>::min()) return false;
+  const auto shortest = jkj::dragonbox::to_decimal(value, jkj::dragonbox::policy::sign::ignore);
+  char chars[24];
+  char* end = std::to_chars(chars, chars + sizeof chars, shortest.significand).ptr;
+  const auto length = static_cast<std::size_t>(end - chars);
+  if (length > count) {
+    // The digits dropped as a whole number, against a half of the last digit kept.
+    std::uint64_t dropped = 0;
+    std::from_chars(chars + count, end, dropped);
+    std::uint64_t half = 5;
+    for (std::size_t i = count + 1; i < length; ++i) half *= 10;
+    constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                       1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    const double distance =
+        dropped > half ? static_cast<double>(dropped - half) : static_cast<double>(half - dropped);
+    if (distance <= 1.2e-16 * kPowersOfTen[length]) return false;
+  }
+  decimal = {std::string(chars, end), static_cast<int>(length) + shortest.exponent};
+  roundDigits(decimal, count);
+  return true;
+}
+
 // Whether the part of a number's text before its exponent holds a digit other than zero.
 bool hasNonzeroDigit(const char* first, const char* last) {
   for (const char* pos = first; pos != last && *pos != 'e' && *pos != 'E'; ++pos) {
@@ -256,18 +287,28 @@ std::to_chars_result ownToChars(char* first, char* last, float value) {
 
 std::to_chars_result ownToScientificChars(char* first, char* last, double value, int precision) {
   if (!std::isfinite(value)) return ownToChars(first, last, value);
-  std::string text = std::signbit(value) ? "-" : "";
   const auto count = static_cast<std::size_t>(precision) + 1;
   ExactDecimal decimal{std::string(count, '0'), 1};
-  if (value != 0) {
+  if (value != 0 && !roundedFromShortest(std::fabs(value), count, decimal)) {
     decimal = exactDecimal(binaryValue(std::fabs(value)));
     roundDigits(decimal, count);
   }
-  text += decimal.digits.front();
-  if (precision > 0) text += "." + decimal.digits.substr(1);
+  // Sign, first digit, point and the others, exponent: written straight into the buffer.
   char exponentChars[8];
-  text.append(exponentChars, writeExponent(exponentChars, decimal.point - 1));
-  return written(first, last, text);
+  char* exponentEnd = writeExponent(exponentChars, decimal.point - 1);
+  const auto exponentLength = static_cast<std::size_t>(exponentEnd - exponentChars);
+  const bool isNegative = std::signbit(value);
+  const std::size_t length =
+      (isNegative ? 1 : 0) + count + (precision > 0 ? 1 : 0) + exponentLength;
+  if (length > static_cast<std::size_t>(last - first)) return {last, std::errc::value_too_large};
+  char* out = first;
+  if (isNegative) *out++ = '-';
+  *out++ = decimal.digits.front();
+  if (precision > 0) {
+    *out++ = '.';
+    out = std::copy(decimal.digits.begin() + 1, decimal.digits.end(), out);
+  }
+  return {std::copy(exponentChars, exponentEnd, out), std::errc()};
 }
 
 std::from_chars_result ownFromChars(const char* first, const char* last, double& value) {

@@ -27,6 +27,9 @@ export const OPTIONS: readonly Option[];
 
 export type KeyOutcome = 'accept' | 'point' | 'drop' | 'beep' | 'next';
 
+/** The paper a report is printed on: its layouts are letter's, scaled down whole on a smaller page. */
+export type Paper = 'letter' | 'a4';
+
 /** A map-like view of the texts of a form's fields or lists by name. */
 interface NamedTexts extends Iterable<[string, string]> {
   readonly size: number;
@@ -54,6 +57,11 @@ export interface Fields extends NamedTexts {
    * project file cannot hold, outside Windows-1252). The field is not changed.
    */
   pasteOutcome(name: string, pasted: string, outside?: string): { text: string } | { refused: string };
+  /**
+   * Why a text field refuses a text typed or pasted into it: the message naming the field and
+   * the first character a project file cannot hold (outside Windows-1252); null when it takes it.
+   */
+  textRefusal(name: string, text: string): string | null;
   enter(name: string): void;
   edit(name: string, text: string): void;
   leave(name: string): void;
@@ -188,6 +196,126 @@ export interface FormLayout {
 }
 
 /**
+ * The criteria of a sizing search, by the names of `zelk-cli size`'s options (and of the
+ * sizing object's "criteria"): limits in the project's units (ft, ft/s or m, m/s), each
+ * optional, checked at the design discharge; what is tried.
+ */
+export interface SizingCriteria {
+  hw_max?: number | null;
+  hwd_max?: number | null;
+  vout_max?: number | null;
+  vout_min?: number | null;
+  jump_in_barrel?: boolean;
+  froude_max?: number | null;
+  /** 1 to 20, default 4. */
+  barrels_max?: number;
+  shape?: 'entered' | 'box' | 'pipe' | 'both';
+  inlets?: 'entered' | 'all';
+  /** A size list ("box,SPAN,RISE" or "pipe,DIAMETER" a line) in place of the standard sizes. */
+  sizes?: string | Uint8Array | ArrayBuffer | null;
+}
+
+export type CriterionName = 'hw_max' | 'hwd_max' | 'vout_max' | 'vout_min' | 'jump_in_barrel' | 'froude_max';
+
+/** One candidate of a sizing search, as zelk-cli size prints it. */
+export interface SizingCandidate {
+  shape: 'box' | 'pipe';
+  barrels: number;
+  /** A box's span and rise, or a pipe's diameter and material, in the project's units. */
+  span?: number;
+  rise?: number;
+  diameter?: number;
+  material?: string;
+  inlet: string;
+  total_area: number;
+  feasible: boolean;
+  fails: CriterionName[];
+  /** Each criterion's limit less the value, in its unit (positive when met); null for a jump that does not form. */
+  margins: Partial<Record<CriterionName, number | null>>;
+  /** Why the candidate's run did not complete, or null. */
+  message: string | null;
+  DHW: number | null;
+  HWElev: number | null;
+  VOUT: number | null;
+  OUTFROUDE: number | null;
+  JUMP: 'YES' | 'NO' | null;
+  STAJUMP: number | null;
+  LENJUMP: number | null;
+}
+
+/** The sizing object zelk-cli size prints. */
+export interface SizingObject {
+  kind: 'size';
+  units: 'english' | 'metric';
+  criteria: Partial<Record<CriterionName, number | true>>;
+  /** In the order of choice: total opening, then barrels, then headwater elevation. */
+  candidates: SizingCandidate[];
+  chosen: (SizingCandidate & { governing: CriterionName | null }) | null;
+}
+
+export interface SizeOptions {
+  /** Called after each candidate analysed; returning false stops the search. */
+  onProgress?: (done: number, total: number) => boolean | void;
+  /** Stops the search once aborted (asked after each candidate). */
+  signal?: AbortSignal;
+}
+
+/** A sizing search's whole result for a sizing window (a plain object, every number exact). */
+export interface SizingRecord {
+  readonly format: string;
+}
+
+/** One edit of the input form as a user makes it: a round button, a list's entry, a field typed. */
+export type TypedEdit =
+  | { kind: 'option'; name: 'box' | 'pipe'; text: '' }
+  | { kind: 'list'; name: string; text: string }
+  | { kind: 'field'; name: string; text: string };
+
+/** The "Size the Culvert" window as it stands. */
+export interface SizingWindowView {
+  units: 'english' | 'metric';
+  fields: Array<{ name: string; caption: string; unit: string; accessibleName: string; text: string }>;
+  jumpInBarrel: boolean;
+  shapeEntries: string[];
+  shapeChoice: number;
+  inletEntries: string[];
+  inletChoice: number;
+  /** The file of the user's own sizes, or "" for the standard sizes. */
+  sizeListName: string;
+  columns: Array<{ heading: string; number: boolean }>;
+  hasResult: boolean;
+  summary: string;
+  sortColumn: number;
+  ascending: boolean;
+  selectedRow: number;
+  /** In the order shown, feasible rows first; `failing` the columns beyond their criterion. */
+  rows: Array<{ chosen: boolean; feasible: boolean; cells: string[]; failing: number[] }>;
+}
+
+/** The "Size the Culvert" window of a project: its fields, lists, size list and table. */
+export interface SizingWindow {
+  view(): SizingWindowView;
+  setText(name: string, text: string): void;
+  setJumpInBarrel(on: boolean): void;
+  chooseShapes(entry: number): void;
+  chooseInlets(entry: number): void;
+  setSizeList(bytes: Uint8Array | ArrayBuffer, name: string): void;
+  standardSizes(): void;
+  /** The search the fields ask for (throws CheckError with the window's message). */
+  criteria(): SizingCriteria;
+  show(record: SizingRecord): void;
+  sortBy(column: number): void;
+  select(row: number): void;
+  tableText(): string;
+  selectedCandidate(): SizingCandidate | null;
+  object(): SizingObject | null;
+  /** "Use This Size": the candidate selected typed into the input form; the edits made. */
+  use(): TypedEdit[];
+  /** The sizing report's page as SVG text, on letter (default) or A4 paper. */
+  report(options?: { organisation?: string; paper?: Paper }): string;
+}
+
+/**
  * One culvert project: the input form, the project record and the results. A project holds
  * some 5 KiB of the module's memory (its form, its record and the points of its last
  * profile; the room an analysis needs for 200,000 profile points is the module's, shared).
@@ -228,8 +356,8 @@ export interface Project {
   hy8(name?: string): Hy8Files;
   /** A plot as SVG text: "profile", "headwater", "outlet-depth", "outlet-velocity", "tailwater". */
   plot(kind: string): string;
-  /** A report's letter page as SVG text: "input", "output" or "table". */
-  report(kind: string, options?: { organisation?: string }): string;
+  /** A report's page as SVG text: "input", "output" or "table", on letter (default) or A4 paper. */
+  report(kind: string, options?: { organisation?: string; paper?: Paper }): string;
   inputWindow(): InputWindow;
   irregularWindow(): IrregularWindow | null;
   analysisWindow(): AnalysisWindow | null;
@@ -238,9 +366,20 @@ export interface Project {
   returnToInputUnits(): void;
   profileView(): ProfileView;
   ratingCurveView(kind: 'headwater' | 'outlet-depth' | 'outlet-velocity' | 'tailwater'): PictureView;
-  windowReport(kind: 'input' | 'output' | 'table', options?: { organisation?: string }): WindowReport;
+  windowReport(kind: 'input' | 'output' | 'table', options?: { organisation?: string; paper?: Paper }): WindowReport;
   hy8OfAnalysis(name?: string): Hy8Files & { instructions: string };
   saveQuestion(command: 'new' | 'open' | 'exit'): string;
+  /** The bytes of a project file holding the input form as it stands; the project unchanged. */
+  formBytes(): Uint8Array;
+  /** The sizing search of the project as its input form holds it: what zelk-cli size prints. */
+  size(criteria?: SizingCriteria, options?: SizeOptions): SizingObject;
+  /**
+   * Types a candidate into the input form as a user would; the edits made. A refusal throws
+   * RangeError, the edits made before it as its `edits`.
+   */
+  applyCandidate(candidate: SizingCandidate): TypedEdit[];
+  /** "Size the Culvert...": the sizing window, opened. */
+  sizingWindow(): SizingWindow;
   /** Frees the project's memory now; the project cannot be used afterwards. Twice is harmless. */
   close(): void;
   /** close(), for `using`. */
@@ -267,6 +406,12 @@ export interface Zelk {
        options?: { metric?: boolean; name?: string }): Project;
   commandOutput(verb: 'design' | 'range', bytes: Uint8Array,
                 options?: { name?: string; unreadable?: string; metric?: boolean }): CommandOutput;
+  /** What `zelk-cli size FILE` prints for a project file's bytes ({metric: true}: --metric). */
+  size(bytes: Uint8Array | ArrayBuffer | ArrayBufferView, criteria?: SizingCriteria,
+       options?: SizeOptions & { metric?: boolean; name?: string }): SizingObject;
+  /** The same search as size(), as the record a sizing window shows. */
+  sizingRecord(bytes: Uint8Array | ArrayBuffer | ArrayBufferView, criteria?: SizingCriteria,
+               options?: SizeOptions & { metric?: boolean; name?: string }): SizingRecord;
   /**
    * The module's memory in bytes (it grows up to 2 GiB and never shrinks) and the projects
    * open: closed neither by close() nor by the garbage collector yet.

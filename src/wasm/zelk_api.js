@@ -76,7 +76,12 @@ function valueOf(answer) {
 // decoded before the core is called again.
 const utf8 = new TextDecoder();
 function resultObject(answer) {
-  return JSON.parse(utf8.decode(valueOf(answer)));
+  return jsonOfView(valueOf(answer));
+}
+
+// The object of a JSON text handed over as a view of the core's UTF-8 bytes.
+function jsonOfView(view) {
+  return JSON.parse(utf8.decode(view));
 }
 
 // A design object: its JSON text, and the profile's stations and depths (results.XDIST and
@@ -185,11 +190,13 @@ export class Fields extends NamedTexts {
   #caption;
   #key;
   #paste;
-  constructor(projectCore, names, caption, key, paste) {
+  #textRefusal;
+  constructor(projectCore, names, caption, key, paste, textRefusal) {
     super(projectCore, names, 'field');
     this.#caption = caption;
     this.#key = key;
     this.#paste = paste;
+    this.#textRefusal = textRefusal;
   }
   get(name) {
     return this[core].fieldText(this[checked](name));
@@ -253,6 +260,15 @@ export class Fields extends NamedTexts {
    * blanks around left out), or {refused}, the message naming the character the field
    * refuses (nothing is then pasted). The field is not changed.
    */
+  /**
+   * Why a text field refuses a text typed or pasted into it, under its rule: the message
+   * naming the field and the first character a project file cannot hold (outside
+   * Windows-1252), as the input window shows it; null when the field takes it. The field is
+   * not changed.
+   */
+  textRefusal(name, text) {
+    return this.#textRefusal(this[checked](name), requireText(text, 'the text')) || null;
+  }
   pasteOutcome(name, pasted, outside = '') {
     return this.#paste(this[checked](name), requireText(pasted, 'the pasted text'),
                        requireText(outside, 'the field\'s text outside the selection'));
@@ -391,6 +407,192 @@ export class IrregularChannel {
   }
 }
 
+// --- sizing ---------------------------------------------------------------------------------
+
+const limitNames = ['hw_max', 'hwd_max', 'vout_max', 'vout_min', 'froude_max'];
+const criteriaNames = [...limitNames, 'jump_in_barrel', 'barrels_max', 'shape', 'inlets', 'sizes'];
+const mostBarrels = 20;
+
+// The criteria of a sizing search checked and completed for the core: every limit a finite
+// number or null, the other members their defaults where not given.
+function sizingRequest(criteria) {
+  if (criteria === null || typeof criteria !== 'object') {
+    throw new TypeError('the criteria are an object: {hw_max, vout_max, jump_in_barrel, ...}');
+  }
+  for (const name of Object.keys(criteria)) {
+    if (!criteriaNames.includes(name)) {
+      throw new RangeError(`no criterion '${name}': ${criteriaNames.join(', ')}`);
+    }
+  }
+  const request = {};
+  for (const name of limitNames) {
+    const limit = criteria[name] ?? null;
+    if (limit !== null && !(typeof limit === 'number' && Number.isFinite(limit))) {
+      throw new TypeError(`${name} is a finite number, or null for none`);
+    }
+    request[name] = limit;
+  }
+  const jump = criteria.jump_in_barrel ?? false;
+  if (typeof jump !== 'boolean') throw new TypeError('jump_in_barrel is true or false');
+  request.jump_in_barrel = jump;
+  const barrels = criteria.barrels_max ?? 4;
+  if (!Number.isInteger(barrels) || barrels < 1 || barrels > mostBarrels) {
+    throw new RangeError(`barrels_max is a whole number from 1 to ${mostBarrels}`);
+  }
+  request.barrels_max = barrels;
+  request.shape = criteria.shape ?? 'entered';
+  if (!['entered', 'box', 'pipe', 'both'].includes(request.shape)) {
+    throw new RangeError('shape is "entered", "box", "pipe" or "both"');
+  }
+  request.inlets = criteria.inlets ?? 'entered';
+  if (!['entered', 'all'].includes(request.inlets)) throw new RangeError('inlets is "entered" or "all"');
+  const sizes = criteria.sizes ?? null;
+  request.sizes = sizes === null || typeof sizes === 'string' ? sizes : bytesOf(sizes);
+  return request;
+}
+
+// Runs a core call of the sizing search with the caller's progress callback and abort signal
+// (asked after each candidate); throws what stopped it: the callback's own error, the signal's
+// reason, or an AbortError when the callback returned false.
+function sizingSearch(call, { onProgress, signal } = {}) {
+  if (onProgress !== undefined && typeof onProgress !== 'function') {
+    throw new TypeError('onProgress is a function (done, total)');
+  }
+  signal?.throwIfAborted();
+  let stoppedBy = null;
+  const asked = onProgress === undefined && signal === undefined ? undefined : (done, total) => {
+    try {
+      if (signal?.aborted) throw signal.reason;
+      if (onProgress?.(done, total) === false) {
+        throw new DOMException('the sizing search was stopped', 'AbortError');
+      }
+      return true;
+    } catch (error) {
+      stoppedBy = error;
+      return false;
+    }
+  };
+  const answer = valueOf(call(asked));
+  if (answer.stopped) throw stoppedBy ?? new DOMException('the sizing search was stopped', 'AbortError');
+  return answer;
+}
+
+/**
+ * The "Size the Culvert" window of a project (project.sizingWindow()): the criteria fields
+ * with their captions and units, the lists of shapes and inlets, the user's own sizes, and the
+ * table of candidates of the search it shows, as the desktop's window holds them. The search
+ * itself is the host's: criteria() gives what size() and sizingRecord() take, show() takes
+ * the record of the search.
+ */
+export class SizingWindow {
+  #core;
+  #organisation;
+  constructor(projectCore, organisation) {
+    this.#core = projectCore;
+    this.#organisation = organisation;
+  }
+  /**
+   * The window as it stands: {units, fields: [{name, caption, unit, accessibleName, text}],
+   * jumpInBarrel, shapeEntries, shapeChoice, inletEntries, inletChoice, sizeListName,
+   * columns: [{heading, number}], hasResult, summary, sortColumn, ascending, selectedRow,
+   * rows: [{chosen, feasible, cells, failing}]} (the rows in the order shown, feasible ones
+   * first; `failing` the columns of values beyond their criterion, each cell ending with its
+   * margin).
+   */
+  view() {
+    return JSON.parse(this.#core.sizingWindow());
+  }
+  /** Types a criterion field's text (txtHwMax, txtHwdMax, txtVoutMax, txtVoutMin, txtFroudeMax, txtBarrelsMax). */
+  setText(name, text) {
+    valueOf(this.#core.sizingSetText(requireText(name, 'a field name'), requireText(text, 'a field\'s text')));
+  }
+  /** Ticks or clears "A hydraulic jump forms and ends inside the barrel". */
+  setJumpInBarrel(on) {
+    if (typeof on !== 'boolean') throw new TypeError('jumpInBarrel is true or false');
+    valueOf(this.#core.sizingSetJump(on));
+  }
+  /** Chooses an entry of the list of shapes (0 "Entered shape" to 3 "Both shapes"). */
+  chooseShapes(entry) {
+    this.#choose('shapes', entry);
+  }
+  /** Chooses an entry of the list of inlets (0 "Entered inlet", 1 "Every inlet offered"). */
+  chooseInlets(entry) {
+    this.#choose('inlets', entry);
+  }
+  #choose(list, entry) {
+    if (!Number.isInteger(entry)) throw new TypeError('an entry is a whole number');
+    valueOf(this.#core.sizingChoose(list, entry));
+  }
+  /** "Own Sizes...": the bytes of a size list and the name of its file. */
+  setSizeList(bytes, name) {
+    valueOf(this.#core.sizingSetSizeList(bytesOf(bytes), requireText(name, 'the name of the size list')));
+  }
+  /** "Standard Sizes". */
+  standardSizes() {
+    valueOf(this.#core.sizingSetSizeList(new Uint8Array(0), ''));
+  }
+  /**
+   * The search the fields ask for, as size() takes its criteria (the size list's bytes as
+   * `sizes`); a field that is no number, or a size list that cannot be read, throws
+   * CheckError with the window's message.
+   */
+  criteria() {
+    return valueOf(this.#core.sizingCriteria());
+  }
+  /** Shows the search of a record (sizingRecord()'s, made by this module or another). */
+  show(record) {
+    if (record === null || typeof record !== 'object') throw new TypeError('a record is an object');
+    valueOf(this.#core.sizingShow(record));
+  }
+  /** Sorts the table by a column (feasible rows first still); again reverses the order. */
+  sortBy(column) {
+    if (!Number.isInteger(column)) throw new TypeError('a column is a whole number');
+    valueOf(this.#core.sizingSort(column));
+  }
+  /** Selects a row of the table as shown (-1 for none). */
+  select(row) {
+    if (!Number.isInteger(row)) throw new TypeError('a row is a whole number');
+    valueOf(this.#core.sizingSelect(row));
+  }
+  /** The table as tab-separated text under its headings, for a spreadsheet ("" before a search). */
+  tableText() {
+    return this.#core.sizingTableText();
+  }
+  /** The candidate object of the row selected (as the sizing object holds it), or null. */
+  selectedCandidate() {
+    return JSON.parse(this.#core.sizingSelected());
+  }
+  /** The sizing object of the search shown (as size() returns it), or null. */
+  object() {
+    const text = this.#core.sizingObject();
+    return text === null ? null : jsonOfView(text);
+  }
+  /**
+   * "Use This Size": types the candidate of the row selected into the project's input form
+   * and returns the edits made (see Project.applyCandidate); refused with a RangeError when
+   * none is selected or the form is no longer in the units of the search.
+   */
+  use() {
+    return candidateEdits(this.#core.sizingUse());
+  }
+  /** The sizing report of the search shown, as the SVG text of its page ("letter" or "a4"). */
+  report({ organisation = this.#organisation, paper = 'letter' } = {}) {
+    return valueOf(this.#core.sizingReport(requireText(organisation, 'the organisation'),
+                                           requireText(paper, 'the paper')));
+  }
+}
+
+// The edits a candidate was typed with; a refusal throws RangeError with the edits made
+// before it as `edits`.
+function candidateEdits(answer) {
+  if (answer.failure === 'refused') {
+    const error = new RangeError(answer.message);
+    error.edits = answer.edits ?? [];
+    throw error;
+  }
+  return valueOf(answer);
+}
+
 // Every call into the compiled core goes through here: an allocation that failed there
 // (std::bad_alloc, a WebAssembly.Exception here) becomes a MemoryError, with the core's stack
 // as it was before the call.
@@ -418,6 +620,7 @@ function guardedCalls(module) {
   return {
     newProject: guard(() => new Core()),
     commandOutput: guard(module.commandOutput),
+    sizeBytes: guard(module.sizeBytes),
   };
 }
 
@@ -439,7 +642,7 @@ function projectClass(module, names, calls, openCount) {
     constructor(projectCore = calls.newProject()) {
       this.#core = projectCore;
       this.fields = new Fields(projectCore, names.fields, module.fieldCaption, module.fieldKey,
-                               module.pasteOutcome);
+                               module.pasteOutcome, module.textRefusal);
       this.lists = new Lists(projectCore, names.lists, module.fieldKey);
       openCount.projects += 1;
       unclosed?.register(this, projectCore, this);
@@ -555,13 +758,15 @@ function projectClass(module, names, calls, openCount) {
       return valueOf(this.#core.plot(requireText(kind, 'the kind of plot')));
     }
     /**
-     * A report as the SVG text of its letter page, as the program prints it: "input",
-     * "output" (the design run) or "table" (the range run), headed by `organisation` (by
-     * default the program's, "Hydraulics Section").
+     * A report as the SVG text of its page, as the program prints it: "input", "output" (the
+     * design run) or "table" (the range run), headed by `organisation` (by default the
+     * program's, "Hydraulics Section"), on `paper` "letter" (the default) or "a4", as
+     * `zelk-cli report --paper` prints it (scaled down whole where the page is smaller).
      */
-    report(kind, { organisation = module.defaultOrganisation() } = {}) {
+    report(kind, { organisation = module.defaultOrganisation(), paper = 'letter' } = {}) {
       return valueOf(this.#core.report(requireText(kind, 'the kind of report'),
-                                       requireText(organisation, 'the organisation')));
+                                       requireText(organisation, 'the organisation'),
+                                       requireText(paper, 'the paper')));
     }
     /**
      * The design run and the two files of HY-8's energy-dissipator module, NAME.INP and
@@ -628,11 +833,13 @@ function projectClass(module, names, calls, openCount) {
     /**
      * The report a window prints: "input", "output" (the analysis window as it shows) or
      * "table" (the rating table window): {svg, landscape, message}, `message` the failure to
-     * work out the section slopes of the input report ("" for none).
+     * work out the section slopes of the input report ("" for none); on `paper` "letter" (the
+     * default) or "a4".
      */
-    windowReport(kind, { organisation = module.defaultOrganisation() } = {}) {
+    windowReport(kind, { organisation = module.defaultOrganisation(), paper = 'letter' } = {}) {
       return JSON.parse(valueOf(this.#core.windowReport(
-        requireText(kind, 'the kind of report'), requireText(organisation, 'the organisation'))));
+        requireText(kind, 'the kind of report'), requireText(organisation, 'the organisation'),
+        requireText(paper, 'the paper'))));
     }
     /**
      * The HY-8 files of the analysis the analysis window shows: {name, input, performance,
@@ -640,6 +847,52 @@ function projectClass(module, names, calls, openCount) {
      */
     hy8OfAnalysis(name = 'ZELK') {
       return valueOf(this.#core.hy8OfAnalysis(requireText(name, 'the name of the HY-8 files')));
+    }
+    // --- sizing ------------------------------------------------------------------------
+
+    /**
+     * The bytes of a project file that holds the input form as it stands, the project left
+     * exactly as it was (its record, name and changed flag): the project as a sizing search
+     * tries it, for a copy elsewhere (zelk.size(bytes, criteria, {metric}) in a Web Worker's
+     * module gives what size() gives here). Throws CheckError for a field that cannot be read.
+     */
+    formBytes() {
+      return valueOf(this.#core.formBytes());
+    }
+    /**
+     * Sizes the culvert as `zelk-cli size` does, the project as its input form holds it: the
+     * sizing object it prints ({kind, units, criteria, candidates, chosen}). `criteria` by
+     * the names of its options: hw_max, hwd_max, vout_max, vout_min, froude_max (numbers, in
+     * the project's units), jump_in_barrel, barrels_max (1 to 20, default 4), shape
+     * ("entered", "box", "pipe", "both"), inlets ("entered", "all") and sizes (the text or
+     * bytes of a size list). `onProgress(done, total)` is called after each candidate; its
+     * returning false, or `signal` aborted, stops the search, which then throws (an
+     * AbortError, or the signal's reason).
+     */
+    size(criteria = {}, options = {}) {
+      const request = sizingRequest(criteria);
+      return jsonOfView(sizingSearch((asked) => this.#core.size(request, asked, false), options).object);
+    }
+    /**
+     * Types a candidate of a sizing search (an object of its `candidates`, or its `chosen`)
+     * into the input form as a user would: the shape's round button (and a pipe's material
+     * where the list does not show it), the size fields, the number of barrels and the inlet.
+     * The project then counts as changed; nothing is saved. Returns the edits made, in order:
+     * [{kind: "option", name} | {kind: "list", name, text} | {kind: "field", name, text}]
+     * (a field entered, given its text and left), for a host that writes the user's edits
+     * down. A candidate the form does not take throws RangeError, the edits made before the
+     * refusal (which stay made) as its `edits`.
+     */
+    applyCandidate(candidate) {
+      if (candidate === null || typeof candidate !== 'object') {
+        throw new TypeError('a candidate is an object of a sizing object\'s candidates');
+      }
+      return candidateEdits(this.#core.applyCandidate(candidate));
+    }
+    /** "Size the Culvert...": opens the sizing window; its unit labels follow the input form's. */
+    sizingWindow() {
+      this.#core.sizingOpen();
+      return new SizingWindow(this.#core, module.defaultOrganisation());
     }
     /** The save question before "new", "open" or "exit", or "" when no work can be lost. */
     saveQuestion(command) {
@@ -666,7 +919,15 @@ export async function load({ wasmBinary } = {}) {
   }
   const module = await createZelkCore({
     wasmBinary: binary,
-    locateFile: (path) => new URL(path, import.meta.url).href,
+    // A module bundled into a worker made from a blob has no address to find files beside; it
+    // is handed the bytes.
+    locateFile: (path) => {
+      try {
+        return new URL(path, import.meta.url).href;
+      } catch {
+        return path;
+      }
+    },
   });
   const names = {
     fields: module.fieldNames(),
@@ -710,6 +971,28 @@ export async function load({ wasmBinary } = {}) {
      */
     commandOutput(verb, bytes, { name = '', unreadable = '', metric = false } = {}) {
       return calls.commandOutput(verb, bytesOf(bytes), name, unreadable, metric);
+    },
+    /**
+     * Sizes the culvert of a project file's bytes as `zelk-cli size FILE` does (see
+     * Project.size for the criteria and the options): {metric: true} as --metric. Throws
+     * ReadError for bytes that are no project.
+     */
+    size(bytes, criteria = {}, { metric = false, name = 'UNTITLED', ...options } = {}) {
+      if (typeof metric !== 'boolean') throw new TypeError('metric is true or false');
+      const request = sizingRequest(criteria);
+      return jsonOfView(sizingSearch((asked) => calls.sizeBytes(bytesOf(bytes), requireText(name, 'the name'),
+        metric, request, asked, false), options).object);
+    },
+    /**
+     * The same search as size(), as a record of its whole result that a sizing window shows
+     * (SizingWindow.show): a plain object that a Web Worker can post to the page, every
+     * number in it exact.
+     */
+    sizingRecord(bytes, criteria = {}, { metric = false, name = 'UNTITLED', ...options } = {}) {
+      if (typeof metric !== 'boolean') throw new TypeError('metric is true or false');
+      const request = sizingRequest(criteria);
+      return jsonOfView(sizingSearch((asked) => calls.sizeBytes(bytesOf(bytes), requireText(name, 'the name'),
+        metric, request, asked, true), options).record);
     },
     /**
      * The module's memory in bytes (it grows up to 2 GiB and never shrinks) and the number

@@ -8,9 +8,13 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +32,7 @@
 #include "hy8/hy8_locations.h"
 #include "pictures/profile_plot.h"
 #include "pictures/rating_curve_plot.h"
+#include "pictures/report_page.h"
 #include "pictures/svg_surface.h"
 #include "reports/input_report.h"
 #include "reports/output_report.h"
@@ -38,10 +43,16 @@
 #include "scripting/project_runs.h"
 #include "scripting/result_objects.h"
 #include "scripting/value.h"
+#include "sizing/candidate_table.h"
+#include "sizing/culvert_sizing.h"
+#include "sizing/sizing_form.h"
+#include "sizing/sizing_object.h"
+#include "sizing/sizing_report.h"
 #include "text/code_page.h"
 #include "text/run_time_error.h"
 #include "wasm/about_text.h"
 #include "wasm/results_room.h"
+#include "wasm/sizing_record.h"
 #include "zelk_version.h"
 
 namespace zelk::wasm {
@@ -158,6 +169,93 @@ scripting::Value pictureObject(const pictures::Plot& plot, const std::string& ti
   object.add("svg", scripting::SystemText{pictures::svgOf(plot)});
   object.add("title", scripting::SystemText{title});
   object.add("description", description);
+  return object;
+}
+
+// A text handed to JavaScript as a view of its UTF-8 bytes, which zelk_api.js decodes at once
+// (embind's own copy of a string reads it byte by byte in JavaScript); the text stays in
+// `kept` until it is replaced.
+val textView(std::string& kept, std::string text) {
+  kept = std::move(text);
+  return val(emscripten::typed_memory_view(kept.size(),
+                                           reinterpret_cast<const unsigned char*>(kept.data())));
+}
+
+// The edits a candidate was typed with, for JavaScript: [{kind, name, text}], kind "option",
+// "list" or "field".
+val typedEditList(const std::vector<sizing::TypedEdit>& edits) {
+  val list = val::array();
+  for (const sizing::TypedEdit& edit : edits) {
+    val item = val::object();
+    item.set("kind", edit.kind == sizing::TypedEdit::Kind::Option      ? "option"
+                     : edit.kind == sizing::TypedEdit::Kind::ListEntry ? "list"
+                                                                       : "field");
+    item.set("name", edit.name);
+    item.set("text", shown(edit.text));
+    list.call<void>("push", item);
+  }
+  return list;
+}
+
+// The sizing search of a project's bytes, opened as the program opens a file (`metric` as
+// --metric), as zelk-cli size runs it on one thread; `criteria` as readRequest takes it.
+// `progress`, when a function, is called after each candidate with the candidates analysed
+// and their number, and stops the search by returning false. Answers {object} (the sizing
+// object's JSON text, as a view), with `record` (recordOf's text) when `withRecord`, or
+// {stopped: true}.
+val sizeBytes(const std::string& bytes, const std::string& name, bool metric, const val& criteria,
+              const val& progress, bool withRecord) {
+  sizing::SizingRequest request;
+  if (auto problem = readRequest(criteria, request)) return refused(*problem);
+  const std::string today = scripting::todayText();
+  {
+    form::Session check(today);
+    if (auto problem = scripting::openProjectText(check, bytes, name, metric)) {
+      return failure(*problem);
+    }
+  }
+  const bool reports = progress.typeOf().as<std::string>() == "function";
+  const std::size_t total = reports ? sizing::candidatesOf(bytes, metric, request).size() : 0;
+  std::atomic<std::size_t> analysed{0};
+  // Without threads the search runs on this thread, asking after each candidate.
+  const auto stopRequested = [&] {
+    return !progress(static_cast<double>(analysed.load()), static_cast<double>(total)).as<bool>();
+  };
+  const sizing::SizingResult result = sizing::sizeCulvert(
+      bytes, metric, request, today, 1,
+      reports ? std::function<bool()>(stopRequested) : std::function<bool()>(), &analysed);
+  val answer = val::object();
+  if (!result.isComplete) {
+    answer.set("stopped", true);
+    return done(answer);
+  }
+  static std::string objectText;
+  static std::string recordText;
+  if (withRecord) answer.set("record", textView(recordText, recordOf(result, request)));
+  answer.set("object", textView(objectText, scripting::toJson(sizing::sizingObject(result))));
+  return done(answer);
+}
+
+// One candidate object's members that name its edits (shape, barrels, span, rise, diameter,
+// inlet, material) as a result value, for sizing::editsOfObject; texts beyond the code page are
+// left out (the object then lacks them).
+scripting::Value candidateValueOf(const val& candidate) {
+  scripting::Value object = scripting::Value::object();
+  for (const char* key : {"shape", "barrels", "span", "rise", "diameter", "inlet", "material"}) {
+    const val member = candidate[key];
+    if (member.isNumber()) {
+      const double number = member.as<double>();
+      if (std::trunc(number) == number && std::abs(number) <= 1e9) {
+        object.add(key, static_cast<int>(number));
+      } else {
+        object.add(key, number);
+      }
+    } else if (member.isString()) {
+      if (auto single = text::projectTextOfUtf8(member.as<std::string>())) object.add(key, *single);
+    } else if (!member.isUndefined()) {
+      object.add(key, scripting::Value());
+    }
+  }
   return object;
 }
 
@@ -360,8 +458,9 @@ class Project {
     return done(val(svg));
   }
 
-  // A report as the SVG document of its letter page, as the program prints it.
-  val report(const std::string& kind, const std::string& utf8Organisation) {
+  // A report as the SVG document of its page (letter or A4 paper), as the program prints it.
+  val report(const std::string& kind, const std::string& utf8Organisation,
+             const std::string& paperName) {
     const std::optional<scripting::ReportKind> reportKind = scripting::reportKindOf(kind);
     if (!reportKind) {
       return refused("no report '" + kind + "': " + kindList(scripting::reportKindNames()));
@@ -370,9 +469,11 @@ class Project {
     if (auto problem = projectText("the organisation", utf8Organisation, organisation)) {
       return refused(*problem);
     }
-    pictures::SvgReportSurface surface;
+    const std::optional<reports::Paper> paper = reports::paperOfName(paperName);
+    if (!paper) return refusedPaper(paperName);
+    pictures::SvgReportSurface surface(*paper);
     if (auto problem = withRoom(m_session, [&] {
-          return scripting::drawReport(m_session, *reportKind, surface, organisation);
+          return scripting::drawReport(m_session, *reportKind, surface, organisation, *paper);
         })) {
       return failure(*problem);
     }
@@ -582,30 +683,41 @@ class Project {
     return done(val(scripting::toJson(pictureObject(plot, plot.title(), plot.description()))));
   }
 
-  // The report a window prints, as the SVG document of its letter page: "input" the input
+  // The report a window prints, as the SVG document of its page (letter or A4): "input" the input
   // form (its section slopes worked out first; a failure to work them out is told in
   // `message` and the report drawn all the same), "output" the analysis window and "table"
   // the rating table window as they show. JSON: {svg, landscape, message}.
-  val windowReport(const std::string& kind, const std::string& utf8Organisation) {
+  val windowReport(const std::string& kind, const std::string& utf8Organisation,
+                   const std::string& paperName) {
     std::string organisation;
     if (auto problem = projectText("the organisation", utf8Organisation, organisation)) {
       return refused(*problem);
     }
-    pictures::SvgReportSurface surface;
+    const std::optional<reports::Paper> paper = reports::paperOfName(paperName);
+    if (!paper) return refusedPaper(paperName);
+    pictures::SvgReportSurface surface(*paper);
     std::string message;
     bool landscape = false;
+    constexpr reports::ReportTarget kPaper = reports::ReportTarget::Paper;
+    pictures::ReportDrawing draw;
     if (kind == "input") {
       if (auto problem = m_session.calSlope()) message = problem->text;
-      reports::drawInputReport(surface, reports::ReportTarget::Paper, m_session.input,
-                               *m_session.results, organisation);
+      draw = [&](reports::ReportSurface& page) {
+        reports::drawInputReport(page, kPaper, m_session.input, *m_session.results, organisation);
+      };
     } else if (kind == "output" && m_analysis) {
-      reports::drawOutputReport(surface, reports::ReportTarget::Paper, *m_analysis, organisation);
+      draw = [&](reports::ReportSurface& page) {
+        reports::drawOutputReport(page, kPaper, *m_analysis, organisation);
+      };
     } else if (kind == "table" && m_table) {
-      reports::drawTableReport(surface, reports::ReportTarget::Paper, *m_table, organisation);
+      draw = [&](reports::ReportSurface& page) {
+        reports::drawTableReport(page, kPaper, *m_table, organisation);
+      };
       landscape = true;
     } else {
       return refused("no report '" + kind + "' to print: input, or output and table once shown");
     }
+    pictures::drawReportToFit(draw, surface, *paper);
     scripting::Value report = scripting::Value::object();
     report.add("svg", scripting::SystemText{surface.document()});
     report.add("landscape", landscape);
@@ -633,6 +745,217 @@ class Project {
     object.set("name", name);
     object.set("instructions", hy8::hy8InstructionsMessage(name));
     return done(object);
+  }
+
+  // --- sizing -----------------------------------------------------------------------------
+
+  // The bytes of a project file that holds the input form as it stands, the project left as
+  // it was (its record, name and changed flag): the project a sizing search tries.
+  val formBytes() {
+    std::string bytes;
+    if (auto problem = projectBytesOf(bytes)) return *problem;
+    return done(bytesOf(bytes));
+  }
+
+  // The sizing search of the project as its input form holds it (see sizeBytes).
+  val size(const val& criteria, const val& progress, bool withRecord) {
+    std::string bytes;
+    if (auto problem = projectBytesOf(bytes)) return *problem;
+    return sizeBytes(bytes, m_session.fileName,
+                     m_session.input.unitSystem() == model::UnitSystem::Metric, criteria, progress,
+                     withRecord);
+  }
+
+  // Types a candidate object of a sizing search into the input form as a user would; answers
+  // the edits made, {value} or {failure: "refused", message, edits} (the edits before the
+  // refusal made).
+  val applyCandidate(const val& candidate) {
+    sizing::CandidateEdits edits;
+    try {
+      edits = sizing::editsOfObject(candidateValueOf(candidate));
+    } catch (const std::invalid_argument& error) {
+      return refused(error.what());
+    }
+    return typeCandidate(edits);
+  }
+
+  // The "Size the Culvert" window, opened: its unit labels follow the input form's units.
+  void sizingOpen() {
+    if (!m_sizing) m_sizing.emplace(m_session.input.unitSystem());
+    m_sizing->setUnits(m_session.input.unitSystem());
+  }
+
+  // The window as it stands, as JSON (null before it is opened): its fields, choices and
+  // size list, and the table of the search shown, row by row in the order shown.
+  std::string sizingWindow() const {
+    if (!m_sizing) return "null";
+    const sizing::SizingForm& form = *m_sizing;
+    using scripting::SystemText;
+    using scripting::Value;
+    Value window = Value::object();
+    window.add("units", unitsName(form.units()));
+    Value& fields = window.add("fields", Value::array());
+    for (const std::string& name : sizing::SizingForm::fieldNames()) {
+      Value& field = fields.push(Value::object());
+      field.add("name", name);
+      field.add("caption", SystemText{sizing::SizingForm::caption(name)});
+      field.add("unit", SystemText{form.unitLabel(name)});
+      field.add("accessibleName", SystemText{form.accessibleName(name)});
+      field.add("text", SystemText{form.text(name)});
+    }
+    window.add("jumpInBarrel", form.jumpInBarrel);
+    const auto entries = [](const std::vector<std::string>& texts) {
+      Value list = Value::array();
+      for (const std::string& text : texts) list.push(SystemText{text});
+      return list;
+    };
+    window.add("shapeEntries", entries(sizing::SizingForm::shapeEntries()));
+    window.add("shapeChoice", form.shapeChoice);
+    window.add("inletEntries", entries(sizing::SizingForm::inletEntries()));
+    window.add("inletChoice", form.inletChoice);
+    window.add("sizeListName", SystemText{form.sizeList.empty() ? "" : form.sizeListName});
+    std::vector<std::string> headings = form.columnHeadings();
+    headings[sizing::kMarkColumn] = "Chosen";
+    Value& columns = window.add("columns", Value::array());
+    for (std::size_t column = 0; column < headings.size(); ++column) {
+      Value& item = columns.push(Value::object());
+      item.add("heading", SystemText{headings[column]});
+      item.add("number", sizing::isNumberColumn(static_cast<int>(column)));
+    }
+    window.add("hasResult", form.result().has_value());
+    window.add("summary", SystemText{form.summary()});
+    window.add("sortColumn", form.sortColumn());
+    window.add("ascending", form.isAscending());
+    window.add("selectedRow", form.selectedRow);
+    Value& rows = window.add("rows", Value::array(form.rows().size()));
+    for (const sizing::SizingForm::Row& row : form.rows()) {
+      Value& item = rows.push(Value::object());
+      item.add("chosen", row.isChosen);
+      item.add("feasible", row.isFeasible);
+      Value& cells = item.add("cells", Value::array(row.cells.size()));
+      Value& failing = item.add("failing", Value::array());
+      for (std::size_t column = 0; column < row.cells.size(); ++column) {
+        cells.push(SystemText{row.cells[column].text});
+        if (row.cells[column].isFailing) failing.push(static_cast<int>(column));
+      }
+    }
+    return scripting::toJson(window);
+  }
+
+  val sizingSetText(const std::string& name, const std::string& text) {
+    if (auto problem = sizingClosed()) return *problem;
+    const std::vector<std::string>& names = sizing::SizingForm::fieldNames();
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+      return refused("no field '" + name + "' in the sizing window");
+    }
+    m_sizing->setText(name, text);
+    return done();
+  }
+  val sizingSetJump(bool jumpInBarrel) {
+    if (auto problem = sizingClosed()) return *problem;
+    m_sizing->jumpInBarrel = jumpInBarrel;
+    return done();
+  }
+  // An entry chosen in the list of "shapes" or of "inlets", by its index.
+  val sizingChoose(const std::string& list, int entry) {
+    if (auto problem = sizingClosed()) return *problem;
+    const bool isShapes = list == "shapes";
+    if (!isShapes && list != "inlets") return refused("the lists are shapes and inlets");
+    const std::size_t count =
+        (isShapes ? sizing::SizingForm::shapeEntries() : sizing::SizingForm::inletEntries()).size();
+    if (entry < 0 || entry >= static_cast<int>(count)) {
+      return refused("the list of " + list + " has entries 0 to " + std::to_string(count - 1));
+    }
+    (isShapes ? m_sizing->shapeChoice : m_sizing->inletChoice) = entry;
+    return done();
+  }
+  // The user's own sizes: the bytes of a size list and the name of its file; no bytes for the
+  // standard sizes.
+  val sizingSetSizeList(const std::string& bytes, const std::string& name) {
+    if (auto problem = sizingClosed()) return *problem;
+    m_sizing->sizeList = bytes;
+    m_sizing->sizeListName = bytes.empty() ? std::string() : name;
+    return done();
+  }
+
+  // The search the window's fields ask for, as size() takes its criteria; a field that is no
+  // number (or a size list that cannot be read) is refused with the window's message.
+  val sizingCriteria() {
+    if (auto problem = sizingClosed()) return *problem;
+    sizing::SizingRequest request;
+    if (auto problem = m_sizing->request(request)) return failure("check", *problem);
+    return done(criteriaObject(request, m_sizing->sizeList));
+  }
+
+  // Shows the result of a search (a record of sizeBytes, from this module or another).
+  val sizingShow(const val& record) {
+    if (auto problem = sizingClosed()) return *problem;
+    sizing::SizingResult result;
+    sizing::SizingRequest request;
+    if (!readRecord(record, result, request))
+      return refused("that is no record of a sizing search");
+    m_sizing->showResult(std::move(result));
+    m_sizingRequest = std::move(request);
+    return done();
+  }
+
+  val sizingSort(int column) {
+    if (auto problem = sizingClosed()) return *problem;
+    m_sizing->sortBy(column);
+    return done();
+  }
+  val sizingSelect(int row) {
+    if (auto problem = sizingClosed()) return *problem;
+    m_sizing->selectedRow = row >= 0 && row < static_cast<int>(m_sizing->rows().size()) ? row : -1;
+    return done();
+  }
+  std::string sizingTableText() const {
+    return m_sizing && m_sizing->result() ? m_sizing->tableText() : std::string();
+  }
+  // The candidate object of the row selected, as JSON (null for none).
+  std::string sizingSelected() const {
+    const sizing::Candidate* candidate = m_sizing ? m_sizing->selectedCandidate() : nullptr;
+    return candidate ? scripting::toJson(sizing::candidateObject(*candidate)) : "null";
+  }
+  // The sizing object of the search shown, as JSON (null for none).
+  val sizingObject() {
+    if (!m_sizing || !m_sizing->result()) return val::null();
+    return textView(m_resultText, scripting::toJson(sizing::sizingObject(*m_sizing->result())));
+  }
+
+  // "Use This Size": types the candidate of the row selected into the input form (see
+  // applyCandidate).
+  val sizingUse() {
+    const sizing::Candidate* candidate = m_sizing ? m_sizing->selectedCandidate() : nullptr;
+    if (candidate == nullptr) return refused("no candidate is selected in the sizing window");
+    if (auto problem = m_sizing->refusalToUse(m_session.input.unitSystem())) {
+      return refused(*problem);
+    }
+    return typeCandidate(candidate->edits);
+  }
+
+  // The sizing report of the search shown, as the SVG document of its page (letter or A4); the
+  // project as the input form names it now.
+  val sizingReport(const std::string& utf8Organisation, const std::string& paperName) {
+    if (!m_sizing || !m_sizing->result()) return refused("no sizing search is shown to report");
+    std::string organisation;
+    if (auto problem = projectText("the organisation", utf8Organisation, organisation)) {
+      return refused(*problem);
+    }
+    const std::optional<reports::Paper> paper = reports::paperOfName(paperName);
+    if (!paper) return refusedPaper(paperName);
+    const form::InputForm& input = m_session.input;
+    const sizing::SizedProject project{
+        input.text("txtProject"), input.text("txtStation"), input.text("txtDate"),
+        m_session.isUntitled() ? std::string("UNTITLED") : m_session.fileName};
+    pictures::SvgReportSurface surface(*paper);
+    pictures::drawReportToFit(
+        [&](reports::ReportSurface& page) {
+          sizing::drawSizingReport(page, *m_sizing->result(), m_sizingRequest, project,
+                                   organisation);
+        },
+        surface, *paper);
+    return done(val(surface.document()));
   }
 
   // The save question a command asks before it replaces or leaves the project ("new",
@@ -718,6 +1041,34 @@ class Project {
     return refused("the irregular channel window is closed; project.irregularChannel() opens it");
   }
 
+  // The bytes of the form as a project file (Session::projectBytes), or the failure of a field
+  // that cannot be taken into the record or of a file the reader could not take back.
+  std::optional<val> projectBytesOf(std::string& bytes) {
+    const std::optional<form::SaveProblem> problem = m_session.projectBytes(bytes);
+    if (!problem) return std::nullopt;
+    return failure(problem->stage == form::SaveProblem::Stage::AssignVariables ? "check" : "write",
+                   problem->text);
+  }
+
+  static val refusedPaper(const std::string& name) {
+    return refused("no paper '" + name + "': letter or a4");
+  }
+
+  std::optional<val> sizingClosed() const {
+    if (m_sizing) return std::nullopt;
+    return refused("the sizing window is not open; project.sizingWindow() opens it");
+  }
+
+  val typeCandidate(const sizing::CandidateEdits& edits) {
+    std::vector<sizing::TypedEdit> made;
+    if (auto problem = sizing::applyCandidate(m_session.input, edits, &made)) {
+      val answer = refused(*problem);
+      answer.set("edits", typedEditList(made));
+      return answer;
+    }
+    return done(typedEditList(made));
+  }
+
   form::Session m_session;
   bool m_irregularShown = false;                    // the irregular channel window is open
   bool m_hasTable = false;                          // a range run filled the rating table
@@ -726,6 +1077,8 @@ class Project {
   std::optional<form::RatingTableDisplay> m_table;  // the rating table window, once opened
   std::string m_resultText;                         // the last run's JSON text
   std::vector<double> m_profilePoints;              // and its profile points, read back
+  std::optional<sizing::SizingForm> m_sizing;       // the sizing window, once opened
+  sizing::SizingRequest m_sizingRequest;            // the request of the search it shows
 };
 
 // What `zelk-cli design|range` prints for a project file's bytes, and its exit status:
@@ -812,6 +1165,12 @@ val pasteOutcome(const std::string& field, const std::string& utf8Pasted,
     answer.set("text", paste.text);
   }
   return answer;
+}
+
+// The refusal of a text typed or pasted into a text field of the input form: the message
+// naming the field and the first character a project file cannot hold, or "" for none.
+std::string textRefusal(const std::string& field, const std::string& utf8) {
+  return form::refusedTextInput(field, utf8).value_or(std::string());
 }
 
 // The input window's frames and controls in reading order, as JSON.
@@ -931,10 +1290,30 @@ EMSCRIPTEN_BINDINGS(zelk_core) {
       .function("ratingCurveView", &Project::ratingCurveView)
       .function("windowReport", &Project::windowReport)
       .function("hy8OfAnalysis", &Project::hy8OfAnalysis)
-      .function("saveQuestion", &Project::saveQuestion);
+      .function("saveQuestion", &Project::saveQuestion)
+      .function("formBytes", &Project::formBytes)
+      .function("size", &Project::size)
+      .function("applyCandidate", &Project::applyCandidate)
+      .function("sizingOpen", &Project::sizingOpen)
+      .function("sizingWindow", &Project::sizingWindow)
+      .function("sizingSetText", &Project::sizingSetText)
+      .function("sizingSetJump", &Project::sizingSetJump)
+      .function("sizingChoose", &Project::sizingChoose)
+      .function("sizingSetSizeList", &Project::sizingSetSizeList)
+      .function("sizingCriteria", &Project::sizingCriteria)
+      .function("sizingShow", &Project::sizingShow)
+      .function("sizingSort", &Project::sizingSort)
+      .function("sizingSelect", &Project::sizingSelect)
+      .function("sizingTableText", &Project::sizingTableText)
+      .function("sizingSelected", &Project::sizingSelected)
+      .function("sizingObject", &Project::sizingObject)
+      .function("sizingUse", &Project::sizingUse)
+      .function("sizingReport", &Project::sizingReport);
   function("commandOutput", &commandOutput);
+  function("sizeBytes", &sizeBytes);
   function("fieldKey", &fieldKey);
   function("pasteOutcome", &pasteOutcome);
+  function("textRefusal", &textRefusal);
   function("fieldNames", &fieldNames);
   function("listNames", &listNames);
   function("irregularFieldNames", &irregularFieldNames);

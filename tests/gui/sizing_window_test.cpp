@@ -104,6 +104,15 @@ TEST_F(SizingWindowTest, SearchesOffTheWindowsThreadAndShowsTheCandidates) {
   EXPECT_TRUE(session.input.fileChanged());
   EXPECT_EQ(windows.input().findChild<QLineEdit*>("txtSpan")->text(), "12");
   EXPECT_EQ(windows.input().findChild<QLineEdit*>("txtRise")->text(), "3");
+
+  // Sizes found in feet are not typed into a form switched to metric since.
+  windows.input().chooseMetric();
+  const std::string span = session.input.text("txtSpan");
+  QTest::mouseClick(button("&Use This Size"), Qt::LeftButton);
+  EXPECT_EQ(platform.messageTexts().back(),
+            "The sizes were found in English units (ft); switch the input form back to English "
+            "units to use one.");
+  EXPECT_EQ(session.input.text("txtSpan"), span);
 }
 
 TEST_F(SizingWindowTest, RefusesAFieldThatIsNoNumberAndCancels) {

@@ -113,6 +113,30 @@ TEST(SizingForm, TheTableOfCandidates) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 261);
 }
 
+// The table keeps the units of the search it shows: the form switched to metric afterwards
+// changes the fields' labels, not the table's headings, and "Use This Size" is refused until
+// the form is back in the units the sizes are in.
+TEST(SizingForm, TheSearchShownKeepsItsUnits) {
+  SizingRequest request;
+  request.criteria.headwaterElevationMax = 507;
+  SizingForm form;
+  form.showResult(sizeCulvert(kSample1, false, request, kToday));
+  EXPECT_EQ(form.refusalToUse(model::UnitSystem::English), std::nullopt);
+  form.setUnits(model::UnitSystem::Metric);
+  EXPECT_EQ(form.unitLabel("txtHwMax"), "m");
+  EXPECT_EQ(form.columnHeadings()[1], "Size (ft)");
+  EXPECT_EQ(form.refusalToUse(model::UnitSystem::Metric),
+            "The sizes were found in English units (ft); switch the input form back to English "
+            "units to use one.");
+
+  SizingForm metric(model::UnitSystem::Metric);
+  request.criteria.headwaterElevationMax = 154.6;
+  metric.showResult(sizeCulvert(kSample1, true, request, kToday));
+  EXPECT_EQ(metric.columnHeadings()[1], "Size (m)");
+  EXPECT_NE(metric.refusalToUse(model::UnitSystem::English), std::nullopt);
+  EXPECT_EQ(metric.refusalToUse(model::UnitSystem::Metric), std::nullopt);
+}
+
 // The report: project, criteria, the chosen culvert with its run's values and what governs
 // it, then the candidates around the chosen one, and which of how many they are.
 TEST(SizingReport, ThePageOfASearch) {

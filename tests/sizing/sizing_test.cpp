@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "files/project_file.h"
+#include "form/input/input_form.h"
 #include "form/session.h"
+#include "scripting/form_edits.h"
 #include "scripting/project_runs.h"
 #include "scripting/value.h"
 #include "sizing/culvert_sizing.h"
@@ -242,6 +244,61 @@ TEST(SizeCulvert, MetricSizesThreadsAndAStop) {
   EXPECT_FALSE(stopped.isComplete);
   EXPECT_FALSE(stopped.chosen.has_value());
   EXPECT_LT(done.load(), stopped.candidates.size());
+}
+
+// The edits a candidate is typed with, written down as they are made, bring a second form
+// opened from the same project to the same state when they are made again one by one, as a
+// host that keeps a journal of the user's edits replays them: the box of the first sample
+// as another box and as a pipe (its material chosen first), the pipe of the second as a box.
+TEST(ApplyCandidate, TheEditsWrittenDownMakeTheSameForm) {
+  const struct {
+    const std::string* project;
+    CandidateEdits edits;
+    std::vector<std::string> written;  // the names of the edits, in order
+  } cases[] = {
+      {&kSample1,
+       {{Shape::Box, "12", "3"}, 2, "Headwall, Square Edge (90-45 deg.)", ""},
+       {"box", "txtSpan", "txtRise", "txtBarrels", "cboBoxinlet"}},
+      {&kSample1,
+       {{Shape::Pipe, "4.5", ""}, 1, "Square Edge with Headwall", "Concrete"},
+       {"pipe", "cboPipematerial", "txtDiameter", "txtBarrels", "cboBoxinlet"}},
+      {&kSample2,
+       {{Shape::Box, "6", "4"}, 3, "Headwall, Square Edge (90-45 deg.)", ""},
+       {"box", "txtSpan", "txtRise", "txtBarrels", "cboBoxinlet"}},
+  };
+  for (const auto& c : cases) {
+    form::Session typed(kToday);
+    form::Session replayed(kToday);
+    typed.openProjectText(*c.project, "project.zlk");
+    replayed.openProjectText(*c.project, "project.zlk");
+    std::vector<TypedEdit> made;
+    ASSERT_EQ(applyCandidate(typed.input, c.edits, &made), std::nullopt) << c.edits.size.span;
+    std::vector<std::string> names;
+    for (const TypedEdit& edit : made) {
+      names.push_back(edit.name);
+      switch (edit.kind) {
+        case TypedEdit::Kind::Option:
+          ASSERT_EQ(scripting::chooseOption(replayed.input, edit.name, false), std::nullopt);
+          break;
+        case TypedEdit::Kind::ListEntry:
+          ASSERT_EQ(scripting::chooseListEntry(replayed.input, edit.name, edit.text), std::nullopt);
+          break;
+        case TypedEdit::Kind::FieldText:
+          scripting::putText(replayed.input, edit.name, edit.text);
+          break;
+      }
+    }
+    EXPECT_EQ(names, c.written);
+    for (const std::string& field : form::InputForm::fieldNames()) {
+      EXPECT_EQ(replayed.input.text(field), typed.input.text(field)) << field;
+    }
+    for (const std::string& list : form::InputForm::listNames()) {
+      EXPECT_EQ(replayed.input.list(list).entries, typed.input.list(list).entries) << list;
+      EXPECT_EQ(replayed.input.list(list).selected, typed.input.list(list).selected) << list;
+    }
+    EXPECT_EQ(replayed.input.barrel(), typed.input.barrel());
+    EXPECT_TRUE(replayed.input.fileChanged());
+  }
 }
 
 // A candidate object names the edits it stands for, so that a host can type them into its

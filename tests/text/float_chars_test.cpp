@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -68,7 +69,7 @@ template <typename Float>
 void expectSameEverywhere(Float value) {
   EXPECT_EQ(ownText(value), standardText(value)) << std::hexfloat << value;
   expectSameReading<Float>(standardText(value));
-  for (const int precision : {0, 1, 6, 14, 16, 25}) {
+  for (const int precision : {0, 1, 5, 6, 13, 14, 16, 25}) {
     EXPECT_EQ(ownScientific(value, precision), standardScientific(value, precision))
         << std::hexfloat << value << " to " << precision << " digits";
   }
@@ -169,6 +170,38 @@ TEST(FloatChars, WriteAndReadWhatTheStandardLibraryDoesAtRandom) {
     expectSameEverywhere(static_cast<float>(magnitude));
     expectSameReading<double>(standardScientific(magnitude, 16));
     expectSameReading<float>(standardScientific(magnitude, 8));
+  }
+}
+
+// The digits dropped at a half, or a hair off it, where the shortest decimal alone cannot
+// tell which way the value rounds: decimals of 6 and 14 kept digits followed by a 5 (and
+// perhaps more digits, or a digit in 16th or 17th place), as doubles and as floats.
+TEST(FloatChars, RoundNearAHalfOfTheLastDigitKeptAsTheStandardLibraryDoes) {
+  std::mt19937_64 random(20270102);
+  for (int i = 0; i < 20000; ++i) {
+    for (const int precision : {6, 14}) {
+      std::string text;
+      for (int digit = 0; digit <= precision; ++digit) {
+        text += static_cast<char>('0' + (digit == 0 ? 1 + random() % 9 : random() % 10));
+      }
+      text += '5';
+      if (random() % 2 == 0) {
+        for (int extra = static_cast<int>(random() % 4); extra > 0; --extra) {
+          text += static_cast<char>('0' + random() % 10);
+        }
+      } else {
+        // A hair off the half: the 16th or 17th digit differs from zero.
+        const std::size_t zerosTo = std::max<std::size_t>(text.size(), 15 + random() % 2);
+        text.append(zerosTo - text.size(), '0');
+        text += static_cast<char>('1' + random() % 9);
+      }
+      text += "e" + std::to_string(static_cast<int>(random() % 41) - 20);
+      double value = 0;
+      std::from_chars(text.data(), text.data() + text.size(), value);
+      EXPECT_EQ(ownScientific(value, precision), standardScientific(value, precision)) << text;
+      const double single = static_cast<float>(value);
+      EXPECT_EQ(ownScientific(single, precision), standardScientific(single, precision)) << text;
+    }
   }
 }
 

@@ -75,6 +75,21 @@ describe('typing into the input form', () => {
     });
   });
 
+  test('a text field refuses, typed or pasted, what a project file cannot hold, naming field and character', () => {
+    withProject(null, (p) => {
+      const cases = [
+        ['txtProject', 'Café – 5 €', null],
+        ['txtStation', 'Sta 1+00 Ω', 'Station or Location cannot hold "Ω": a project file holds the characters of Windows-1252 (Western European) only.'],
+        ['txtDate', '1/2/2027 🙂', 'Date cannot hold "🙂": a project file holds the characters of Windows-1252 (Western European) only.'],
+      ];
+      for (const [name, text, refusal] of cases) {
+        assert.equal(p.fields.textRefusal(name, text), refusal, text);
+        if (refusal) assert.deepEqual(p.fields.pasteOutcome(name, text), { refused: refusal }, text);
+      }
+      assert.equal(p.fields.get('txtStation'), '');
+    });
+  });
+
   test('leaving the barrel roughness copies it into the outlet roughness', () => {
     withProject(null, (p) => {
       p.fields.set('txtBoxrough', '0.015');
@@ -257,6 +272,10 @@ describe('pictures and reports', () => {
     assert.match(p.report('table', { organisation: 'Comté roads' }), /width="1056"[^]*>Comté roads</);
     assert.throws(() => p.plot('side-view'), RangeError);
     assert.throws(() => p.report('summary'), RangeError);
+    // On A4 the page is the A4 sheet, portrait or (the rating table) landscape.
+    assert.match(p.report('output', { paper: 'a4' }), /width="793.7" height="1122.52"/);
+    assert.match(p.report('table', { paper: 'A4' }), /width="1122.52" height="793.7"/);
+    assert.throws(() => p.report('output', { paper: 'legal' }), /no paper 'legal': letter or a4/);
   }));
 
   test('a plot follows its run\'s checks', () => {
@@ -378,6 +397,11 @@ describe('the windows, as a browser shows them', () => {
     assert.match(p.ratingCurveView('headwater').title, /HEADWATER/);
     const output = p.windowReport('output');
     assert.equal(output.landscape, false);
+    // The analysis window prints what report() prints of the same run, on either paper.
+    for (const paper of ['letter', 'a4']) {
+      p.design();
+      assert.equal(p.windowReport('output', { paper }).svg, p.report('output', { paper }), paper);
+    }
     assert.equal(p.windowReport('table').landscape, true);
     assert.equal(p.windowReport('input').message, '');
     const hy8 = p.hy8OfAnalysis('culv.dat');

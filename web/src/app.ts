@@ -4,22 +4,26 @@
 // the windows as the program's buttons do, and keeps files, storage and printing.
 
 import { AnalysisError, CheckError, ZelkError } from 'zelk';
-import type { Zelk } from 'zelk';
+import type { Paper, SizingCriteria, SizingRecord, Zelk } from 'zelk';
 import { inputBox, message, type Answer } from './dialogs';
 import { h } from './dom';
 import { blobOf, canWriteFiles, download, pickFile, pickSaveFile, pngOfSvg, readChosen, saveFile, writeFile,
   type ChosenFile } from './files';
 import { MenuBar, type Menu, type MenuEntry } from './menubar';
+import { choosePaper, paperSetting } from './paper';
 import { keptWhen, restore, type Aside, type Store } from './persistence';
 import { InputFormView } from './views/input-form';
 import { IrregularChannelView } from './views/irregular-channel';
 import { ProfilePlotView, RatingCurveView } from './views/pictures';
 import { AnalysisView, RatingTableView, type CurveKind } from './views/results';
+import { SizingView, type SearchProgress } from './views/sizing';
 import { AboutView, HelpView, ReportView } from './views/texts';
+import { SearchFailure, SizingSearcher } from './sizing-search';
 import { Workspace } from './workspace';
 
-export type ViewName = 'input' | 'irregular' | 'analysis' | 'table' | 'profile' | 'curve' | 'report' | 'help' | 'about';
-type ReportKind = 'input' | 'output' | 'table';
+export type ViewName = 'input' | 'irregular' | 'analysis' | 'table' | 'profile' | 'curve' | 'report' | 'help' | 'about' |
+  'sizing';
+type ReportKind = 'input' | 'output' | 'table' | 'sizing';
 
 interface AppWindow {
   title: string;
@@ -36,6 +40,7 @@ const projectTypes = '.zlk';
 // The print job (and PDF) names of the reports and plots, as the desktop names them.
 const printNames: Record<ReportKind | 'profile' | 'curve', string> = {
   input: 'Input data', output: 'Analysis output', table: 'Rating table', profile: 'Profile plot', curve: 'Rating curve',
+  sizing: 'Sizing',
 };
 const downloadNoteKey = 'zelk.told-download';
 const refusedSince = (time: number) => `The browser's storage refused this tab's edits from ${new Date(time).toLocaleString()} on:`;
@@ -54,14 +59,18 @@ export class App {
   readonly #profile: ProfilePlotView;
   readonly #curve: RatingCurveView;
   readonly #report: ReportView;
+  readonly #sizing: SizingView;
+  readonly #searcher: SizingSearcher;
   #current: ViewName = 'input';
   #curveKind: CurveKind = 'headwater';
   #reportKind: ReportKind = 'input';
   #refreshing = false;
   #toldStorage = false;
+  #progress: SearchProgress | null = null;
 
-  constructor(zelk: Zelk, root: HTMLElement) {
+  constructor(zelk: Zelk, root: HTMLElement, wasmBytes: () => Promise<Uint8Array>) {
     this.workspace = new Workspace(zelk);
+    this.#searcher = new SizingSearcher(wasmBytes);
     const c = zelk.layout.captions;
     const caption = (key: string) => c[key] ?? key;
 
@@ -73,6 +82,12 @@ export class App {
       pasteField: (name, pasted, outside) => this.#paste(name, pasted, outside),
       leaveField: (name) => this.act(() => workspace.leaveField(name)),
       keyOutcome: (name, key) => workspace.project.fields.keyOutcome(name, key),
+      textRefusal: (name, text) => workspace.project.fields.textRefusal(name, text),
+      refuseText: (input, refusal) => {
+        this.beep(input);
+        this.refresh();
+        void message(refusal);
+      },
       listKeyOutcome: (name, key) => workspace.project.lists.keyOutcome(name, key),
       chooseEntry: (list, entry) => this.act(() => workspace.chooseEntry(list, entry)),
       choose: (option, label) => this.act(() => workspace.choose(option, label)),
@@ -100,7 +115,28 @@ export class App {
     const savePicture = (svg: string, name: string) => void this.savePicture(svg, name);
     this.#profile = new ProfilePlotView({ savePicture, back: () => this.closeWindow('profile') }, captions);
     this.#curve = new RatingCurveView({ savePicture, back: () => this.closeWindow('curve') }, captions);
-    this.#report = new ReportView();
+    this.#report = new ReportView({
+      print: () => void this.printReport(this.#reportKind),
+      choosePaper: (paper) => void this.choosePaper(paper),
+    });
+    const sizing = () => workspace.project.sizingWindow();
+    this.#sizing = new SizingView({
+      setText: (name, text) => this.#onSizing(() => sizing().setText(name, text)),
+      setJumpInBarrel: (on) => this.#onSizing(() => sizing().setJumpInBarrel(on)),
+      chooseShapes: (entry) => this.#onSizing(() => sizing().chooseShapes(entry)),
+      chooseInlets: (entry) => this.#onSizing(() => sizing().chooseInlets(entry)),
+      chooseSizeList: () => void this.chooseSizeList(),
+      standardSizes: () => this.#onSizing(() => sizing().standardSizes(), true),
+      search: () => void this.searchSizes(),
+      cancel: () => this.#searcher.cancel(),
+      sortBy: (column) => this.#onSizing(() => sizing().sortBy(column), true, true),
+      select: (row) => this.#onSizing(() => sizing().select(row)),
+      use: () => void this.useSize(),
+      preview: () => void this.previewReport('sizing'),
+      print: () => void this.printReport('sizing'),
+      close: () => this.closeWindow('sizing'),
+      tableText: () => sizing().tableText(),
+    }, captions);
     const help = new HelpView(zelk.helpText, caption('help.heading'));
     const about = new AboutView(() => this.closeWindow('about'), zelk.aboutText, caption('about.ok'));
 
@@ -125,6 +161,7 @@ export class App {
         { caption: caption('menu.exit'), action: () => void this.exit() },
       ] },
       { caption: caption('menu.unit'), items: () => units('input') },
+      { caption: caption('menu.size'), items: [{ caption: caption('input.sizeCulvert'), action: () => this.openSizing() }] },
       helpMenu,
       { caption: caption('menu.about'), action: () => this.show('about') },
     ]);
@@ -162,6 +199,7 @@ export class App {
       { caption: caption('menu.file'), items: [{ caption: caption('menu.exit'), action: () => this.closeWindow('help') }] },
     ]);
     this.#add('about', caption('about.title'), 'About', about.element, []);
+    this.#add('sizing', caption('sizing.title'), 'Sizing', this.#sizing.element, []);
     (this.#windows.get('input') as AppWindow).open = true;
 
     root.replaceChildren(h('header', {}, h('p', { class: 'program' }, 'ZELK'), this.#list), this.#main,
@@ -465,6 +503,91 @@ export class App {
     this.closeWindow('irregular');
   }
 
+  // --- the sizing window --------------------------------------------------------------
+
+  /** "Size the Culvert...": the sizing window, its unit labels those of the input form. */
+  openSizing(): void {
+    const window = this.workspace.project.sizingWindow();
+    this.#sizing.refresh(window.view(), this.#progress, { table: true });
+    this.show('sizing');
+  }
+
+  /**
+   * "Size": the search the criteria ask for, on the project as the input form holds it now,
+   * in the worker, with its progress; the page stays live meanwhile and Cancel ends it.
+   */
+  async searchSizes(): Promise<void> {
+    if (this.#searcher.isSearching) return;
+    const project = this.workspace.project;
+    const window = project.sizingWindow();
+    let criteria: SizingCriteria;
+    let bytes: Uint8Array;
+    try {
+      criteria = window.criteria();
+      bytes = project.formBytes();
+    } catch (error) {
+      await this.#tell(error);
+      return;
+    }
+    this.#progress = { done: 0, total: 0 };
+    this.#sizing.refresh(window.view(), this.#progress);
+    this.#sizing.focusCancel();
+    let record: SizingRecord;
+    try {
+      record = await this.#searcher.run(bytes, project.units === 'metric', project.fileName, criteria,
+        (done, total) => {
+          this.#progress = { done, total };
+          this.#sizing.showProgress(this.#progress);
+        });
+    } catch (error) {
+      this.#progress = null;
+      if (this.workspace.project !== project) return;
+      this.#sizing.refresh(window.view(), null);
+      if (error instanceof DOMException && error.name === 'AbortError') {
+        this.#sizing.say(this.workspace.zelk.layout.captions['sizing.cancelled'] ?? '');
+        this.#sizing.focusSearch();
+      } else {
+        await message(error instanceof SearchFailure || error instanceof Error ? error.message : String(error));
+      }
+      return;
+    }
+    this.#progress = null;
+    // A project opened or made new meanwhile has a sizing window of its own.
+    if (this.workspace.project !== project) return;
+    window.show(record);
+    this.#closeWindows(['report']);
+    const shown = window.view();
+    this.#sizing.refresh(shown, null, { table: true });
+    performance.mark('zelk-sizing-shown');
+    this.#say(shown.summary);
+    if (this.#current === 'sizing') this.#sizing.focusTable();
+  }
+
+  /** "Own Sizes...": a size list chosen with the file picker. */
+  async chooseSizeList(): Promise<void> {
+    let chosen: ChosenFile | null;
+    try {
+      chosen = await pickFile('.csv', 'Size Lists');
+    } catch (error) {
+      await message(`The file could not be read: ${error instanceof Error ? error.message : String(error)}`);
+      return;
+    }
+    if (chosen) this.#onSizing(() => this.workspace.project.sizingWindow().setSizeList(chosen.bytes, chosen.name), true);
+  }
+
+  /** "Use This Size": the candidate selected typed into the input form, each edit kept. */
+  async useSize(): Promise<void> {
+    if (this.#searcher.isSearching) return;
+    try {
+      this.workspace.useSize(this.workspace.project.sizingWindow());
+    } catch (error) {
+      await this.#tell(error);
+      return;
+    }
+    this.#say('The size is typed into the input form.');
+    this.show('input');
+  }
+
   // --- reports and printing -----------------------------------------------------------
 
   async previewReport(kind: ReportKind): Promise<void> {
@@ -472,14 +595,24 @@ export class App {
     if (!report) return;
     this.#reportKind = kind;
     const entry = this.#windows.get('report') as AppWindow;
-    entry.title = this.workspace.zelk.layout.captions[kind === 'table' ? 'previewTable.title' : 'preview.title'] ?? '';
-    this.#report.refresh(report.svg, () => void this.printReport(this.#reportKind));
+    const titles: Record<ReportKind, string> = { input: 'preview.title', output: 'preview.title', table: 'previewTable.title',
+      sizing: 'previewSizing.title' };
+    entry.title = this.workspace.zelk.layout.captions[titles[kind]] ?? '';
+    this.#report.refresh(report.svg, paperSetting());
     // A preview opened again from another window returns there.
     if (this.#current !== 'report') entry.open = false;
     this.show('report');
   }
 
-  /** Prints a report through the browser's print dialog: one letter page. */
+  /** The paper of the preview and of printing, kept for the next visit: the preview shown on it. */
+  async choosePaper(paper: Paper): Promise<void> {
+    choosePaper(paper);
+    if (this.#current !== 'report') return;
+    const report = await this.#reportOf(this.#reportKind);
+    if (report) this.#report.refresh(report.svg, paper);
+  }
+
+  /** Prints a report through the browser's print dialog: one page of the paper set. */
   async printReport(kind: ReportKind): Promise<void> {
     const report = await this.#reportOf(kind);
     if (report) this.#print(report.svg, report.landscape, kind);
@@ -503,6 +636,17 @@ export class App {
   }
 
   // --- inside -------------------------------------------------------------------------
+
+  // A change of the sizing window: refused ones told; the window shown again where it shows
+  // what changed (`table`: the table built again).
+  #onSizing(change: () => void, shown = false, table = false): void {
+    try {
+      change();
+    } catch (error) {
+      void this.#tell(error);
+    }
+    if (shown) this.#sizing.refresh(this.workspace.project.sizingWindow().view(), this.#progress, { table });
+  }
 
   #add(name: ViewName, title: string, listName: string, body: HTMLElement, menus: Menu[]): void {
     const menu = new MenuBar(`Menu of ${listName}`, menus);
@@ -679,7 +823,9 @@ export class App {
 
   async #reportOf(kind: ReportKind): Promise<{ svg: string; landscape: boolean } | null> {
     try {
-      const report = this.workspace.project.windowReport(kind);
+      const paper = paperSetting();
+      if (kind === 'sizing') return { svg: this.workspace.project.sizingWindow().report({ paper }), landscape: false };
+      const report = this.workspace.project.windowReport(kind, { paper });
       if (report.message) await message(report.message);
       return report;
     } catch (error) {
@@ -696,8 +842,11 @@ export class App {
       style = h('style', { id: 'page-size' });
       document.head.append(style);
     }
-    style.textContent = `@page { size: letter ${landscape ? 'landscape' : 'portrait'}; margin: 0; }`;
+    // A report's page is a sheet of the paper set; a plot is drawn to fill one.
+    const paper = paperSetting();
+    style.textContent = `@page { size: ${paper === 'a4' ? 'A4' : 'letter'} ${landscape ? 'landscape' : 'portrait'}; margin: 0; }`;
     area.dataset.orientation = landscape ? 'landscape' : 'portrait';
+    area.dataset.paper = paper;
     // The print job, and a PDF printed, take the page's title.
     const title = document.title;
     document.title = `ZELK - ${printNames[kind]} - ${this.workspace.project.fileName}`;
@@ -714,18 +863,22 @@ export class App {
   }
 
   #closeResults(): void {
-    this.#closeWindows(['analysis', 'table', 'profile', 'curve', 'report', 'irregular']);
+    this.#searcher.cancel();
+    this.#closeWindows(['analysis', 'table', 'profile', 'curve', 'report', 'irregular', 'sizing']);
   }
 
   #say(text: string): void {
     this.#status.textContent = text;
   }
 
+  // A failure told as the desktop tells it: the program's message, and where the input caused
+  // it, that cause as a paragraph of its own under it.
   async #tell(error: unknown): Promise<void> {
+    const cause = error instanceof ZelkError && typeof error.cause === 'string' && error.cause ? `\n\n${error.cause}` : '';
     if (error instanceof AnalysisError) {
-      await message(error.message, { title: 'ZELK Monitor' });
+      await message(error.message + cause, { title: 'ZELK Monitor' });
     } else if (error instanceof ZelkError || error instanceof RangeError || error instanceof TypeError) {
-      await message(error.message);
+      await message(error.message + cause);
     } else {
       await message(String(error));
     }
@@ -749,7 +902,8 @@ export class App {
     document.addEventListener('keydown', (event) => {
       if (!event.altKey || event.ctrlKey || event.metaKey || event.key.length !== 1) return;
       const entry = this.#windows.get(this.#current) as AppWindow;
-      if (entry.menu.openByKey(event.key.toLowerCase())) event.preventDefault();
+      const key = event.key.toLowerCase();
+      if (entry.menu.openByKey(key) || (this.#current === 'sizing' && this.#sizing.accessKey(key))) event.preventDefault();
     });
   }
 }

@@ -5,7 +5,15 @@ import { h, newId } from './dom';
 
 export type Answer = 'OK' | 'Cancel' | 'Yes' | 'No';
 
-/** The lines of a message: the program builds some with carriage returns. */
+/**
+ * The paragraphs of a message, one after each blank line (a failure's cause stands under the
+ * program's own message so), each with its lines: the program builds some with carriage returns.
+ */
+function paragraphs(text: string): HTMLElement[] {
+  return text.split(/\r\n\r\n|\r\r|\n\n/).map((paragraph) => h('p', {}, ...lines(paragraph)));
+}
+
+/** The lines of a text: the program builds some with carriage returns. */
 function lines(text: string): Node[] {
   const nodes: Node[] = [];
   text.split(/\r\n|\r|\n/).forEach((line, index) => {
@@ -31,7 +39,7 @@ export function message<T extends string = Answer>(
     const textId = newId('message-text');
     const dialog = h('dialog', { class: 'message', 'aria-labelledby': titleId, 'aria-describedby': textId, role: 'alertdialog' },
       h('h2', { id: titleId }, title),
-      h('p', { id: textId }, ...lines(text)));
+      h('div', { id: textId, class: 'message-text' }, ...paragraphs(text)));
     const row = h('div', { class: 'buttons' });
     const answer = (value: T) => {
       dialog.close();

@@ -11,8 +11,10 @@ async function start(): Promise<void> {
   const root = document.getElementById('app') as HTMLElement;
   try {
     const store = Store.open();
-    const zelk = await load({ wasmBinary: await wasmBytes() });
-    const app = new App(zelk, root);
+    const bytes = await wasmBytes();
+    const zelk = await load({ wasmBinary: bytes });
+    // The sizing search's worker loads a module of its own from the same bytes.
+    const app = new App(zelk, root, async () => bytes);
     (window as unknown as { zelkApp: App }).zelkApp = app;
     await app.start(store);
     root.removeAttribute('aria-busy');

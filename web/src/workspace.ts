@@ -2,7 +2,7 @@
 // down as a step of the tab's journal, and the tab's record (persistence.ts) is written to the
 // browser's storage at once, one write after another.
 
-import type { Option, Project, Zelk } from 'zelk';
+import type { Option, Project, SizingWindow, TypedEdit, Zelk } from 'zelk';
 import { applyStep, formOf, keptFormat, record, startFrom, storageFailure, type KeptWork, type Origin,
   type RecentProject, type Step, type Store } from './persistence';
 
@@ -113,6 +113,21 @@ export class Workspace {
     this.#do(['irregularClose']);
   }
 
+  /**
+   * "Use This Size": types the candidate the sizing window has selected into the form, and
+   * writes down each edit it made as the user's own (a refusal writes down those before it).
+   */
+  useSize(sizing: SizingWindow): void {
+    let edits: TypedEdit[];
+    try {
+      edits = sizing.use();
+    } catch (error) {
+      this.#recordEdits((error as { edits?: TypedEdit[] }).edits ?? []);
+      throw error;
+    }
+    this.#recordEdits(edits);
+  }
+
   /** The recent projects, newest first. */
   recentProjects(): RecentProject[] {
     return this.#recent;
@@ -147,6 +162,23 @@ export class Workspace {
     } finally {
       this.onChange();
     }
+  }
+
+  // Typed edits as the steps the user's own edits are written down as.
+  #recordEdits(edits: TypedEdit[]): void {
+    if (edits.length === 0) return;
+    for (const edit of edits) {
+      if (edit.kind === 'option') {
+        record(this.#steps, ['choose', edit.name, false]);
+      } else if (edit.kind === 'list') {
+        record(this.#steps, ['list', edit.name, edit.text]);
+      } else {
+        record(this.#steps, ['enter', edit.name]);
+        record(this.#steps, ['edit', edit.name, edit.text]);
+        record(this.#steps, ['leave', edit.name]);
+      }
+    }
+    this.#changed();
   }
 
   #record(step: Step): void {

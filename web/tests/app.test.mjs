@@ -4,11 +4,11 @@
 // reload.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
-import { browserAndSite, cli, menu, nodeProject, openPage, openProject, refusalOf, sample1, sample2 } from './support.mjs';
+import { browserAndSite, chooseFile, cli, menu, nodeProject, openPage, openProject, refusalOf, sample1, sample2 } from './support.mjs';
 
 // The unit labels of a result window stand beside its values; the values are compared here.
 const unitLabels = new Set(['lblLLLPT', 'lblL', 'lblLPT']);
@@ -129,6 +129,40 @@ test('the unit switches: the input form in metric, and the analysis window as ze
   const names = Object.keys(metric).filter((name) => !unitLabels.has(name) && name !== 'lblDate');
   assert.deepEqual(await valuesShown(page, names), Object.fromEntries(names.map((name) => [name, metric[name]])));
   await context.close();
+});
+
+// A run that fails, or a file that cannot be read, tells what in the input caused it as a
+// paragraph of its own under the program's message, as the desktop and zelk-cli tell it.
+test('a failure\'s cause stands as a second paragraph under the program\'s message', async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'zelk-causes-'));
+  const lines = readFileSync(sample1, 'latin1').split('\r\n');
+  const withItem = (line, item, text) => lines.map((each, index) => (index === line ? each.split(',')
+    .map((value, at) => (at === item ? text : value)).join(',') : each)).join('\r\n');
+  const noBarrels = join(folder, 'no-barrels.zlk');
+  writeFileSync(noBarrels, withItem(1, 3, '0'), 'latin1');
+  const unreadable = join(folder, 'unreadable.zlk');
+  writeFileSync(unreadable, withItem(2, 6, 'abc'), 'latin1');
+  const { page, context } = await openPage(shared.browser, shared.server.url);
+  const told = page.getByRole('alertdialog');
+  const paragraphs = () => told.locator('.message-text p').allInnerTexts();
+
+  await openProject(page, noBarrels);
+  await page.getByRole('button', { name: 'Press Button to Analyze Design Discharge' }).click();
+  await told.waitFor();
+  const failed = cli('design', noBarrels);
+  assert.equal(failed.cause, 'Number of Barrels is 0');
+  assert.deepEqual(await paragraphs(), [failed.message, failed.cause]);
+  assert.equal(await told.getByRole('heading').textContent(), 'ZELK Monitor');
+  await told.getByRole('button', { name: 'OK' }).click();
+
+  await chooseFile(page, unreadable);
+  await told.waitFor();
+  const refused = cli('design', unreadable);
+  assert.match(refused.cause, /^line 3, item 7 \(.*\): "abc" is not a number$/);
+  assert.deepEqual(await paragraphs(), [refused.message.trim(), refused.cause]);
+  await told.getByRole('button', { name: 'OK' }).click();
+  await context.close();
+  rmSync(folder, { recursive: true, force: true });
 });
 
 test('a number field takes digits and one point; Enter moves on; a refused option is told', async () => {

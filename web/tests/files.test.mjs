@@ -102,6 +102,39 @@ test('the HY-8 files and the pictures come as downloads', async () => {
   await context.close();
 });
 
+// A project title may hold characters an XML picture cannot (a bell, an escape, from a file
+// made elsewhere): the plot leaves them out, so its PNG is made; a picture that cannot be made
+// is told in a message, never thrown past the page.
+test('Save Picture as PNG of a plot whose title holds control characters', async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'zelk-picture-'));
+  const path = join(folder, 'bell.zlk');
+  const lines = readFileSync(sample1, 'latin1').split('\r\n');
+  lines[0] = lines[0].replace('Sample 1: Elk Creek crossing', 'Elk\x07Creek\x1b crossing');
+  writeFileSync(path, lines.join('\r\n'), 'latin1');
+  const { page, context, failures } = await openPage(shared.browser, shared.server.url);
+  await openProject(page, path);
+  await page.getByRole('button', { name: 'Press Button to Analyze Design Discharge' }).click();
+  await page.getByRole('button', { name: 'Press Button to Plot Profile' }).click();
+  await page.getByRole('img', { name: 'Water surface profile' }).waitFor();
+  const [png] = await Promise.all([page.waitForEvent('download'),
+    page.getByRole('button', { name: 'Save Picture as PNG' }).click()]);
+  assert.deepEqual([...(await downloaded(png)).subarray(0, 4)], [0x89, 0x50, 0x4e, 0x47]);
+  // A picture the browser cannot read (here, its SVG cut short) is told, and nothing saved.
+  await page.evaluate(() => {
+    const original = window.zelkApp.savePicture.bind(window.zelkApp);
+    window.zelkApp.savePicture = (svg, name) => original(svg.slice(0, svg.length / 2), name);
+  });
+  let saved = false;
+  page.on('download', () => { saved = true; });
+  await page.getByRole('button', { name: 'Save Picture as PNG' }).click();
+  const told = page.getByRole('alertdialog');
+  await told.waitFor();
+  assert.match(await told.innerText(), /^ZELK\s+The picture could not be saved: /);
+  assert.equal(saved, false);
+  assert.deepEqual(failures, []);
+  await context.close();
+});
+
 test('the irregular channel window shows the project\'s section and stores what is typed', async () => {
   const { page, context } = await openPage(shared.browser, shared.server.url);
   await openProject(page, sample2);

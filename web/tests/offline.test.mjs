@@ -1,11 +1,12 @@
 // The app without a network: the single HTML file opened from the disk, and the static site,
-// each run through a design analysis while every request the page makes is recorded.
+// each run through a design analysis and a sizing search while every request the page makes
+// is recorded.
 import assert from 'node:assert/strict';
 import { existsSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
-import { cli, distDir, launch, openPage, openProject, sample1, site } from './support.mjs';
+import { cli, distDir, launch, menu, openPage, openProject, sample1, site } from './support.mjs';
 
 let browser;
 before(async () => {
@@ -22,8 +23,14 @@ async function designRecordingRequests(url) {
   await page.getByRole('button', { name: 'Press Button to Analyze Design Discharge' }).click();
   await page.getByRole('heading', { name: 'Zelkara' }).waitFor();
   const shown = await page.getByLabel('Head Water Depth').inputValue();
+  // The sizing search's worker comes from the page itself.
+  await page.getByRole('button', { name: 'Input', exact: true }).click();
+  await menu(page, 'Size', 'Size the Culvert...');
+  await page.getByRole('button', { name: 'Size', exact: true }).click();
+  await page.waitForFunction(() => document.querySelector('.sizing .summary')?.textContent?.startsWith('Chosen'));
   await context.close();
-  return { requests, shown, failures };
+  // A blob: address names bytes the page made itself (the worker's script): no request of a host.
+  return { requests: requests.filter((request) => !request.startsWith('blob:')), shown, failures };
 }
 
 test('the single HTML file works from file:// and makes no request at all', async () => {

@@ -49,8 +49,9 @@ export function cli(...args) {
  * A page on the site, with window.print recorded rather than shown and no save dialog;
  * `requests` collects the URL of every request the page makes.
  */
-export async function openPage(browser, url, { width = 1280, height = 800, requests = null, context: shared = null } = {}) {
-  const context = shared ?? await newContext(browser, { width, height });
+export async function openPage(browser, url, { width = 1280, height = 800, requests = null, context: shared = null,
+  colorScheme = 'light' } = {}) {
+  const context = shared ?? await newContext(browser, { width, height, colorScheme });
   const page = await context.newPage();
   const failures = [];
   page.on('pageerror', (error) => failures.push(error));
@@ -61,12 +62,15 @@ export async function openPage(browser, url, { width = 1280, height = 800, reque
 }
 
 /**
- * A browser context (a profile of its own: storage, tabs) whose pages record window.print
+ * A browser context (a profile of its own: storage, tabs; the system's colours light or dark;
+ * a locale where one is given)
+ * whose pages record window.print
  * (with the page's title then) rather than show it, and have no File System Access: files
  * come from the file picker and go as downloads.
  */
-export async function newContext(browser, { width = 1280, height = 800 } = {}) {
-  const context = await browser.newContext({ viewport: { width, height }, acceptDownloads: true });
+export async function newContext(browser, { width = 1280, height = 800, colorScheme = 'light', locale = undefined } = {}) {
+  const context = await browser.newContext({ viewport: { width, height }, acceptDownloads: true, colorScheme,
+    ...(locale ? { locale } : {}) });
   await context.addInitScript(() => {
     window.printed = 0;
     window.printTitles = [];

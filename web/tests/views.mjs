@@ -24,6 +24,13 @@ export const views = [
   }],
   ['help', (page) => page.getByRole('navigation', { name: 'Menu of Input' }).getByRole('button', { name: 'Help' }).click()],
   ['about', (page) => page.getByRole('navigation', { name: 'Menu of Input' }).getByRole('button', { name: 'About' }).click()],
+  ['sizing', async (page) => {
+    await menu(page, 'Size', 'Size the Culvert...');
+    await page.getByLabel('Allowable Headwater Elevation (ft)').fill('507');
+    await page.getByLabel('Maximum Outlet Velocity (ft/s)').fill('12');
+    await page.getByRole('button', { name: 'Size', exact: true }).click();
+    await page.waitForFunction(() => document.querySelector('.sizing .summary')?.textContent?.startsWith('Chosen'));
+  }],
 ];
 
 /** Opens sample 1 and goes to a view; resolves once the view is shown. */

@@ -94,6 +94,47 @@ test('a click into a filled number field selects its text; a comma enters the po
   await context.close();
 });
 
+test('a text field refuses, typed, pasted or come by an input method, a character a project file cannot hold', async () => {
+  const { page, context } = await openPage(shared.browser, shared.server.url);
+  await openProject(page, sample1);
+  const projectName = page.getByLabel('Project', { exact: true });
+  const stored = () => page.evaluate(() => window.zelkApp.workspace.project.fields.get('txtProject'));
+  const told = page.getByRole('alertdialog');
+  const refusedAs = async (character) => {
+    await told.waitFor();
+    assert.equal(await told.locator('.message-text').innerText(),
+      `Project cannot hold "${character}": a project file holds the characters of Windows-1252 (Western European) only.`);
+    await told.getByRole('button', { name: 'OK' }).click();
+  };
+  // Typed (the click selects the name there): the euro sign and the dash are the code page's,
+  // the omega is not and stays out.
+  await projectName.click();
+  await page.keyboard.type('Elk – 5 €');
+  await page.keyboard.type('Ω');
+  await refusedAs('Ω');
+  assert.equal(await projectName.inputValue(), 'Elk – 5 €');
+  assert.equal(await stored(), 'Elk – 5 €');
+  // Pasted: nothing of the text goes in.
+  await projectName.evaluate((input) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', 'Łódź');
+    input.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  });
+  await refusedAs('Ł');
+  assert.equal(await stored(), 'Elk – 5 €');
+  // Put in by an input method, past the keys: the field goes back to what it held.
+  await projectName.evaluate((input) => {
+    input.value += ' 橋';
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  await refusedAs('橋');
+  assert.equal(await projectName.inputValue(), 'Elk – 5 €');
+  // The saved file holds the code page's bytes: the dash 0x96, the euro sign 0x80.
+  const bytes = await page.evaluate(() => [...window.zelkApp.workspace.project.fileBytes('x.zlk').slice(0, 12)]);
+  assert.deepEqual(bytes.slice(0, 12), [...Buffer.from('"Elk \x96 5 \x80"', 'latin1')].concat([0x2c]).slice(0, 12));
+  await context.close();
+});
+
 test('the HY-8 button says where its two files went', async () => {
   const { page, context } = await openPage(shared.browser, shared.server.url);
   await openProject(page, sample1);

@@ -352,6 +352,10 @@ void SizingWindow::finishSearch(std::shared_ptr<sizing::SizingResult> result) {
 void SizingWindow::useSelectedSize() {
   const sizing::Candidate* candidate = m_form.selectedCandidate();
   if (candidate == nullptr || isSearching()) return;
+  if (const auto refused = m_form.refusalToUse(m_session.input.unitSystem())) {
+    m_platform.showMessage({*refused, kDefaultTitle, MessageButtons::Ok, MessageIcon::Warning});
+    return;
+  }
   if (const auto refused = sizing::applyCandidate(m_session.input, candidate->edits)) {
     m_platform.showMessage({*refused, kDefaultTitle, MessageButtons::Ok, MessageIcon::Warning});
   }

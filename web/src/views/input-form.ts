@@ -16,6 +16,10 @@ export interface InputFormActions {
   pasteField(name: string, pasted: string, outside: string): string | null;
   leaveField(name: string): void;
   keyOutcome(name: string, key: number | string): KeyOutcome;
+  /** Why a text field refuses a text typed or pasted into it (a character a project file cannot hold), or null. */
+  textRefusal(name: string, text: string): string | null;
+  /** A refused text: the field flashes, shows what it held before, and the refusal is told. */
+  refuseText(input: HTMLElement, message: string): void;
   listKeyOutcome(name: string, key: string): KeyOutcome;
   chooseEntry(list: string, entry: string): void;
   choose(option: Option, label: boolean): void;
@@ -158,9 +162,16 @@ export class InputFormView {
     this.#order.push(name);
     const actions = this.#actions;
 
+    const isText = !input.classList.contains('number');
     input.addEventListener('focus', () => actions.enterField(name));
     input.addEventListener('blur', () => actions.leaveField(name));
-    input.addEventListener('input', () => actions.editField(name, input.value));
+    input.addEventListener('input', () => {
+      // What came in by a way that could not be stopped before (an input method's text) is
+      // judged as well: a refused text goes back to what the field held.
+      const refusal = isText ? actions.textRefusal(name, input.value) : null;
+      if (refusal) actions.refuseText(input, refusal);
+      else actions.editField(name, input.value);
+    });
     // Clicking into a field selects its text, as Tab does: typing replaces it.
     let clickedIn = false;
     input.addEventListener('mousedown', () => {
@@ -184,9 +195,18 @@ export class InputFormView {
       if (outcome === 'next') this.#moveOn(name);
       if (outcome === 'beep') actions.beep(input);
     });
-    // A paste into a number field goes in as the field's rules take it, or not at all.
+    // A paste into a number field goes in as the field's rules take it, or not at all; one
+    // into a text field goes in as the browser pastes it unless it holds a character a project
+    // file cannot hold.
     input.addEventListener('paste', (event) => {
-      if (!input.classList.contains('number')) return;
+      if (isText) {
+        const refusal = actions.textRefusal(name, event.clipboardData?.getData('text/plain') ?? '');
+        if (refusal) {
+          event.preventDefault();
+          actions.refuseText(input, refusal);
+        }
+        return;
+      }
       event.preventDefault();
       const start = input.selectionStart ?? input.value.length;
       const end = input.selectionEnd ?? start;
@@ -195,8 +215,17 @@ export class InputFormView {
       if (text === null) actions.beep(input);
       else this.#insert(name, input, text);
     });
-    // A typed character the key event did not carry (an input method) is judged as well.
+    // A typed character the key event did not carry (an input method) is judged as well; a
+    // text field refuses, as it is typed or dropped, a character a project file cannot hold.
     input.addEventListener('beforeinput', (event) => {
+      if (isText) {
+        const refusal = event.data ? actions.textRefusal(name, event.data) : null;
+        if (refusal && event.cancelable) {
+          event.preventDefault();
+          actions.refuseText(input, refusal);
+        }
+        return;
+      }
       if (event.inputType !== 'insertText' || !event.data || event.data.length !== 1) return;
       const outcome = actions.keyOutcome(name, event.data);
       if (outcome === 'accept') return;
