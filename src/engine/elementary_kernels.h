@@ -523,6 +523,137 @@ struct LogParts {
   return add(multiply(kLn2, parts.exponent), logOfMantissa);
 }
 
+// Powers to the exponents of the engine's formulas (0.667, 1.333 ...), each by tables of its
+// own, with no logarithm and no exponential: x = 2^k z and z = (1 + r) / invc as for the
+// logarithm above, so that
+//   x^e = 2^(k e) (1 / invc)^e (1 + r)^e,
+// the first two factors from the tables and the third by its binomial series,
+//   (1 + r)^e = 1 + e r + C(e, 2) r^2 + ... + C(e, 8) r^8,
+// whose terms from r^9 on stay below 2^-73 (|r| is at most about 2^-8).
+constexpr int kLowestFixedScale = -64;  // 2^(k e) is held for k = -64 .. 63
+constexpr int kFixedScales = 128;
+constexpr int kFixedBinomials = 7;  // C(e, 2) .. C(e, 8)
+
+struct FixedPower {
+  double exponent = 0;
+  SplitFactor exponentSplit;
+  std::array<double, kFixedBinomials> binomials{};
+  std::array<Double2, 128> ofSteps{};  // (1 / invc)^e for each step of the logarithm's table
+  std::array<SplitFactor, 128> ofStepSplits{};
+  std::array<Double2, kFixedScales> ofScales{};  // 2^(k e)
+  std::array<SplitFactor, kFixedScales> ofScaleSplits{};
+};
+
+// e^a for |a| below 700, at compile time: a = m ln2 + s, |s| within ln2 / 2, and e^s by its
+// series.
+constexpr Double2 constantExp(Double2 a) {
+  const double m = nearestWhole(a.hi * (1 / kLn2.hi));
+  const Double2 series = expNearZero(add(a, negated(multiply(kLn2, m))));
+  const double scale = powerOfTwo(static_cast<int>(m));
+  return {series.hi * scale, series.lo * scale};
+}
+
+constexpr FixedPower fixedPowerOf(double exponent) {
+  FixedPower power;
+  power.exponent = exponent;
+  power.exponentSplit = splitOf(exponent);
+  Double2 binomial{exponent, 0};
+  for (int n = 2; n < 2 + kFixedBinomials; ++n) {
+    binomial =
+        divide(multiply(binomial, add(Double2{exponent, 0}, 1.0 - n)), {static_cast<double>(n), 0});
+    power.binomials[n - 2] = binomial.hi + binomial.lo;
+  }
+  for (std::size_t j = 0; j < power.ofSteps.size(); ++j) {
+    power.ofSteps[j] = expNearZero(multiply(kLogSteps[j].logOfStep, exponent));
+    power.ofStepSplits[j] = splitOf(power.ofSteps[j].hi);
+  }
+  for (int i = 0; i < kFixedScales; ++i) {
+    // k e exactly (k has 7 bits), times ln 2.
+    const Double2 scaled = twoProduct(static_cast<double>(kLowestFixedScale + i), exponent);
+    power.ofScales[i] = constantExp(multiply(scaled, kLn2));
+    power.ofScaleSplits[i] = splitOf(power.ofScales[i].hi);
+  }
+  return power;
+}
+
+// The largest |r| of the logarithm's steps: z at either end of its step, times invc, less 1.
+constexpr double largestStepRemainder() {
+  double largest = 0;
+  for (std::uint64_t j = 0; j < 128; ++j) {
+    for (const std::uint64_t end : {j, j + 1}) {
+      const double z = text::bitCast<double>(kLogStartBits + (end << 45));
+      const Double2 r = add(twoProduct(z, kLogSteps[j].inverse.value), -1.0);
+      largest = magnitudeOf(r.hi) > largest ? magnitudeOf(r.hi) : largest;
+    }
+  }
+  return largest;
+}
+static_assert(largestStepRemainder() < 0x1.02p-8, "the series of (1 + r)^e is taken to r^8");
+
+constexpr std::array<FixedPower, 6> kFixedPowers = {fixedPowerOf(0.667),  fixedPowerOf(1.333),
+                                                    fixedPowerOf(1.667),  fixedPowerOf(-0.667),
+                                                    fixedPowerOf(0.3333), fixedPowerOf(1.5)};
+
+// The table of an exponent, or null for an exponent without one.
+[[gnu::always_inline]] inline const FixedPower* fixedPowerFor(double exponent) {
+  for (const FixedPower& power : kFixedPowers) {
+    if (exponent == power.exponent) return &power;
+  }
+  return nullptr;
+}
+
+// a * b exactly for two factors split beforehand.
+[[gnu::always_inline]] constexpr Double2 twoProduct(const SplitFactor& a, const SplitFactor& b) {
+#if defined(__FMA__)
+  if (!std::is_constant_evaluated()) return twoProduct(a.value, b.value);
+#endif
+  const double product = a.value * b.value;
+  return {product, ((a.high * b.high - product) + a.high * b.low + a.low * b.high) + a.low * b.low};
+}
+
+// Bound of the fast fixed power relative to its value. With |h| below 2^-7.97, |l| below
+// 2^-53 and the series' part (from r^2 on) below 2^-16.8 of 1 for every exponent here (-0.667
+// has the largest binomials), in units of 2^-70: the roundings of the binomials, of the series
+// and of its sums 9.3; the cross term 3 C(e, 3) h^2 l left out 3.0; the terms from r^9 on 0.1;
+// the product of the two low words left out 3.5 and the roundings of the low word of the
+// result 3.5; the tables' own error (about 2^-95) nothing. In all 19.4 units, 2^-65.7, and the
+// rounding test's own rounding (2^-69.7) leaves it below 2^-65.6: the bound keeps a margin.
+constexpr double kFixedPowerError = 0x1p-65;
+
+// x^e by the tables of e, for a positive normal x whose k lies in the tables' range; false
+// where it does not apply or does not decide.
+[[gnu::always_inline]] inline bool fastFixedPower(const FixedPower& power, double x,
+                                                  double& result) {
+  const auto bits = text::bitCast<std::uint64_t>(x);
+  const std::uint64_t fromStart = bits - kLogStartBits;
+  // Zeros, negative values, subnormals, infinities and NaN all fall outside the range.
+  const std::int64_t scale = (static_cast<std::int64_t>(fromStart) >> 52) - kLowestFixedScale;
+  if (scale < 0 || scale >= kFixedScales) return false;
+  const auto step = static_cast<int>((fromStart >> 45) & 127);
+  const double z = text::bitCast<double>(bits - (fromStart & 0xfff0000000000000ULL));
+  // r = z invc - 1 = h + l exactly (the product lies within 1% of 1).
+  const Double2 product = twoProduct(z, kLogSteps[step].inverse);
+  const double h = product.hi - 1;
+  const double l = product.lo;
+  // 1 + e h exactly; e l, the cross term 2 C2 h l and C(e, n) h^n from n = 2 on in double.
+  const Double2 leading = twoProduct(h, power.exponentSplit);
+  const Double2 one = quickTwoSum(1, leading.hi);
+  const std::array<double, kFixedBinomials>& c = power.binomials;
+  const double h2 = h * h;
+  const double h4 = h2 * h2;
+  const double series =
+      ((c[0] + h * c[1]) + h2 * (c[2] + h * c[3])) + h4 * ((c[4] + h * c[5]) + h2 * c[6]);
+  const double low = one.lo + (h2 * series + (leading.lo + l * (power.exponent + 2 * c[0] * h)));
+  // 2^(k e) (1 / invc)^e, then times the series.
+  const Double2 scaleProduct = twoProduct(power.ofStepSplits[step], power.ofScaleSplits[scale]);
+  const Double2& ofStep = power.ofSteps[step];
+  const Double2& ofScale = power.ofScales[scale];
+  const double scaleLow = scaleProduct.lo + (ofStep.hi * ofScale.lo + ofStep.lo * ofScale.hi);
+  const Double2 value = twoProduct(scaleProduct.hi, one.hi);
+  const double valueLow = value.lo + (scaleProduct.hi * low + scaleLow * one.hi);
+  return roundsSurely({value.hi, valueLow}, kFixedPowerError * value.hi, result);
+}
+
 // x = k pi/2 + r with |r| a little above pi/4 at most: the quadrant k mod 4, r, and a bound
 // of the error of r (absolute).
 struct ReducedAngle {
@@ -752,6 +883,10 @@ inline double exp(double x) {
 
 inline double pow(double base, double exponent) {
   if (exponent == 0 || base == 1) return 1;
+  if (const FixedPower* fixed = fixedPowerFor(exponent)) {
+    double result = 0;
+    if (fastFixedPower(*fixed, base, result)) return result;
+  }
   if (std::isnan(base) || std::isnan(exponent)) return kNotANumber;
   const bool isNegative = std::signbit(base) && isOddWhole(exponent);
   const double sign = isNegative ? -1 : 1;

@@ -241,6 +241,35 @@ TEST(ElementaryFunctions, AreCorrectlyRoundedInTheEnginesRanges) {
   EXPECT_LE(tally.nearHalfway(), 1);
 }
 
+// pow to the exponents of the engine's formulas takes tables of its own for bases from 2^-64
+// to 2^64, by binade and by step of the logarithm's table (128 steps to a binade, from
+// 0.70703125 on): a random base in every step of every binade, the first and last base of
+// each step, and bases in the binades just beyond the tables, where pow takes its general
+// path. (The last base before 1, 1 - 2^-53, to the power 1.5 lies 2^-107 from a half-way
+// point: it is left to the half-way test below.)
+TEST(ElementaryFunctions, TheEnginesExponentsAreCorrectlyRoundedInEveryStep) {
+  constexpr std::uint64_t kFirstStep = 0x3fe6a00000000000ULL;  // 0.70703125
+  constexpr int kStepBits = 45;
+  std::mt19937_64 random(20270103);
+  Tally tally;
+  for (const double exponent : {0.667, 1.333, 1.667, -0.667, 0.3333, 1.5}) {
+    for (int scale = -66; scale <= 65; ++scale) {
+      for (std::uint64_t step = 0; step < 128; ++step) {
+        const std::uint64_t start = kFirstStep + (step << kStepBits);
+        const std::uint64_t within = start + (random() & ((1ULL << kStepBits) - 1));
+        tally.pow(std::ldexp(text::bitCast<double>(within), scale), exponent);
+        if (scale % 16 != 0) continue;
+        tally.pow(std::ldexp(text::bitCast<double>(start), scale), exponent);
+        const double last = text::bitCast<double>(start - 1);
+        if (!(exponent == 1.5 && last == 1 - 0x1p-53)) {
+          tally.pow(std::ldexp(last, scale), exponent);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(tally.nearHalfway(), 0);
+}
+
 // Angles nearest to multiples of pi/2 (where the reduced angle is smallest against the
 // angle), from small to the largest doubles, and their neighbours.
 TEST(ElementaryFunctions, AreCorrectlyRoundedNearMultiplesOfHalfPi) {
@@ -394,6 +423,8 @@ TEST(ElementaryFunctions, HalfwayPointsRoundToANeighbour) {
     tally.pow(odd, 2);
     tally.pow(odd * 0x1p-40, 2);
   }
+  // (1 - 2^-53)^1.5 = 1 - 1.5 2^-53 + 0.375 2^-106: just above the half-way point.
+  for (int scale : {-64, -16, 0, 32}) tally.pow(std::ldexp(1 - 0x1p-53, scale), 1.5);
 }
 
 }  // namespace
