@@ -48,6 +48,7 @@ class OutletProfile {
         m_section(barrelSectionOf(record)),
         m_diameter(record.Diameter),
         m_rise(record.CulvertRise),
+        m_belowCrown(static_cast<float>(m_diameter - 0.001)),
         m_depthIncrement(m_section.isPipe() ? 0.005 : 0.01) {}
 
   void fromInlet();
@@ -59,9 +60,14 @@ class OutletProfile {
   float stepDirection(float normalDepth) const {
     return static_cast<float>(normalDepth >= m_results.YW ? m_depthIncrement : -m_depthIncrement);
   }
-  StepState stateAt(float depth, float n);
+  template <bool kIsPipe>
+  StepState stateAt(float depth, float n) const;
+  template <bool kIsPipe>
+  StepState lastOrStateAt(float depth, float n);
   void appendPoint(float depth, float station);
   void stepSection(const SectionToStep& section);
+  template <bool kIsPipe>
+  void stepAlong(const SectionToStep& section);
   bool testJump(const SectionToStep& section, double froudeSquaredStart);
   void outletResults();
   float tailwaterOutletDepth() const;
@@ -72,22 +78,24 @@ class OutletProfile {
   const BarrelSection m_section;
   const float m_diameter;
   const float m_rise;
+  const float m_belowCrown;  // D - 0.001, where a pipe's depth is held below its crown
   const double m_depthIncrement;
-  // The state last computed: a step starts where the one before it ended.
+  // The state last computed: a section starts where the one before it ended.
   StepState m_last;
 };
 
-StepState OutletProfile::stateAt(float depth, float n) {
-  if (depth == m_last.depth && n == m_last.n) return m_last;
+template <bool kIsPipe>
+StepState OutletProfile::stateAt(float depth, float n) const {
   StepState state;
   state.depth = depth;
   state.n = n;
   const double q = m_results.QBarrel;
-  const BarrelSection::Geometry geometry = m_section.geometry(depth);
+  const BarrelSection::Geometry geometry =
+      kIsPipe ? m_section.pipeGeometry(depth) : m_section.boxGeometry(depth);
   state.area = geometry.area;
   state.radius = geometry.hydraulicRadius;
   const double velocity = divide(q, state.area);
-  if (isPipe()) {
+  if (kIsPipe) {
     const double froude = divide(0.176 * q, double(depth) * depth * squareRoot(m_diameter));
     state.froudeSquared = froude * froude;
   } else {
@@ -96,8 +104,14 @@ StepState OutletProfile::stateAt(float depth, float n) {
   }
   const double ratio = divide(velocity * n, power(state.radius, 0.667) * m_record.ManningC);
   state.frictionSlope = ratio * ratio;
-  m_last = state;
   return state;
+}
+
+template <bool kIsPipe>
+StepState OutletProfile::lastOrStateAt(float depth, float n) {
+  if (depth == m_last.depth && n == m_last.n) return m_last;
+  m_last = stateAt<kIsPipe>(depth, n);
+  return m_last;
 }
 
 void OutletProfile::appendPoint(float depth, float station) {
@@ -118,42 +132,10 @@ void OutletProfile::stepSection(const SectionToStep& section) {
   }
 
   if (!(res.JUMP == "YES" && res.JMPFLAG != 3)) {
-    while (res.XW < section.endStation) {
-      if (isPipe() && res.YW >= m_diameter) res.YW = static_cast<float>(m_diameter - 0.001);
-      const float depthStart = res.YW;
-      const StepState start = stateAt(depthStart, section.n);
-
-      // Inside the loop the jump can only be one found in an earlier section (a free
-      // jump): the box steps on without testing, the pipe steps no further.
-      const bool jumpedEarlier = res.JUMP == "YES";
-      if (jumpedEarlier && isPipe()) break;
-      if (!jumpedEarlier && start.froudeSquared >= 1.0 && testJump(section, start.froudeSquared)) {
-        break;
-      }
-
-      float depth = static_cast<float>(depthStart + section.depthStep);
-      if (section.depthStep > 0 && depth > section.normalDepth) depth = section.normalDepth;
-      if (section.depthStep < 0 && depth < section.normalDepth) depth = section.normalDepth;
-      depth = std::min(depth, m_rise);
-      if (isPipe() && depth >= m_diameter) depth = static_cast<float>(m_diameter - 0.001);
-      res.YW = depth;
-      const StepState end = stateAt(depth, section.n);
-
-      const double meanFroudeSquared = (start.froudeSquared + end.froudeSquared) / 2.0;
-      const double meanFrictionSlope = (start.frictionSlope + end.frictionSlope) / 2.0;
-      const double slopeDifference = section.bedSlope - meanFrictionSlope;
-      double stationStep;
-      if (isPipe() && depth == static_cast<float>(m_diameter - 0.001)) {
-        stationStep = 0.1;
-      } else if (slopeDifference == 0.0) {
-        // The mean friction slope equals the bed slope: the step cannot be evaluated, and
-        // the section ends as though the step had reached its end.
-        stationStep = double(section.endStation) - res.XW;
-      } else {
-        stationStep = std::fabs((1.0 - meanFroudeSquared) * m_depthIncrement / slopeDifference);
-      }
-      res.XW = single(res.XW + stationStep);
-      appendPoint(res.YW, res.XW);
+    if (isPipe()) {
+      stepAlong<true>(section);
+    } else {
+      stepAlong<false>(section);
     }
   } else {
     // Downstream of a jump forced by tailwater the sections are not stepped.
@@ -177,6 +159,61 @@ void OutletProfile::stepSection(const SectionToStep& section) {
     return;
   }
   res.XDIST[res.NYW] = section.endStation;
+}
+
+// Direct steps downstream from the running depth YW and station XW to the section's end, a
+// jump tested at every supercritical point. The running values are kept here and written to
+// the results as they change; each step starts from the state the step before ended in.
+template <bool kIsPipe>
+void OutletProfile::stepAlong(const SectionToStep& section) {
+  model::AnalysisResults& res = m_results;
+  float station = res.XW;
+  if (!(station < section.endStation)) return;
+  if (kIsPipe && res.YW >= m_diameter) res.YW = m_belowCrown;
+  float depth = res.YW;
+  StepState start = lastOrStateAt<kIsPipe>(depth, section.n);
+
+  // Here the jump can only be one found in an earlier section (a free jump): the box steps on
+  // without testing, the pipe steps no further. A jump found on the way ends the section.
+  const bool jumpedEarlier = res.JUMP == "YES";
+  if (kIsPipe && jumpedEarlier) return;
+  while (true) {
+    if (!jumpedEarlier && start.froudeSquared >= 1.0 && testJump(section, start.froudeSquared)) {
+      m_last = start;
+      return;
+    }
+
+    float nextDepth = static_cast<float>(depth + section.depthStep);
+    if (section.depthStep > 0 && nextDepth > section.normalDepth) nextDepth = section.normalDepth;
+    if (section.depthStep < 0 && nextDepth < section.normalDepth) nextDepth = section.normalDepth;
+    nextDepth = std::min(nextDepth, m_rise);
+    if (kIsPipe && nextDepth >= m_diameter) nextDepth = m_belowCrown;
+    res.YW = nextDepth;
+    const StepState end = stateAt<kIsPipe>(nextDepth, section.n);
+
+    const double meanFroudeSquared = (start.froudeSquared + end.froudeSquared) / 2.0;
+    const double meanFrictionSlope = (start.frictionSlope + end.frictionSlope) / 2.0;
+    const double slopeDifference = section.bedSlope - meanFrictionSlope;
+    double stationStep;
+    if (kIsPipe && nextDepth == m_belowCrown) {
+      stationStep = 0.1;
+    } else if (slopeDifference == 0.0) {
+      // The mean friction slope equals the bed slope: the step cannot be evaluated, and
+      // the section ends as though the step had reached its end.
+      stationStep = double(section.endStation) - station;
+    } else {
+      stationStep = std::fabs((1.0 - meanFroudeSquared) * m_depthIncrement / slopeDifference);
+    }
+    station = single(station + stationStep);
+    res.XW = station;
+    appendPoint(nextDepth, station);
+    if (!(station < section.endStation)) {
+      m_last = end;
+      return;
+    }
+    depth = nextDepth;
+    start = end;
+  }
 }
 
 // Jump test at a supercritical point (depth YW, station XW). Returns true when a jump forms.
@@ -368,8 +405,9 @@ double boxSequentDepth(double depth, double froudeSquared) {
 
 double boxJumpLength(double depth, double froudeSquared) {
   const double excess = (squareRoot(froudeSquared) - 1.0) / 22.0;
-  const double hyperbolicTangent = divide(elementary::exp(excess) - elementary::exp(-excess),
-                                          elementary::exp(-excess) + elementary::exp(excess));
+  const double rising = elementary::exp(excess);
+  const double falling = elementary::exp(-excess);
+  const double hyperbolicTangent = divide(rising - falling, falling + rising);
   return 220.0 * depth * hyperbolicTangent;
 }
 

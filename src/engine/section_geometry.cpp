@@ -16,16 +16,13 @@ using detail::power;
 using detail::single;
 using detail::squareRoot;
 
+using detail::kGravity;
+using detail::kManning;
+using detail::kTwiceGravity;
+
 namespace {
-constexpr double kGravity = 32.2;
-constexpr double kTwiceGravity = 64.4;
-constexpr double kManning = 1.49;
 constexpr double kPi = 3.14159;
 }  // namespace
-
-float belowCrown(float depth, float diameter) {
-  return depth >= diameter ? static_cast<float>(diameter - 0.001) : depth;
-}
 
 SegmentGeometry circularSegment(double b, float diameter) {
   const double angle = 2.0 * elementary::atan(divide(b, squareRoot(1.0 - b * b))) + kPi;
@@ -44,13 +41,10 @@ double BarrelSection::area(float depth) const {
 
 double BarrelSection::hydraulicRadius(float depth) const { return geometry(depth).hydraulicRadius; }
 
-BarrelSection::Geometry BarrelSection::geometry(float depth) const {
-  if (isPipe()) {
-    const float y = belowCrown(depth, rise);
-    const SegmentGeometry segment = circularSegment(divide(2.0 * y, rise) - 1.0, rise);
-    return {segment.area, segment.hydraulicRadius};
-  }
-  return {double(depth) * span, divide(double(depth) * span, 2.0 * depth + span)};
+BarrelSection::Geometry BarrelSection::pipeGeometry(float depth) const {
+  const float y = belowCrown(depth, rise);
+  const SegmentGeometry segment = circularSegment(divide(2.0 * y, rise) - 1.0, rise);
+  return {segment.area, segment.hydraulicRadius};
 }
 
 BarrelSection barrelSectionOf(const model::ProjectRecord& record) {
@@ -58,28 +52,6 @@ BarrelSection barrelSectionOf(const model::ProjectRecord& record) {
     return {BarrelShape::Pipe, record.Diameter, record.Diameter};
   }
   return {BarrelShape::Box, record.Span, record.Rise};
-}
-
-double froudeSquared(double velocity, double depth) {
-  const double froude = divide(velocity, squareRoot(kGravity * depth));
-  return froude * froude;
-}
-
-double frictionSlope(double n, double velocity, double hydraulicRadius) {
-  const double ratio = divide(n * velocity, power(hydraulicRadius, 0.667) * kManning);
-  return ratio * ratio;
-}
-
-double stepLength(double froudeSquaredStart, double froudeSquaredEnd, double frictionSlopeStart,
-                  double frictionSlopeEnd, double bedSlope, double depthStep) {
-  const double meanFroudeSquared = (froudeSquaredStart + froudeSquaredEnd) / 2.0;
-  const double meanFrictionSlope = (frictionSlopeStart + frictionSlopeEnd) / 2.0;
-  return std::fabs(divide((1.0 - meanFroudeSquared) * depthStep, bedSlope - meanFrictionSlope));
-}
-
-double frictionLoss(double n, double velocity, double hydraulicRadius, double length) {
-  return divide(29.0 * n * n * length, power(hydraulicRadius, 1.333)) * velocity * velocity /
-         kTwiceGravity;
 }
 
 double minorLoss(double coefficient, double velocity) {
