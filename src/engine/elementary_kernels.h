@@ -590,14 +590,20 @@ constexpr double largestStepRemainder() {
 }
 static_assert(largestStepRemainder() < 0x1.02p-8, "the series of (1 + r)^e is taken to r^8");
 
-constexpr std::array<FixedPower, 6> kFixedPowers = {fixedPowerOf(0.667),  fixedPowerOf(1.333),
-                                                    fixedPowerOf(1.667),  fixedPowerOf(-0.667),
-                                                    fixedPowerOf(0.3333), fixedPowerOf(1.5)};
+// Each exponent's tables a constant of their own: clang bounds the work of one constant.
+constexpr FixedPower kPowerOf0667 = fixedPowerOf(0.667);
+constexpr FixedPower kPowerOf1333 = fixedPowerOf(1.333);
+constexpr FixedPower kPowerOf1667 = fixedPowerOf(1.667);
+constexpr FixedPower kPowerOfMinus0667 = fixedPowerOf(-0.667);
+constexpr FixedPower kPowerOf03333 = fixedPowerOf(0.3333);
+constexpr FixedPower kPowerOf15 = fixedPowerOf(1.5);
+constexpr std::array<const FixedPower*, 6> kFixedPowers = {
+    &kPowerOf0667, &kPowerOf1333, &kPowerOf1667, &kPowerOfMinus0667, &kPowerOf03333, &kPowerOf15};
 
 // The table of an exponent, or null for an exponent without one.
 [[gnu::always_inline]] inline const FixedPower* fixedPowerFor(double exponent) {
-  for (const FixedPower& power : kFixedPowers) {
-    if (exponent == power.exponent) return &power;
+  for (const FixedPower* power : kFixedPowers) {
+    if (exponent == power->exponent) return power;
   }
   return nullptr;
 }
