@@ -1,6 +1,7 @@
 #include "files/project_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <variant>
@@ -250,6 +251,8 @@ void readLines(ItemReader& reader, const std::vector<Line>& lines,
     for (const Item& item : line) {
       const double value = assignItem(item, reader.next());
       if (exact == nullptr || !std::holds_alternative<float*>(item.field)) continue;
+      // A whole number of up to seven digits, 0 among them, is its single and has one text.
+      if (std::trunc(value) == value && std::fabs(value) < 1e7) continue;
       const float single = *std::get<float*>(item.field);
       if (text::fileTextOfDouble(value) != text::fileTextOfSingle(single)) {
         exact->insert_or_assign(item.name, value);

@@ -92,5 +92,18 @@ INSTANTIATE_TEST_SUITE_P(
         DoubleCase{"LargeExponent", 1e300, "1E+300", "1E+300"}),
     [](const testing::TestParamInfo<DoubleCase>& info) { return info.param.name; });
 
+// Reading a project skips the comparison of the two texts for whole numbers below 10^7: each
+// is a single exactly, and its digits fit in seven. The first and last of each decade and
+// their neighbours, negative ones too.
+TEST(GeneralNumberText, WholeNumbersBelowTenMillionHaveOneTextAsDoubleAndSingle) {
+  for (double first = 1; first < 1e7; first *= 10) {
+    for (const double whole : {first - 1, first, first + 1, 10 * first - 2, 10 * first - 1}) {
+      for (const double value : {whole, -whole}) {
+        EXPECT_EQ(fileTextOfDouble(value), fileTextOfSingle(static_cast<float>(value))) << value;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zelk::text
