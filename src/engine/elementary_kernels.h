@@ -620,9 +620,9 @@ constexpr std::array<const FixedPower*, 6> kFixedPowers = {
 // Bound of the fast fixed power relative to its value. With |h| below 2^-7.97, |l| below
 // 2^-53 and the series' part (from r^2 on) below 2^-16.8 of 1 for every exponent here (-0.667
 // has the largest binomials), in units of 2^-70: the roundings of the binomials, of the series
-// and of its sums 9.3; the cross term 3 C(e, 3) h^2 l left out 3.0; the terms from r^9 on 0.1;
+// and of its sums 9.3; the cross term 3 C(e, 3) h^2 l left out 3.1; the terms from r^9 on 0.1;
 // the product of the two low words left out 3.5 and the roundings of the low word of the
-// result 3.5; the tables' own error (about 2^-95) nothing. In all 19.4 units, 2^-65.7, and the
+// result 3.5; the tables' own error (about 2^-95) nothing. In all 19.5 units, 2^-65.7, and the
 // rounding test's own rounding (2^-69.7) leaves it below 2^-65.6: the bound keeps a margin.
 constexpr double kFixedPowerError = 0x1p-65;
 
