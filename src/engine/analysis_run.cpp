@@ -1,5 +1,6 @@
 #include "engine/analysis_run.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/analysis_error.h"
@@ -197,7 +198,8 @@ void designRun(Analysis& analysis) {
 void rangeRun(Analysis& analysis, model::RatingTable& table) {
   prepareRun(analysis, false);
   const model::ProjectRecord& record = analysis.record;
-  const model::AnalysisResults& results = analysis.results;
+  model::AnalysisResults& results = analysis.results;
+  results.highestRowPoint = 0;
   table.TblDischarge =
       rangeDischarges(record.MinDischarge, record.DesDischarge, record.MaxDischarge);
 
@@ -217,6 +219,7 @@ void rangeRun(Analysis& analysis, model::RatingTable& table) {
     } catch (const text::RunTimeError& error) {
       throw RowAnalysisError(error, row, table.TblDischarge[row]);
     }
+    results.highestRowPoint = std::max({results.highestRowPoint, results.NSTART, results.NYW});
     table.TblJump[row] = results.JUMP;
     table.TblHW[row] = results.DHW;
     table.TblIC[row] = results.ELEVIC;

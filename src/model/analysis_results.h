@@ -104,7 +104,10 @@ struct AnalysisResults {
   float SteepSlope = 0;      // ft/ft, bed slope of the steep section
   float OutletSlope = 0;     // ft/ft, bed slope of the outlet section
   std::int32_t NSTART = 1;   // profile points recorded by the barrel analysis
-  int ProfileCase = 0;       // 1 inlet control, 2 from the upper break, 3 tailwater governs
+  // The highest profile point the rows of a range run wrote: the largest NSTART or NYW a row
+  // left (a row writes none beyond them).
+  std::int32_t highestRowPoint = 0;
+  int ProfileCase = 0;  // 1 inlet control, 2 from the upper break, 3 tailwater governs
   // The discharge exceeded the capacity of the irregular downstream channel: the tailwater
   // was taken at the top of its section.
   bool TWAboveCapacity = false;

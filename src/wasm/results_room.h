@@ -59,9 +59,10 @@ inline bool isZero(float value) {
 }
 
 // The highest point at or above `from` that either profile array holds other than +0 at,
-// or `from` when there is none above it.
-inline std::size_t lastWritten(const model::AnalysisResults& record, std::size_t from) {
-  for (std::size_t point = record.YDEPTH.size(); point-- > from + 1;) {
+// or `from` when there is none above it; none beyond `bound` does.
+inline std::size_t lastWritten(const model::AnalysisResults& record, std::size_t from,
+                               std::size_t bound) {
+  for (std::size_t point = std::min(bound + 1, record.YDEPTH.size()); point-- > from + 1;) {
     if (!isZero(record.YDEPTH[point]) || !isZero(record.XDIST[point])) return point;
   }
   return from;
@@ -112,13 +113,17 @@ auto withRoom(form::Session& session, Call&& call) -> decltype(call()) {
   session.results = std::move(room_detail::room());
 
   // Back: the points written kept (a design analysis writes none beyond NSTART and NYW; the
-  // rows of a range run leave theirs beyond the last row's, looked for), the room cleared.
+  // rows of a range run leave theirs beyond the last row's, looked for up to the highest a
+  // row left), the room cleared.
   const auto giveBack = [&] {
     room_detail::room() = std::move(session.results);
     model::AnalysisResults& used = *room_detail::room();
     std::size_t last = std::max<std::size_t>(
         kept->YDEPTH.size() - 1, static_cast<std::size_t>(std::max({used.NSTART, used.NYW, 0})));
-    if (session.runKind == model::RunKind::Range) last = room_detail::lastWritten(used, last);
+    if (session.runKind == model::RunKind::Range) {
+      const auto bound = static_cast<std::size_t>(std::max(used.highestRowPoint, 0));
+      last = room_detail::lastWritten(used, last, std::max(last, bound));
+    }
     std::unique_ptr<model::AnalysisResults> written;
     try {
       written = keptCopy(used, last);
