@@ -124,11 +124,12 @@ RunResult runTableRow(form::Session& session, int row) {
   return runTableRowShowing(session, row, shown);
 }
 
-RunResult runDesignShowing(form::Session& session, form::AnalysisDisplay& shown) {
+RunResult runDesignShowing(form::Session& session, form::AnalysisDisplay& shown,
+                           ProfileLists lists) {
   const form::RunOutcome outcome = session.runDesign();
   if (!outcome.completed) return failed(failureOf(outcome));
   return completed(session, outcome, [&](const form::Session& run, const form::RunOutcome& told) {
-    return designObject(run, told, shown);
+    return designObject(run, told, shown, lists);
   });
 }
 
@@ -140,11 +141,12 @@ RunResult runRangeShowing(form::Session& session, form::RatingTableDisplay& show
   });
 }
 
-RunResult runTableRowShowing(form::Session& session, int row, form::AnalysisDisplay& shown) {
+RunResult runTableRowShowing(form::Session& session, int row, form::AnalysisDisplay& shown,
+                             ProfileLists lists) {
   const form::RunOutcome outcome = session.analyseTableRow(row);
   if (!outcome.completed) return failed(failureOf(outcome));
   return completed(session, outcome, [&](const form::Session& run, const form::RunOutcome& told) {
-    return designObject(run, told, shown);
+    return designObject(run, told, shown, lists);
   });
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/inventory_table.h"
+#include "scripting/result_objects.h"
 #include "scripting/value.h"
 #include "text/date_text.h"
 
@@ -79,9 +80,11 @@ RunResult runTableRow(form::Session& session, int row);
 // The same runs leaving the result window's display the object was made from in `shown`, for
 // a caller that shows the window (its state undefined when the run failed). Named apart so
 // that the plain runs can still be passed as functions.
-RunResult runDesignShowing(form::Session& session, form::AnalysisDisplay& shown);
+RunResult runDesignShowing(form::Session& session, form::AnalysisDisplay& shown,
+                           ProfileLists lists = ProfileLists::Included);
 RunResult runRangeShowing(form::Session& session, form::RatingTableDisplay& shown);
-RunResult runTableRowShowing(form::Session& session, int row, form::AnalysisDisplay& shown);
+RunResult runTableRowShowing(form::Session& session, int row, form::AnalysisDisplay& shown,
+                             ProfileLists lists = ProfileLists::Included);
 
 // A fresh session opens the file and runs the design run (the range run): what
 // `zelk-cli design FILE` (`range`) prints.

@@ -27,7 +27,7 @@ Value warningsOf(const form::RunOutcome& outcome) {
   return warnings;
 }
 
-Value designResults(const form::Session& session) {
+Value designResults(const form::Session& session, ProfileLists lists) {
   const model::AnalysisResults& r = *session.results;
   const model::ProjectRecord& record = session.record;
   Value results = Value::object();
@@ -67,15 +67,19 @@ Value designResults(const form::Session& session) {
   results.add("NSTART", static_cast<int>(r.NSTART));
   results.add("IUPPER", r.IUPPER);
   results.add("ILOWER", r.ILOWER);
+  if (lists == ProfileLists::Included) addProfileLists(results, r);
+  return results;
+}
+
+}  // namespace
+
+void addProfileLists(Value& results, const model::AnalysisResults& r) {
   const auto points = static_cast<std::size_t>(std::max<int>(0, r.NYW));
   Value& stations = results.add("XDIST", Value::array(points));
   for (int i = 1; i <= r.NYW; ++i) stations.push(r.XDIST[i]);
   Value& depths = results.add("YDEPTH", Value::array(points));
   for (int i = 1; i <= r.NYW; ++i) depths.push(r.YDEPTH[i]);
-  return results;
 }
-
-}  // namespace
 
 Value designObject(const form::Session& session, const form::RunOutcome& outcome) {
   form::AnalysisDisplay shown;
@@ -83,12 +87,12 @@ Value designObject(const form::Session& session, const form::RunOutcome& outcome
 }
 
 Value designObject(const form::Session& session, const form::RunOutcome& outcome,
-                   form::AnalysisDisplay& shown) {
+                   form::AnalysisDisplay& shown, ProfileLists lists) {
   shown.open(session.record, *session.results, session.unitSystem);
   Value object = Value::object();
   object.add("kind", "design");
   object.add("Q", session.record.Q);
-  object.add("results", designResults(session));
+  object.add("results", designResults(session, lists));
   Value& display = object.add("display", Value::object());
   for (const std::string& field : form::AnalysisDisplay::valueFields()) {
     display.add(field, shown.text(field));

@@ -11,6 +11,10 @@ class Session;
 struct RunOutcome;
 }  // namespace zelk::form
 
+namespace zelk::model {
+struct AnalysisResults;
+}  // namespace zelk::model
+
 namespace zelk::scripting {
 
 // The objects zelk-cli prints and the Python module returns. Each is built from the session
@@ -22,10 +26,16 @@ namespace zelk::scripting {
 // text::RunTimeError when the analysis window cannot be filled (as the window then shows
 // the analysis failure).
 Value designObject(const form::Session& session, const form::RunOutcome& outcome);
+// Whether a design object's "results" end with the profile lists XDIST and YDEPTH (points 1
+// to NYW); a caller that hands the points over apart leaves them out.
+enum class ProfileLists { Included, Left };
+
 // The same, its texts those of `shown`, opened here from the session (a fresh display); a
 // caller that shows the window keeps it.
 Value designObject(const form::Session& session, const form::RunOutcome& outcome,
-                   form::AnalysisDisplay& shown);
+                   form::AnalysisDisplay& shown, ProfileLists lists = ProfileLists::Included);
+// Adds the profile lists to a design object's "results", as designObject does.
+void addProfileLists(Value& results, const model::AnalysisResults& r);
 
 // {"kind": "range", "table": {the eleven rows of every column}, "display": {the rating
 // table window's cell arrays and unit labels}, "warnings": [...]}.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <optional>
@@ -415,8 +416,9 @@ class Project {
   // opens is the display its object was made from.
   val design() {
     form::AnalysisDisplay shown;
-    scripting::RunResult result =
-        withRoom(m_session, [&] { return scripting::runDesignShowing(m_session, shown); });
+    scripting::RunResult result = withRoom(m_session, [&] {
+      return scripting::runDesignShowing(m_session, shown, scripting::ProfileLists::Left);
+    });
     if (!result.failure) showAnalysis(std::move(shown), -1);
     return designJsonOf(result);
   }
@@ -434,8 +436,9 @@ class Project {
       return refused("the rating table has rows 0 to 10, after a range run");
     }
     form::AnalysisDisplay shown;
-    scripting::RunResult result =
-        withRoom(m_session, [&] { return scripting::runTableRowShowing(m_session, row, shown); });
+    scripting::RunResult result = withRoom(m_session, [&] {
+      return scripting::runTableRowShowing(m_session, row, shown, scripting::ProfileLists::Left);
+    });
     if (!result.failure) showAnalysis(std::move(shown), row);
     return designJsonOf(result);
   }
@@ -991,20 +994,22 @@ class Project {
   }
 
   // A design object's result, its profile points handed over apart: {text, points}, the
-  // text without results.XDIST and results.YDEPTH (the last members of "results") and
-  // `points` a Float64Array of the stations, then the depths, each the number JSON.parse
-  // reads from its text. The 700 or so numbers cost more written as text and parsed again
-  // than the rest of the object. A profile with a number that is not finite (null in the
-  // text) goes as text whole: {text}.
+  // text without results.XDIST and results.YDEPTH (the last members of "results", left out
+  // of the object by the run) and `points` a Float64Array of the stations, then the depths,
+  // each the number JSON.parse reads from its text. The 700 or so numbers cost more written
+  // as text and parsed again, or even as members of the object, than the rest of the object.
+  // A profile with a number that is not finite (null in the text) goes as text whole: {text}.
   val designJsonOf(scripting::RunResult& result) {
     if (result.failure) return failure(*result.failure);
     m_profilePoints.clear();
-    scripting::Value* results = result.object.find("results");
-    const bool isApart = results != nullptr && appendReadings(results->find("XDIST")) &&
-                         appendReadings(results->find("YDEPTH"));
-    if (isApart) {
-      results->take("XDIST");
-      results->take("YDEPTH");
+    const model::AnalysisResults& record = *m_session.results;
+    const bool isApart =
+        appendReadings(record.XDIST, record.NYW) && appendReadings(record.YDEPTH, record.NYW);
+    if (!isApart) {
+      m_profilePoints.clear();
+      if (scripting::Value* results = result.object.find("results")) {
+        scripting::addProfileLists(*results, record);
+      }
     }
     // The views last: memory that grows while the text is written moves every view made before.
     val answer = val::object();
@@ -1016,16 +1021,13 @@ class Project {
     return done(answer);
   }
 
-  // Appends what JSON.parse reads from the texts of a list of floats; false for anything
-  // else, or a number that is not finite.
-  bool appendReadings(const scripting::Value* list) {
-    const auto* numbers =
-        list == nullptr ? nullptr : std::get_if<scripting::Value::Array>(&list->data());
-    if (numbers == nullptr) return false;
-    for (const scripting::Value& number : *numbers) {
-      const float* single = std::get_if<float>(&number.data());
-      if (single == nullptr || !std::isfinite(*single)) return false;
-      m_profilePoints.push_back(scripting::jsonReading(*single));
+  // Appends what JSON.parse reads from the texts of a profile's points 1 to `last`; false
+  // for a number that is not finite.
+  bool appendReadings(const model::ProfileArray& points, std::int32_t last) {
+    for (std::int32_t i = 1; i <= last; ++i) {
+      const float single = points[static_cast<std::size_t>(i)];
+      if (!std::isfinite(single)) return false;
+      m_profilePoints.push_back(scripting::jsonReading(single));
     }
     return true;
   }
