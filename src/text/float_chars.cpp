@@ -1,6 +1,5 @@
 #include "text/float_chars.h"
 
-#include <dragonbox/dragonbox.h>
 #include <fast_float/fast_float.h>
 
 #include <algorithm>
@@ -14,6 +13,15 @@
 #include <string_view>
 #include <system_error>
 #include <version>
+
+// WebAssembly has no 128-bit product: the compiler calls a routine that multiplies two
+// 128-bit numbers, where the shortest digits need the upper half of a 32- or 64-bit product
+// only, which dragonbox otherwise works out from 32-bit halves (the same whole number). The
+// library is this file's alone, so the choice is too.
+#if defined(__wasm__)
+#undef __SIZEOF_INT128__
+#endif
+#include <dragonbox/dragonbox.h>
 
 #include "text/bit_cast.h"
 
