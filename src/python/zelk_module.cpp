@@ -15,6 +15,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -276,6 +277,12 @@ py::list designRunsOnThreads(
             // Building the objects is the one thing here that takes Python's memory.
             if (error.matches(PyExc_MemoryError)) throw std::bad_alloc();
             throw;
+          } catch (const std::runtime_error&) {
+            // pybind11 reports a list, dict or number it could not make as a plain
+            // runtime_error and leaves Python's MemoryError pending.
+            if (PyErr_ExceptionMatches(PyExc_MemoryError) == 0) throw;
+            PyErr_Clear();
+            throw std::bad_alloc();
           }
         },
         control);
