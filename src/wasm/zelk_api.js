@@ -98,11 +98,11 @@ function designObject(answer) {
   return object;
 }
 
-// The numbers from..to of a typed array as a list (a loop: Array.from is some seven times
-// slower in node).
+// The numbers from..to of a typed array as a list (a loop into a list made at its length:
+// Array.from is some seven times slower in node, and push two and a half).
 function listOf(numbers, from, to) {
-  const list = [];
-  for (let i = from; i < to; ++i) list.push(numbers[i]);
+  const list = new Array(to - from);
+  for (let i = from; i < to; ++i) list[i - from] = numbers[i];
   return list;
 }
 
