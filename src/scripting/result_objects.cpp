@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "form/results/analysis_display.h"
 #include "form/results/rating_table_display.h"
@@ -94,9 +96,8 @@ Value designObject(const form::Session& session, const form::RunOutcome& outcome
   object.add("Q", session.record.Q);
   object.add("results", designResults(session, lists));
   Value& display = object.add("display", Value::object());
-  for (const std::string& field : form::AnalysisDisplay::valueFields()) {
-    display.add(field, shown.text(field));
-  }
+  const std::vector<std::string>& fields = form::AnalysisDisplay::valueFields();
+  for (std::size_t i = 0; i < fields.size(); ++i) display.add(fields[i], shown.texts()[i]);
   addUnitLabels(display, shown);
   object.add("warnings", warningsOf(outcome));
   return object;

@@ -32,6 +32,8 @@ class AnalysisDisplay {
   // Returns the text of a value field (one of valueFields()); throws std::out_of_range
   // for any other name.
   const std::string& text(std::string_view field) const;
+  // The texts of every value field, in the order of valueFields().
+  const std::vector<std::string>& texts() const { return m_texts; }
 
   // Tells whether a value field (by name) or a caption (by its text) is enabled rather than
   // greyed; throws std::out_of_range for a name that is neither.
