@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "culvert_fixture.h"
@@ -294,6 +297,37 @@ TEST(RangeRun, RowAnalysisRepeatsTheRow) {
   EXPECT_EQ(analysed.record.Q, table.TblDischarge[5]);
   EXPECT_EQ(analysed.res().DHW, table.TblHW[5]);
   EXPECT_EQ(analysed.res().DOUT, table.TblOutletDepth[5]);
+}
+
+// A record that keeps only the points written (the WebAssembly module's projects) looks for
+// them up to highestRowPoint: no row may leave one beyond it, whichever row wrote the most.
+TEST(RangeRun, NoRowWritesAProfilePointBeyondTheHighestRowPoint) {
+  const struct {
+    const char* name;
+    model::ProjectRecord record;
+  } cases[] = {
+      {"box, low tailwater", boxCulvert(6, 4, kSteepDrop, 79.5f)},
+      // The last rows' profiles are short (12 points), the lower rows' some 5,000.
+      {"small box, earlier rows longest", boxCulvert(3, 2, kSteepDrop, 79.5f)},
+      {"pipe, low tailwater", test::pipeCulvert(5, kSteepDrop, 79.5f)},
+      {"small pipe, tailwater over the outlet", test::pipeCulvert(2, kSteepDrop, 84)},
+      {"single broken-back box", test::singleBrokenBack(boxCulvert(6, 4, kSteepDrop, 79.5f))},
+  };
+  for (const auto& example : cases) {
+    SCOPED_TRACE(example.name);
+    test::Analysed analysed(example.record);
+    model::RatingTable table;
+    rangeRun(analysed.analysis, table);
+    const model::AnalysisResults& res = analysed.res();
+    EXPECT_GE(res.highestRowPoint, std::max(res.NSTART, res.NYW));
+    std::size_t lastWritten = 0;
+    for (std::size_t i = 0; i < res.YDEPTH.size(); ++i) {
+      const auto isWritten = [](float value) { return value != 0.0f || std::signbit(value); };
+      if (isWritten(res.YDEPTH[i]) || isWritten(res.XDIST[i])) lastWritten = i;
+    }
+    EXPECT_LE(lastWritten, static_cast<std::size_t>(res.highestRowPoint));
+    EXPECT_GT(lastWritten, 1u);
+  }
 }
 
 }  // namespace
