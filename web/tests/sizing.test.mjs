@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { test } from 'node:test';
-import { browserAndSite, cli, menu, nativeCli, openPage, openProject, sample1 } from './support.mjs';
+import { browserAndSite, cli, fileChooserAfter, menu, nativeCli, openPage, openProject, sample1 } from './support.mjs';
 
 const shared = browserAndSite();
 const summary = (page) => page.locator('.sizing .summary');
@@ -136,7 +136,7 @@ test('by keyboard: Alt+S and C open the window, its underlined letters reach its
   await page.keyboard.press('End');
   await page.getByLabel('Barrels, at most').fill('20');
   // Sizes of its own: 2,000 boxes, each of 1 to 20 barrels, a search of seconds.
-  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Alt+O')]);
+  const chooser = await fileChooserAfter(page, () => page.keyboard.press('Alt+O'));
   await chooser.setFiles({ name: 'many-sizes.csv', mimeType: 'text/csv',
     buffer: Buffer.from(Array.from({ length: 2000 }, (_, i) => `box,${3 + (i % 10)}.${Math.floor(i / 10)},2\n`).join('')) });
   await page.locator('.size-list', { hasText: 'many-sizes.csv' }).waitFor();

@@ -87,11 +87,21 @@ export async function newContext(browser, { width = 1280, height = 800, colorSch
 /** Chooses a file through File > Open... and the browser's file picker. */
 export async function chooseFile(page, path) {
   await page.getByRole('button', { name: 'File' }).click();
-  const [chooser] = await Promise.all([
-    page.waitForEvent('filechooser'),
-    page.getByRole('button', { name: 'Open...' }).click(),
-  ]);
+  const chooser = await fileChooserAfter(page, () => page.getByRole('button', { name: 'Open...' }).click());
   await chooser.setFiles(path);
+}
+
+/**
+ * The file picker that an action opens. Playwright takes over the page's file pickers only
+ * once the page has heard that it waits for one: a key press sent beside the wait can reach
+ * the page first, and its picker then never comes. A round trip to the page after the wait
+ * is set up lets it hear first.
+ */
+export async function fileChooserAfter(page, action) {
+  const chooser = page.waitForEvent('filechooser');
+  await page.evaluate(() => null);
+  await action();
+  return chooser;
 }
 
 /** Opens a project through File > Open... and the browser's file picker. */

@@ -4,7 +4,7 @@
 // and the HY-8 button saying where its files went.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { browserAndSite, menu, openPage, openProject, sample1 } from './support.mjs';
+import { browserAndSite, fileChooserAfter, menu, openPage, openProject, sample1 } from './support.mjs';
 
 const shared = browserAndSite();
 const design = (page) => page.getByRole('button', { name: 'Press Button to Analyze Design Discharge' }).click();
@@ -50,7 +50,7 @@ test('Alt+F then O opens the file picker, as the underlined letters say; print j
   const { page, context } = await openPage(shared.browser, shared.server.url);
   await page.locator('#window-title').focus();
   await page.keyboard.press('Alt+F');
-  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('o')]);
+  const chooser = await fileChooserAfter(page, () => page.keyboard.press('o'));
   await chooser.setFiles(sample1);
   await page.waitForFunction(() => document.title === 'sample1.zlk');
   await design(page);
